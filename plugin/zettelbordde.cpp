@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+
+#include "zettelbordde.h"
+
+#include <QMessageLogger>
+
+namespace {
+
+// The marketplace answers this browser's markup; the text is sent with every request.
+constexpr auto UserAgent =
+    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.20 "
+    "(KHTML, like Gecko) Chrome/11.0.672.2 Safari/534.20";
+
+// The display name and the head of the identifier are spelt differently; the host knows
+// the agent by both exactly as they stand.
+constexpr auto DisplayName = "Zettlbord.de";
+constexpr auto Identifier = "Zettelbord.de#1#1";
+constexpr auto ShortName = "Z";
+
+} // namespace
+
+ZettelbordDe::ZettelbordDe()
+    : QObject(nullptr)
+    , userAgent(QString::fromLatin1(UserAgent))
+{
+    // A logger without file, line or function: the host's log shows the bare message.
+    QMessageLogger().info() << name() << "loaded";
+}
+
+QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
+{
+    Q_UNUSED(startUrl)
+    Q_UNUSED(maxPages)
+    return {};
+}
+
+QString ZettelbordDe::name() const
+{
+    return QString::fromLatin1(DisplayName);
+}
+
+QColor ZettelbordDe::color() const
+{
+    return QColor(255, 204, 0, 255);
+}
+
+QString ZettelbordDe::identifier() const
+{
+    return QString::fromLatin1(Identifier);
+}
+
+QString ZettelbordDe::lastError() const
+{
+    return lastErrorText;
+}
+
+QString ZettelbordDe::auxiliaryText() const
+{
+    return QStringLiteral(""); // empty, not null
+}
+
+QString ZettelbordDe::shortName() const
+{
+    return QString::fromLatin1(ShortName);
+}
+
+bool ZettelbordDe::auxiliaryFlag() const
+{
+    return false;
+}
