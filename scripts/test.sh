@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, configures, builds and runs every test.
+# Installs what is missing, then builds and runs every test twice: a normal build with
+# warnings as errors, and a clang build under AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer that also runs each fuzz target for a bounded time.
 #
-#   scripts/test.sh            (build folder: build/, override with BUILD_DIR)
+#   scripts/test.sh
+#
+# Build folders: build/ and build-sanitize/ (override with BUILD_DIR, SANITIZE_BUILD_DIR).
+# FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,6 +15,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 scripts/deps.sh
 
 build=${BUILD_DIR:-build}
+echo "== normal build ($build)"
 cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+sanitize=${SANITIZE_BUILD_DIR:-build-sanitize}
+echo "== sanitizer and fuzzer build ($sanitize)"
+CC=clang CXX=clang++ cmake -S . -B "$sanitize" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZB_SANITIZE=ON -DZB_BUILD_FUZZERS=ON -DZB_FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+cmake --build "$sanitize" --parallel "$jobs"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$sanitize" --output-on-failure --parallel "$jobs"

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+
+#ifndef ITEMPARSER_H
+#define ITEMPARSER_H
+
+#include "searchagentinterface.h"
+
+#include <QString>
+
+// Turns the markup of one listed ad, from its "srl-item-cont" marker to the '>' that closes
+// its price tag, into a record. Never fails: a field whose markers are missing stays empty.
+// Texts are kept as the site wrote them: nothing is trimmed or decoded.
+SearchItem parseItemBlock(const QString &block);
+
+// The site writes prices for people ("1.234,50", "EUR 1.500,-", "150.00"), not machines.
+// Reads the first number in the text: a run of digits, '.' and ',' holding a digit, signed
+// by a '-' directly before it. Its last mark groups thousands when exactly three digits
+// follow it and is the decimal mark otherwise; the decimals are dropped. 0 when there is
+// no number or it does not fit in 32 bits.
+int priceFromText(const QString &content);
+
+// Image addresses on the site are often scheme-relative ("//img.example/pic.jpg"); those
+// get "https:". Anything else, the empty text included, stays as found.
+QString imageUrlFromText(const QString &content);
+
+// The ad's identifier is the part of its address after the last '-' and before that part's
+// first '.': ".../fahrrad-123.html" gives "123". Empty when that part holds no '.'.
+QString idFromUrl(const QString &url);
+
+#endif // ITEMPARSER_H
