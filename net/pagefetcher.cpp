@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+
+#include "pagefetcher.h"
+
+#include "pagedecoding.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+#include <QTimer>
+
+namespace {
+
+constexpr auto FormContentType = "application/x-www-form-urlencoded";
+constexpr auto AcceptCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
+constexpr int MaxRedirects = 10;
+
+// The network module's text, with the reasons a certificate was refused (which that text
+// leaves out) and the address where the text does not name it.
+QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, const QString &address)
+{
+    QString text = reply.errorString();
+    if (!sslErrors.isEmpty())
+        text += QStringLiteral(": ") + sslErrors.join(QStringLiteral("; "));
+    if (!text.contains(address))
+        text += QStringLiteral(" (%1)").arg(address);
+    return text;
+}
+
+} // namespace
+
+FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
+                      std::chrono::milliseconds idleTimeout)
+{
+    // Declared first so that it goes last: destroying the manager deletes the reply.
+    QNetworkAccessManager manager;
+    const QUrl url(address, QUrl::TolerantMode);
+    QEventLoop loop;
+
+    QNetworkRequest request(url);
+    // The site's server expects the form content type on every request, GET included.
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(FormContentType));
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    request.setRawHeader("Accept-Charset", AcceptCharset);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+
+    QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+
+    QNetworkReply *reply = form.isEmpty()
+                               ? manager.get(request)
+                               : manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+
+    QStringList sslErrors;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
+            sslErrors << error.errorString();
+    });
+
+    bool timedOut = false;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(int(idleTimeout.count()));
+    QObject::connect(&idle, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    const auto keepAlive = [&idle] { idle.start(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
+    idle.start();
+
+    // A reply can be finished before the loop runs (an address Qt rejects at once, say);
+    // the manager's signal has then already gone and the loop would wait for ever.
+    if (!reply->isFinished())
+        loop.exec();
+
+    FetchedPage page;
+    page.url = reply->url();
+    if (timedOut) {
+        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds")
+                         .arg(address)
+                         .arg(double(idleTimeout.count()) / 1000.0);
+    } else if (reply->error() != QNetworkReply::NoError) {
+        page.error = failureText(*reply, sslErrors, address);
+    } else {
+        page.text = decodePage(reply->readAll(), reply->rawHeader("Content-Type"));
+    }
+    return page;
+}

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+
+#include "faultroutes.h"
+
+#include "httpsserver.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+// "Grüße ä" in UTF-8.
+const QByteArray Utf8Text = "Gr\xc3\xbc\xc3\x9f" "e \xc3\xa4";
+
+HttpResponse withStatus(int status, const QByteArray &body)
+{
+    HttpResponse response = HttpResponse::page(body);
+    response.status = status;
+    return response;
+}
+
+} // namespace
+
+void addFaultRoutes(LocalHttpsServer &server)
+{
+    server.route("/page", [](const HttpRequest &) {
+        return HttpResponse::page("<html><body>page</body></html>");
+    });
+    server.route("/empty", [](const HttpRequest &) { return HttpResponse::page(QByteArray()); });
+    server.route("/404", [](const HttpRequest &) { return withStatus(404, "<html>gone</html>"); });
+    server.route("/500", [](const HttpRequest &) { return withStatus(500, "<html>broken</html>"); });
+    server.route("/zero-byte", [](const HttpRequest &) {
+        return HttpResponse::page(QByteArray("a\0b", 3), "application/octet-stream");
+    });
+    server.route("/redirect", [](const HttpRequest &request) {
+        const QUrlQuery query(QUrl::fromEncoded(request.target).query());
+        const int left = query.queryItemValue(QStringLiteral("n")).toInt();
+        if (left <= 0)
+            return HttpResponse::redirect("/page");
+        return HttpResponse::redirect("/redirect?n=" + QByteArray::number(left - 1));
+    });
+    server.route("/loop", [](const HttpRequest &) { return HttpResponse::redirect("/loop"); });
+    server.route("/downgrade", [&server](const HttpRequest &) {
+        return HttpResponse::redirect("http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/page");
+    });
+    server.route("/utf8-declared", [](const HttpRequest &) {
+        return HttpResponse::page(Utf8Text, "text/html; charset=utf-8");
+    });
+    server.route("/utf8-undeclared", [](const HttpRequest &) { return HttpResponse::page(Utf8Text); });
+    server.route("/utf8-meta", [](const HttpRequest &) {
+        return HttpResponse::page("<html><head><meta charset=\"utf-8\"></head><body>" + Utf8Text);
+    });
+    server.route("/close-mid-body", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(QByteArray(4000, 'x'));
+        response.delivery = HttpResponse::Delivery::CloseMidBody;
+        return response;
+    });
+    server.route("/never", [](const HttpRequest &) {
+        HttpResponse response;
+        response.delivery = HttpResponse::Delivery::Never;
+        return response;
+    });
+    server.route("/echo", [](const HttpRequest &request) {
+        QByteArray echo = request.method + ' ' + request.target + '\n';
+        for (const auto &header : request.headers)
+            echo += header.first + ": " + header.second + '\n';
+        echo += '\n' + request.body;
+        return HttpResponse::page(echo, "text/plain; charset=utf-8");
+    });
+}

@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: MIT
+
+#include "httpsserver.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QSslSocket>
+
+namespace {
+
+constexpr int MaxHeaderBytes = 64 * 1024;
+constexpr qint64 MaxBodyBytes = 16 * 1024 * 1024;
+constexpr int WriteChunk = 64 * 1024;
+constexpr qint64 MaxPendingBytes = 256 * 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray HttpRequest::path() const
+{
+    const int query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    for (const auto &header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return QByteArray();
+}
+
+HttpResponse HttpResponse::page(const QByteArray &body, const QByteArray &contentType)
+{
+    HttpResponse response;
+    response.headers << qMakePair(QByteArray("Content-Type"), contentType);
+    response.body = body;
+    return response;
+}
+
+HttpResponse HttpResponse::redirect(const QByteArray &location, int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers << qMakePair(QByteArray("Location"), location);
+    return response;
+}
+
+// One client connection: reads a request, has the server answer it, writes the answer in
+// chunks as the socket drains (so a large page is never buffered twice), then closes.
+class HttpConnection : public QObject
+{
+public:
+    HttpConnection(LocalHttpsServer *server, qintptr descriptor)
+        : QObject(server)
+        , server(server)
+        , socket(new QSslSocket(this))
+    {
+        connect(socket, &QSslSocket::readyRead, this, [this] { readRequest(); });
+        connect(socket, &QSslSocket::bytesWritten, this, [this] { writeMore(); });
+        connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
+        connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
+        // A client that gives up on TLS (an untrusted certificate) just goes away.
+        connect(socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
+                [this] { socket->abort(); });
+        if (!socket->setSocketDescriptor(descriptor)) {
+            deleteLater();
+            return;
+        }
+        if (server->isTls()) {
+            socket->setLocalCertificate(server->certificate);
+            socket->setPrivateKey(server->key);
+            socket->startServerEncryption();
+        }
+    }
+
+private:
+    void readRequest()
+    {
+        if (answered) {
+            socket->readAll(); // one request per connection; the rest is not read
+            return;
+        }
+        buffer += socket->readAll();
+        if (headerEnd < 0) {
+            headerEnd = buffer.indexOf("\r\n\r\n");
+            if (headerEnd < 0) {
+                if (buffer.size() > MaxHeaderBytes)
+                    fail(400);
+                return;
+            }
+            if (!parseHead(buffer.left(headerEnd)))
+                return fail(400);
+        }
+        if (buffer.size() - (headerEnd + 4) < bodyLength)
+            return;
+        request.body = buffer.mid(headerEnd + 4, int(bodyLength));
+        buffer.clear();
+        answer(server->respond(request));
+    }
+
+    bool parseHead(const QByteArray &head)
+    {
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        if (requestLine.size() != 3)
+            return false;
+        request.method = requestLine.at(0);
+        request.target = requestLine.at(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                return false;
+            request.headers << qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+        }
+        bool ok = true;
+        const QByteArray length = request.header("Content-Length");
+        bodyLength = length.isNull() ? 0 : length.toLongLong(&ok);
+        return ok && bodyLength >= 0 && bodyLength <= MaxBodyBytes;
+    }
+
+    void fail(int status)
+    {
+        HttpResponse response;
+        response.status = status;
+        answer(response);
+    }
+
+    void answer(const HttpResponse &response)
+    {
+        answered = true;
+        if (response.delivery == HttpResponse::Delivery::Never)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                          + reasonPhrase(response.status) + "\r\n";
+        for (const auto &header : response.headers)
+            head += header.first + ": " + header.second + "\r\n";
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        socket->write(head);
+        body = response.body;
+        if (response.delivery == HttpResponse::Delivery::CloseMidBody)
+            body.truncate(body.size() / 2);
+        writeMore();
+    }
+
+    void writeMore()
+    {
+        if (!answered || finishing)
+            return;
+        while (written < body.size()
+               && socket->bytesToWrite() + socket->encryptedBytesToWrite() < MaxPendingBytes) {
+            const int chunk = qMin(WriteChunk, body.size() - written);
+            socket->write(body.constData() + written, chunk);
+            written += chunk;
+        }
+        if (written >= body.size()) {
+            finishing = true;
+            body.clear();
+            socket->disconnectFromHost();
+        }
+    }
+
+    LocalHttpsServer *server;
+    QSslSocket *socket;
+    QByteArray buffer;
+    int headerEnd = -1;
+    qint64 bodyLength = 0;
+    HttpRequest request;
+    bool answered = false;
+    bool finishing = false;
+    QByteArray body;
+    int written = 0;
+};
+
+LocalHttpsServer::LocalHttpsServer(QObject *parent)
+    : QTcpServer(parent)
+{
+}
+
+LocalHttpsServer::~LocalHttpsServer() = default;
+
+void LocalHttpsServer::setIdentity(const QSslCertificate &certificate, const QSslKey &key)
+{
+    this->certificate = certificate;
+    this->key = key;
+}
+
+bool LocalHttpsServer::loadIdentity(const QString &certificateFile, const QString &keyFile, QString *error)
+{
+    QFile certFile(certificateFile);
+    if (!certFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(certificateFile, certFile.errorString());
+        return false;
+    }
+    const QSslCertificate cert(&certFile, QSsl::Pem);
+    if (cert.isNull()) {
+        *error = QStringLiteral("%1: not a PEM certificate").arg(certificateFile);
+        return false;
+    }
+    QFile keyFileHandle(keyFile);
+    if (!keyFileHandle.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(keyFile, keyFileHandle.errorString());
+        return false;
+    }
+    const QSslKey privateKey(&keyFileHandle, QSsl::Rsa, QSsl::Pem);
+    if (privateKey.isNull()) {
+        *error = QStringLiteral("%1: not a PEM RSA private key").arg(keyFile);
+        return false;
+    }
+    setIdentity(cert, privateKey);
+    return true;
+}
+
+void LocalHttpsServer::route(const QByteArray &path, HttpHandler handler)
+{
+    routes.insert(path, std::move(handler));
+}
+
+void LocalHttpsServer::setFallback(HttpHandler handler)
+{
+    fallback = std::move(handler);
+}
+
+bool LocalHttpsServer::start(quint16 port)
+{
+    return listen(QHostAddress::LocalHost, port);
+}
+
+QUrl LocalHttpsServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(isTls() ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(serverPort())
+                    .arg(pathAndQuery));
+}
+
+void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
+{
+    new HttpConnection(this, socketDescriptor); // owned by this server, deletes itself when closed
+}
+
+HttpResponse LocalHttpsServer::respond(const HttpRequest &request)
+{
+    received << request;
+    emit requestReceived(request);
+    const auto route = routes.constFind(request.path());
+    if (route != routes.constEnd())
+        return route.value()(request);
+    if (fallback)
+        return fallback(request);
+    HttpResponse notFound = HttpResponse::page("<html><body>No such page</body></html>");
+    notFound.status = 404;
+    return notFound;
+}

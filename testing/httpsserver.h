@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+
+#ifndef HTTPSSERVER_H
+#define HTTPSSERVER_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// A request as the server received it; headers in the order they came.
+struct HttpRequest
+{
+    QByteArray method;
+    QByteArray target; // path and query, as sent
+    HttpHeaders headers;
+    QByteArray body;
+
+    QByteArray path() const;
+    // The first header of that name (case-insensitive), null when there is none.
+    QByteArray header(const QByteArray &name) const;
+};
+
+struct HttpResponse
+{
+    enum class Delivery {
+        Whole,        // headers and the whole body, then close
+        CloseMidBody, // announce the whole body, send half of it, then close
+        Never,        // accept the request and never answer
+    };
+
+    int status = 200;
+    HttpHeaders headers;
+    QByteArray body;
+    Delivery delivery = Delivery::Whole;
+
+    static HttpResponse page(const QByteArray &body, const QByteArray &contentType = "text/html");
+    static HttpResponse redirect(const QByteArray &location, int status = 302);
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest &)>;
+
+// A small HTTPS (or plain HTTP) server on 127.0.0.1 for tests and the demo. It runs on the
+// thread that owns it, so a test that fetches synchronously on that thread is served by the
+// fetch's own event loop. Routes match the request's path exactly; every connection
+// answers one request and is closed.
+class LocalHttpsServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    explicit LocalHttpsServer(QObject *parent = nullptr);
+    ~LocalHttpsServer() override;
+
+    // Serves TLS with this certificate and key; without one the server speaks plain HTTP.
+    void setIdentity(const QSslCertificate &certificate, const QSslKey &key);
+    // Loads a PEM certificate and key; false with error set when either cannot be read.
+    bool loadIdentity(const QString &certificateFile, const QString &keyFile, QString *error);
+
+    void route(const QByteArray &path, HttpHandler handler);
+    // Answers paths with no route of their own; by default a 404.
+    void setFallback(HttpHandler handler);
+
+    // Listens on 127.0.0.1; port 0 picks a free one.
+    bool start(quint16 port = 0);
+    bool isTls() const { return !certificate.isNull(); }
+    QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
+
+    QList<HttpRequest> requests() const { return received; }
+    void clearRequests() { received.clear(); }
+
+signals:
+    void requestReceived(const HttpRequest &request);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    friend class HttpConnection;
+    HttpResponse respond(const HttpRequest &request);
+
+    QSslCertificate certificate;
+    QSslKey key;
+    QHash<QByteArray, HttpHandler> routes;
+    HttpHandler fallback;
+    QList<HttpRequest> received;
+};
+
+#endif // HTTPSSERVER_H

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// Downloads from the local HTTPS marketplace: the request as sent, the failures as reported,
+// the text as decoded.
+
+#include "faultroutes.h"
+#include "httpsserver.h"
+#include "pagedecoding.h"
+#include "pagefetcher.h"
+#include "testcertificates.h"
+
+#include <QTcpServer>
+#include <QTimer>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QUrlQuery)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString UserAgent = QStringLiteral("Mozilla/5.0 (test agent)");
+
+} // namespace
+
+class TestPageFetcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void requestHeaders_data();
+    void requestHeaders();
+    void texts_data();
+    void texts();
+    void failures_data();
+    void failures();
+    void eventsDeliveredWhileWaiting();
+    void decoding_data();
+    void decoding();
+
+private:
+    LocalHttpsServer server;
+    LocalHttpsServer stranger;
+};
+
+void TestPageFetcher::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
+             qPrintable(error));
+    QVERIFY2(stranger.loadIdentity(TestCertificates::strangerCertificateFile(),
+                                   TestCertificates::strangerKeyFile(), &error),
+             qPrintable(error));
+    QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
+    addFaultRoutes(server);
+    addFaultRoutes(stranger);
+    QVERIFY(server.start());
+    QVERIFY(stranger.start());
+}
+
+void TestPageFetcher::requestHeaders_data()
+{
+    QTest::addColumn<QUrlQuery>("form");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("body");
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("q"), QStringLiteral("Fahrrad & Zubehör"));
+    form.addQueryItem(QStringLiteral("max"), QStringLiteral("100"));
+    QTest::newRow("GET for an empty form") << QUrlQuery() << QByteArray("GET") << QByteArray();
+    QTest::newRow("POST of the encoded form")
+        << form << QByteArray("POST") << form.toString(QUrl::FullyEncoded).toUtf8();
+}
+
+void TestPageFetcher::requestHeaders()
+{
+    QFETCH(QUrlQuery, form);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, body);
+    server.clearRequests();
+    const FetchedPage page = fetchPage(server.url("/echo").toString(), form, UserAgent);
+    QVERIFY2(page.error.isNull(), qPrintable(page.error));
+    QCOMPARE(server.requests().size(), 1);
+    const HttpRequest request = server.requests().first();
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.body, body);
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.header("User-Agent"), UserAgent.toUtf8());
+    QCOMPARE(request.header("Accept-Charset"), QByteArray("ISO-8859-1,utf-8;q=0.7,*;q=0.7"));
+    QStringList order;
+    for (const auto &header : request.headers) {
+        if (header.first == "Content-Type" || header.first == "User-Agent" || header.first == "Accept-Charset")
+            order << QString::fromLatin1(header.first);
+    }
+    QCOMPARE(order, QStringList({"Content-Type", "User-Agent", "Accept-Charset"}));
+}
+
+void TestPageFetcher::texts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("finalPath");
+    const QString greeting = QStringLiteral("Grüße ä");
+    QTest::newRow("utf-8 declared in the header") << "/utf8-declared" << greeting << "/utf8-declared";
+    QTest::newRow("undeclared: one character per byte")
+        << "/utf8-undeclared" << QString::fromLatin1("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa4") << "/utf8-undeclared";
+    QTest::newRow("utf-8 declared in the markup")
+        << "/utf8-meta" << QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + greeting
+        << "/utf8-meta";
+    QTest::newRow("zero byte kept") << "/zero-byte" << QString::fromLatin1("a\0b", 3) << "/zero-byte";
+    QTest::newRow("empty body") << "/empty" << "" << "/empty";
+    QTest::newRow("redirects followed") << "/redirect?n=3" << "<html><body>page</body></html>" << "/page";
+}
+
+void TestPageFetcher::texts()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QFETCH(QString, finalPath);
+    const FetchedPage page = fetchPage(server.url(path).toString(), QUrlQuery(), UserAgent);
+    QVERIFY2(page.error.isNull(), qPrintable(page.error));
+    QCOMPARE(page.text, expected);
+    QVERIFY(!page.text.isNull());
+    QCOMPARE(page.url.path(), finalPath);
+}
+
+void TestPageFetcher::failures_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("reason");
+
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString unreachable = QStringLiteral("https://127.0.0.1:%1/page").arg(closed.serverPort());
+    closed.close();
+
+    QTest::newRow("404 with a body") << server.url("/404").toString() << "Not Found";
+    QTest::newRow("500") << server.url("/500").toString() << "Internal Server Error";
+    QTest::newRow("unreachable port") << unreachable << "Connection refused";
+    QTest::newRow("untrusted certificate") << stranger.url("/page").toString() << "self-signed, and untrusted";
+    QTest::newRow("downgrade to http refused") << server.url("/downgrade").toString() << "Insecure redirect";
+    QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects";
+    QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
+    QTest::newRow("never answers") << server.url("/never").toString() << "Timed out: no data from";
+    QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
+}
+
+void TestPageFetcher::failures()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, reason);
+    const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, 300ms);
+    QVERIFY(page.text.isNull());
+    QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
+    QVERIFY2(page.error.contains(address), qPrintable(page.error));
+}
+
+void TestPageFetcher::eventsDeliveredWhileWaiting()
+{
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(10);
+    const FetchedPage page = fetchPage(server.url("/never").toString(), QUrlQuery(), UserAgent, 200ms);
+    QVERIFY(page.text.isNull());
+    QVERIFY(ticks > 0);
+}
+
+void TestPageFetcher::decoding_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("expected");
+    const QByteArray ae = "\xc3\xa4";
+    QTest::newRow("utf-8 byte-order mark beats the header") << "\xef\xbb\xbf" + ae << QByteArray("text/html; charset=iso-8859-1") << "ä";
+    QTest::newRow("quoted charset, any case") << ae << QByteArray("text/html; Charset=\"UTF-8\"") << "ä";
+    QTest::newRow("latin-1 declared") << QByteArray("\xe4") << QByteArray("text/html;charset=ISO-8859-1") << "ä";
+    QTest::newRow("unknown charset falls back to the markup")
+        << "<meta charset=\"utf-8\">" + ae << QByteArray("text/html; charset=klingon") << "<meta charset=\"utf-8\">ä";
+    QTest::newRow("nothing declared") << ae << QByteArray("text/html") << QString::fromLatin1(ae);
+    QTest::newRow("malformed utf-8") << QByteArray("a\xff") << QByteArray("text/html; charset=utf-8") << QString("a\xef\xbf\xbd");
+    QTest::newRow("zero byte in utf-8") << QByteArray("a\0b", 3) << QByteArray("text/plain; charset=utf-8") << QString::fromLatin1("a\0b", 3);
+}
+
+void TestPageFetcher::decoding()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, expected);
+    QCOMPARE(decodePage(body, contentType), expected);
+}
+
+QTEST_GUILESS_MAIN(TestPageFetcher)
+#include "tst_pagefetcher.moc"
