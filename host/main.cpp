@@ -4,18 +4,25 @@
 // Inseratix host does, through QPluginLoader and the shared interface header only.
 
 #include "agentloader.h"
+#include "progressline.h"
+#include "recordformat.h"
 
 #include "searchagentinterface.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
-enum ExitStatus { Success = 0, UsageError = 2 };
+enum ExitStatus { Success = 0, SearchFailed = 1, UsageError = 2 };
 
 QTextStream &out()
 {
@@ -69,6 +76,80 @@ int runInfo(const QString &pluginFile)
     return Success;
 }
 
+// The terminal's width for the table; 0 (no cutting) when the output is not a terminal.
+int terminalWidth()
+{
+    if (!isatty(STDOUT_FILENO))
+        return 0;
+    winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS");
+    return columns > 0 ? columns : 80;
+}
+
+struct SearchOptions
+{
+    QString pluginFile;
+    QUrl startUrl;
+    int pages = 1;
+    QString format = QStringLiteral("table");
+    QStringList caCertificates;
+};
+
+// Trusts these certificates besides the system's, as curl's --cacert does; checks stay on.
+bool trustCertificates(const QStringList &files, QString *error)
+{
+    QList<QSslCertificate> extra;
+    for (const QString &file : files) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (certificates.isEmpty()) {
+            *error = QStringLiteral("--ca-cert: %1: no PEM certificate in it (or it cannot be read)").arg(file);
+            return false;
+        }
+        extra += certificates;
+    }
+    if (!extra.isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(configuration.caCertificates() + extra);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    return true;
+}
+
+int runSearch(const SearchOptions &options)
+{
+    QString error;
+    if (!trustCertificates(options.caCertificates, &error))
+        return fail(error);
+    AgentLoader loader(options.pluginFile);
+    SearchAgentInterface *agent = loader.agent();
+    if (!agent)
+        return fail(loader.error());
+
+    QList<SearchItem> items;
+    {
+        const ProgressLine progress(QStringLiteral("searching %1").arg(options.startUrl.toDisplayString()));
+        items = agent->search(options.startUrl, options.pages);
+    }
+    const QString failure = agent->lastError();
+
+    if (options.format == QLatin1String("json")) {
+        out() << QString::fromUtf8(formatJson(items));
+    } else if (options.format == QLatin1String("csv")) {
+        out() << formatCsv(items);
+    } else {
+        out() << formatTable(items, terminalWidth())
+              << (items.size() == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(items.size())) << '\n';
+    }
+    out().flush();
+    if (!failure.isEmpty()) {
+        err() << "searchagent: the search came back short: " << failure << Qt::endl;
+        return SearchFailed;
+    }
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,15 +163,31 @@ int main(int argc, char *argv[])
         "Loads an Inseratix search-agent plugin as the host does and talks to it.\n"
         "\n"
         "Commands:\n"
-        "  info PLUGIN   Print the plugin's metadata (read without creating its object),\n"
-        "                then the agent's identity values.\n"
+        "  info PLUGIN         Print the plugin's metadata (read without creating its\n"
+        "                      object), then the agent's identity values.\n"
+        "  search PLUGIN URL   Search from the results page at URL (http or https) and\n"
+        "                      print the ads found, following the site's next-page link\n"
+        "                      for up to --pages pages. The agent's failure text, if\n"
+        "                      any, goes to stderr.\n"
         "\n"
-        "Exit status: 0 on success, 2 when the arguments are wrong or PLUGIN is not a\n"
+        "Exit status: 0 on success; 1 when a download of the search failed (the ads read\n"
+        "before it are still printed); 2 when the arguments are wrong or PLUGIN is not a\n"
         "search agent."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info"));
+    const QCommandLineOption pagesOption(QStringLiteral("pages"),
+                                         QStringLiteral("search: read at most N result pages (default 1)."),
+                                         QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+                                          QStringLiteral("search: print a table (default), json or csv."),
+                                          QStringLiteral("table|json|csv"), QStringLiteral("table"));
+    const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
+                                          QStringLiteral("search: also trust the certificates in FILE (PEM); repeatable."),
+                                          QStringLiteral("FILE"));
+    parser.addOptions({pagesOption, formatOption, caCertOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info or search"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file."));
+    parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search: the first results page."), QStringLiteral("[URL]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -107,6 +204,25 @@ int main(int argc, char *argv[])
         if (args.size() != 2)
             return fail(QStringLiteral("usage: searchagent info PLUGIN"));
         return runInfo(args.at(1));
+    }
+    if (command == QLatin1String("search")) {
+        if (args.size() != 3)
+            return fail(QStringLiteral("usage: searchagent search PLUGIN URL [--pages N] [--format table|json|csv] [--ca-cert FILE]"));
+        SearchOptions options;
+        options.pluginFile = args.at(1);
+        options.startUrl = QUrl(args.at(2), QUrl::StrictMode);
+        if (!options.startUrl.isValid() || options.startUrl.host().isEmpty()
+            || (options.startUrl.scheme() != QLatin1String("https") && options.startUrl.scheme() != QLatin1String("http")))
+            return fail(QStringLiteral("not an http or https address: %1").arg(args.at(2)));
+        bool ok = false;
+        options.pages = parser.value(pagesOption).toInt(&ok);
+        if (!ok)
+            return fail(QStringLiteral("--pages: not a whole number: %1").arg(parser.value(pagesOption)));
+        options.format = parser.value(formatOption);
+        if (!QStringList({"table", "json", "csv"}).contains(options.format))
+            return fail(QStringLiteral("--format: must be table, json or csv, not %1").arg(options.format));
+        options.caCertificates = parser.values(caCertOption);
+        return runSearch(options);
     }
     return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(command));
 }

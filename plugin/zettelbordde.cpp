@@ -2,6 +2,9 @@
 
 #include "zettelbordde.h"
 
+#include "pagefetcher.h"
+#include "searchrun.h"
+
 #include <QMessageLogger>
 
 namespace {
@@ -29,9 +32,14 @@ ZettelbordDe::ZettelbordDe()
 
 QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
 {
-    Q_UNUSED(startUrl)
-    Q_UNUSED(maxPages)
-    return {};
+    // lastError() tells about this search only.
+    lastErrorText = QString();
+    return runSearch(startUrl, maxPages, [this](const QUrl &address) {
+        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), userAgent);
+        if (!page.error.isNull())
+            lastErrorText = page.error;
+        return LoadedPage{page.text, page.url};
+    });
 }
 
 QString ZettelbordDe::name() const

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the plugin and the command-line host, then shows the agent as a host sees it.
+# The main job: builds the plugin, the command-line host and the local marketplace, starts
+# the marketplace on a free port, searches three result pages through the plugin (loaded
+# as the Inseratix host loads it) and prints the ads found. Stops the marketplace after.
 #
-#   scripts/demo.sh            (build folder: build/, override with BUILD_DIR)
+#   scripts/demo.sh [--format table|json|csv]
+#
+# Build folder: build/ (override with BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -11,6 +15,18 @@ scripts/deps.sh
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$jobs" --target zettelbordde searchagent >/dev/null
+cmake --build "$build" --parallel "$jobs" --target zettelbordde searchagent local-marketplace >/dev/null
 
-"$build/host/searchagent" info "$build/plugin/libzettelbordde.so"
+coproc MARKETPLACE { exec "$build/testing/local-marketplace" --pages 5 --ads 25; }
+marketplace_pid=$MARKETPLACE_PID
+trap 'kill "$marketplace_pid" 2>/dev/null || true' EXIT
+if ! read -r -t 20 start_url <&"${MARKETPLACE[0]}"; then
+    echo "demo.sh: the local marketplace did not start" >&2
+    exit 1
+fi
+
+echo "Local marketplace: $start_url" >&2
+"$build/host/searchagent" info "$build/plugin/libzettelbordde.so" 2>/dev/null | sed -n '5,7p' >&2
+echo >&2
+"$build/host/searchagent" search "$build/plugin/libzettelbordde.so" "$start_url" --pages 3 \
+    --ca-cert "$build/testing/certs/ca.pem" "$@"

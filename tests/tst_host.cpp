@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The command-line host: what it prints for an agent and how it turns away what is not one.
 
+#include "httpsserver.h"
+#include "faultroutes.h"
+#include "marketpages.h"
+#include "testcertificates.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,12 +22,14 @@ struct Run
     QString err;
 };
 
+// Waits in the event loop, so that the marketplace in this process can answer the host.
 Run runHost(const QStringList &arguments)
 {
     QProcess process;
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     process.start(QStringLiteral(SEARCHAGENT_EXE), arguments);
     Run run;
-    if (!process.waitForFinished(30000)) {
+    if (!finished.wait(60000)) {
         process.kill();
         process.waitForFinished();
         run.err = QStringLiteral("searchagent did not finish");
@@ -38,14 +48,43 @@ class TestHost : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void info();
     void rejected_data();
     void rejected();
     void helpAndVersion();
+    void searchJson();
+    void searchCsv();
+    void searchTable();
+    void searchFailures_data();
+    void searchFailures();
+    void searchUsage_data();
+    void searchUsage();
 
 private:
+    QStringList search(const QString &path, const QStringList &options) const;
+
     QTemporaryDir dir;
+    LocalHttpsServer server;
+    const MarketSearch market{7, 3, 25};
 };
+
+QStringList TestHost::search(const QString &path, const QStringList &options) const
+{
+    return QStringList{"search", ZETTELBORD_PLUGIN, server.url(path).toString(), "--ca-cert",
+                       TestCertificates::caFile()}
+           + options;
+}
+
+void TestHost::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
+             qPrintable(error));
+    addMarketRoutes(server, market);
+    addFaultRoutes(server);
+    QVERIFY(server.start());
+}
 
 void TestHost::info()
 {
@@ -108,6 +147,97 @@ void TestHost::helpAndVersion()
     const Run version = runHost({"--version"});
     QCOMPARE(version.status, 0);
     QVERIFY(version.out.startsWith("searchagent "));
+}
+
+void TestHost::searchJson()
+{
+    const Run run = runHost(search(MarketSearch::pagePath(1), {"--pages", "2", "--format", "json"}));
+    QCOMPARE(run.status, 0);
+    QJsonParseError error;
+    const QJsonArray records = QJsonDocument::fromJson(run.out.toUtf8(), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QList<MarketAd> expected = market.adsOfPage(1) + market.adsOfPage(2);
+    QCOMPARE(records.size(), expected.size());
+    for (int i = 0; i < records.size(); ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        QCOMPARE(record.value("id").toString(), expected.at(i).id);
+        QCOMPARE(record.value("title").toString(), expected.at(i).title);
+        QCOMPARE(record.value("description").toString(), expected.at(i).description);
+        QCOMPARE(record.value("url").toString(), expected.at(i).url);
+        QCOMPARE(record.value("imageUrl").toString(), expected.at(i).imageUrl);
+        QCOMPARE(record.value("location").toString(), expected.at(i).location);
+        QCOMPARE(record.value("price").toInt(), expected.at(i).price);
+        QCOMPARE(record.value("kind").toInt(), 1);
+        const QDateTime start = QDateTime::fromString(record.value("startTime").toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(record.value("endTime").toString(), Qt::ISODate);
+        QVERIFY(start.isValid() && end.isValid());
+        QVERIFY(qAbs(start.secsTo(end) - 31 * 86400) < 120);
+    }
+}
+
+void TestHost::searchCsv()
+{
+    const Run run = runHost(search(MarketSearch::pagePath(3), {"--format", "csv"}));
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split("\r\n");
+    QCOMPARE(lines.first(), QStringLiteral("id,title,description,url,startTime,endTime,imageUrl,location,price,kind"));
+    QCOMPARE(lines.size(), 1 + 25 + 1); // the last line ends in CRLF too
+    QVERIFY(lines.last().isEmpty());
+    const MarketAd &first = market.adsOfPage(3).first();
+    QVERIFY2(lines.at(1).startsWith(first.id + ",\"" + first.title + "\","), qPrintable(lines.at(1)));
+}
+
+void TestHost::searchTable()
+{
+    const Run run = runHost(search(MarketSearch::pagePath(1), {"--pages", "9"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains(QRegularExpression("^ *# +ID +Price +Location +Title +Address\n")));
+    QVERIFY(run.out.contains(market.adsOfPage(3).last().title));
+    QVERIFY(run.out.endsWith("\n75 ads\n"));
+}
+
+void TestHost::searchFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("404") << search("/404", {}) << "Not Found";
+    QTest::newRow("certificate not trusted")
+        << QStringList{"search", ZETTELBORD_PLUGIN, server.url("/page").toString()} << "SSL handshake failed";
+}
+
+void TestHost::searchFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const Run run = runHost(arguments);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("searchagent: the search came back short: "), qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(run.out.endsWith("0 ads\n"));
+}
+
+void TestHost::searchUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString url = server.url("/page").toString();
+    QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "file:///etc/passwd"} << "not an http or https address";
+    QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: searchagent search";
+    QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
+    QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
+    QTest::newRow("missing certificate file")
+        << QStringList{"search", ZETTELBORD_PLUGIN, url, "--ca-cert", dir.filePath("none.pem")} << "none.pem";
+    QTest::newRow("not an agent") << QStringList{"search", OTHER_IID_PLUGIN, url} << "not a search agent";
+}
+
+void TestHost::searchUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const Run run = runHost(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHost)

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+
+#include "recordformat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList FieldNames = {
+    QStringLiteral("id"),        QStringLiteral("title"),    QStringLiteral("description"),
+    QStringLiteral("url"),       QStringLiteral("startTime"), QStringLiteral("endTime"),
+    QStringLiteral("imageUrl"),  QStringLiteral("location"), QStringLiteral("price"),
+    QStringLiteral("kind"),
+};
+
+QString isoTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QStringList fieldTexts(const SearchItem &item)
+{
+    return {item.id,
+            item.title,
+            item.description,
+            item.url,
+            isoTime(item.startTime),
+            isoTime(item.endTime),
+            item.imageUrl,
+            item.location,
+            QString::number(item.price),
+            QString::number(item.kind)};
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Line breaks and tabs would break the table's rows.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString fitted(const QString &text, int width)
+{
+    if (text.size() <= width)
+        return text.leftJustified(width);
+    return text.left(qMax(0, width - 1)) + QChar(0x2026);
+}
+
+} // namespace
+
+QString formatTable(const QList<SearchItem> &items, int width)
+{
+    struct Column
+    {
+        QString title;
+        bool rightAligned;
+        bool shrinks;
+        QStringList cells;
+        int width = 0;
+    };
+    QList<Column> columns = {
+        {QStringLiteral("#"), true, false, {}},       {QStringLiteral("ID"), false, false, {}},
+        {QStringLiteral("Price"), true, false, {}},   {QStringLiteral("Location"), false, true, {}},
+        {QStringLiteral("Title"), false, true, {}},   {QStringLiteral("Address"), false, true, {}},
+    };
+    for (int i = 0; i < items.size(); ++i) {
+        const SearchItem &item = items.at(i);
+        const QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
+                                   item.location, item.title, item.url};
+        for (int c = 0; c < columns.size(); ++c)
+            columns[c].cells << oneLine(cells.at(c));
+    }
+    const QString gap = QStringLiteral("  ");
+    int total = gap.size() * (int(columns.size()) - 1);
+    for (Column &column : columns) {
+        column.width = column.title.size();
+        for (const QString &cell : qAsConst(column.cells))
+            column.width = qMax(column.width, int(cell.size()));
+        total += column.width;
+    }
+    // Too wide: take from the widest shrinking column until the table fits, keeping each
+    // at least as wide as its heading.
+    while (width > 0 && total > width) {
+        Column *widest = nullptr;
+        for (Column &column : columns) {
+            if (column.shrinks && column.width > column.title.size() && (!widest || column.width > widest->width))
+                widest = &column;
+        }
+        if (!widest)
+            break;
+        --widest->width;
+        --total;
+    }
+
+    QString table;
+    const auto addRow = [&](const QStringList &cells) {
+        QString row;
+        for (int c = 0; c < columns.size(); ++c) {
+            const Column &column = columns.at(c);
+            const QString cell = column.rightAligned ? cells.at(c).rightJustified(column.width, QLatin1Char(' '), true)
+                                                     : fitted(cells.at(c), column.width);
+            row += (c ? gap : QString()) + cell;
+        }
+        while (row.endsWith(QLatin1Char(' ')))
+            row.chop(1);
+        table += row + QLatin1Char('\n');
+    };
+    QStringList headings;
+    QStringList rules;
+    for (const Column &column : qAsConst(columns)) {
+        headings << column.title;
+        rules << QString(column.width, QChar(0x2500));
+    }
+    addRow(headings);
+    addRow(rules);
+    for (int i = 0; i < items.size(); ++i) {
+        QStringList cells;
+        for (const Column &column : qAsConst(columns))
+            cells << column.cells.at(i);
+        addRow(cells);
+    }
+    return table;
+}
+
+QByteArray formatJson(const QList<SearchItem> &items)
+{
+    QJsonArray array;
+    for (const SearchItem &item : items) {
+        const QStringList texts = fieldTexts(item);
+        QJsonObject object;
+        for (int f = 0; f < FieldNames.size(); ++f)
+            object.insert(FieldNames.at(f), texts.at(f));
+        object.insert(QStringLiteral("price"), item.price);
+        object.insert(QStringLiteral("kind"), item.kind);
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+QString formatCsv(const QList<SearchItem> &items)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString csv = FieldNames.join(QLatin1Char(',')) + lineEnd;
+    for (const SearchItem &item : items) {
+        QStringList fields = fieldTexts(item);
+        std::transform(fields.begin(), fields.end(), fields.begin(), csvField);
+        csv += fields.join(QLatin1Char(',')) + lineEnd;
+    }
+    return csv;
+}

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+
+#include "characterreferences.h"
+
+namespace {
+
+struct NamedReference
+{
+    const char *name;
+    char16_t character;
+};
+
+constexpr NamedReference NamedReferences[] = {
+    {"amp", u'&'}, {"quot", u'"'}, {"lt", u'<'}, {"gt", u'>'}, {"apos", u'\''},
+};
+
+// Enough for any code point; a longer run of digits is not taken for a reference.
+constexpr int MaxDigits = 8;
+
+bool isDigitIn(QChar c, bool hex)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return true;
+    return hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'));
+}
+
+// For the "&#" at position i: the character it stands for and, in *length, how many
+// characters the reference takes; an empty text when it is no reference.
+QString numericReference(const QString &text, int i, int *length)
+{
+    int j = i + 2;
+    const bool hex = j < text.size() && (text.at(j) == QLatin1Char('x') || text.at(j) == QLatin1Char('X'));
+    if (hex)
+        ++j;
+    const int digitsStart = j;
+    while (j < text.size() && j - digitsStart < MaxDigits && isDigitIn(text.at(j), hex))
+        ++j;
+    if (j == digitsStart || j >= text.size() || text.at(j) != QLatin1Char(';'))
+        return QString();
+    *length = j + 1 - i;
+    bool ok = false;
+    const uint value = text.midRef(digitsStart, j - digitsStart).toUInt(&ok, hex ? 16 : 10);
+    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return QString(QChar::ReplacementCharacter);
+    return QString::fromUcs4(&value, 1);
+}
+
+} // namespace
+
+QString decodeCharacterReferences(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) {
+            decoded += text.at(i);
+            continue;
+        }
+        int length = 0;
+        QString replacement;
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
+            replacement = numericReference(text, i, &length);
+        } else {
+            for (const NamedReference &reference : NamedReferences) {
+                const QLatin1String name(reference.name);
+                if (text.midRef(i + 1, name.size()) == name
+                    && text.midRef(i + 1 + name.size(), 1) == QLatin1String(";")) {
+                    replacement = QChar(reference.character);
+                    length = name.size() + 2;
+                    break;
+                }
+            }
+        }
+        if (length == 0) {
+            decoded += text.at(i);
+            continue;
+        }
+        decoded += replacement;
+        i += length - 1;
+    }
+    return decoded;
+}

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+
+#include "searchrun.h"
+
+#include "characterreferences.h"
+#include "itemparser.h"
+
+#include <QSet>
+
+namespace {
+
+// The pager ends with <a href="/s/seite:3/...?p=3"><i class="icon-angle-right"></i></a>.
+const QString NextPageMarker = QStringLiteral("icon-angle-right");
+constexpr int LinkWindow = 200;
+const QString LinkStart = QStringLiteral("href=\"");
+const QLatin1Char LinkEnd('"');
+const QString PageParameter = QStringLiteral("p=");
+
+const QString ItemMarker = QStringLiteral("srl-item-cont");
+// The site may repeat the item marker inside one ad; the price tag is the only safe end.
+const QString PriceMarker = QStringLiteral("itemprop=\"price\"");
+const QLatin1Char TagEnd('>');
+
+int defaultPort(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1;
+}
+
+// https is always safe enough; http only for a page that came over http itself.
+bool mayFollow(const QUrl &from, const QUrl &to)
+{
+    const bool safeEnough = to.scheme() == QLatin1String("https")
+                            || (to.scheme() == QLatin1String("http") && from.scheme() == QLatin1String("http"));
+    return to.isValid() && safeEnough && to.host() == from.host()
+           && to.port(defaultPort(to)) == from.port(defaultPort(from));
+}
+
+// What makes two addresses the same page for this search.
+QString pageKey(const QUrl &url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QString nextPageLink(const QString &page)
+{
+    const int marker = page.indexOf(NextPageMarker);
+    if (marker < 0)
+        return QString();
+    const int windowStart = qMax(0, marker - LinkWindow);
+    const QStringRef window = page.midRef(windowStart, marker - windowStart);
+    const int href = window.lastIndexOf(LinkStart);
+    if (href <= 0)
+        return QString();
+    const int linkStart = href + LinkStart.size();
+    const int quote = window.indexOf(LinkEnd, linkStart);
+    const QString link = window.mid(linkStart, quote < 0 ? -1 : quote - linkStart).toString();
+    return link.contains(PageParameter) ? link : QString();
+}
+
+QUrl nextPageUrl(const QString &page, const QUrl &pageUrl)
+{
+    const QString link = nextPageLink(page);
+    if (link.isNull())
+        return QUrl();
+    const QUrl next = pageUrl.resolved(QUrl(decodeCharacterReferences(link), QUrl::TolerantMode));
+    return mayFollow(pageUrl, next) ? next : QUrl();
+}
+
+QList<SearchItem> itemsOfPage(const QString &page)
+{
+    QList<SearchItem> items;
+    // A moving position instead of cutting consumed text off the page's front keeps the
+    // scan linear in the page's size.
+    int position = 0;
+    for (int start = page.indexOf(ItemMarker); start >= 0; start = page.indexOf(ItemMarker, position)) {
+        const int price = page.indexOf(PriceMarker, start);
+        const int tagEnd = price < 0 ? -1 : page.indexOf(TagEnd, price + PriceMarker.size());
+        if (tagEnd < 0) {
+            const SearchItem last = parseItemBlock(page.mid(start));
+            if (!last.url.isEmpty())
+                items << last;
+            break;
+        }
+        position = tagEnd + 1;
+        items << parseItemBlock(page.mid(start, position - start));
+    }
+    return items;
+}
+
+QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage)
+{
+    QList<SearchItem> result;
+    QSet<QString> visited;
+    QUrl current = startUrl;
+    for (int pageNo = 1;; ++pageNo) {
+        visited.insert(pageKey(current));
+        const LoadedPage page = loadPage(current);
+        const QUrl landed = page.url.isEmpty() ? current : page.url;
+        visited.insert(pageKey(landed));
+
+        // The next address is settled on the whole page before its ads are read.
+        const QUrl next = nextPageUrl(page.text, landed);
+        result += itemsOfPage(page.text);
+
+        if (pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
+            break;
+        current = next;
+    }
+    return result;
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+
+#ifndef SEARCHRUN_H
+#define SEARCHRUN_H
+
+#include "searchagentinterface.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// A results page as the search run sees it: its text (null when the download failed) and
+// the address it finally came from (empty: the address it was asked for).
+struct LoadedPage
+{
+    QString text;
+    QUrl url;
+};
+
+using PageLoader = std::function<LoadedPage(const QUrl &address)>;
+
+// Reads result pages from startUrl on, following the site's next-page link, until
+// maxPages pages have been read (at least one, whatever maxPages is), a page offers no
+// usable link, or the link leads to a page this search has already read. Returns every
+// ad found, page after page, in the order of the markup.
+QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage);
+
+// The raw next-page link: the text after the last "href=\"" among the 200 characters
+// before the page's first "icon-angle-right" (not at the window's first position), up to
+// the next quote. Null when there is none or it has no "p=".
+QString nextPageLink(const QString &page);
+
+// The next page's address: the link decoded and resolved against the page's own address,
+// as a browser does, and only when it stays on that page's host and port and is no less
+// safe than the page itself. Empty when there is no such link.
+QUrl nextPageUrl(const QString &page, const QUrl &pageUrl);
+
+// Every ad on the page: each block runs from an "srl-item-cont" marker to the '>' that
+// closes the next "itemprop=\"price\"" tag. A last ad with no price tag after it runs to
+// the end of the page and counts only when it has an address.
+QList<SearchItem> itemsOfPage(const QString &page);
+
+#endif // SEARCHRUN_H

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+//
+// local-marketplace: serves generated Zettelbord results pages over HTTPS on 127.0.0.1,
+// for the demo and for trying the agent by hand. Prints the first page's address on its
+// first line of output, then serves until it is stopped.
+
+#include "faultroutes.h"
+#include "httpsserver.h"
+#include "marketpages.h"
+#include "testcertificates.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "local-marketplace: " << message << Qt::endl;
+    return 2;
+}
+
+int positiveOption(const QCommandLineParser &parser, const QString &name, bool *ok)
+{
+    const int value = parser.value(name).toInt(ok);
+    *ok = *ok && value > 0;
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("local-marketplace"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOCAL_MARKETPLACE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves generated Zettelbord results pages (UTF-8, German ads, a next-page arrow on\n"
+        "every page but the last) over HTTPS on 127.0.0.1. Prints the first page's address,\n"
+        "then serves until stopped. Fault routes (/404, /never, /loop, ...) are served too.\n"
+        "Trust its certificates with the test CA: searchagent search --ca-cert CA URL."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed the ads are made from."),
+                                        QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Number of result pages."),
+                                         QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption adsOption(QStringLiteral("ads"), QStringLiteral("Ads on each page."),
+                                       QStringLiteral("N"), QStringLiteral("25"));
+    const QCommandLineOption certOption(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."),
+                                        QStringLiteral("FILE"), TestCertificates::serverCertificateFile());
+    const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Server private key (PEM, RSA)."),
+                                       QStringLiteral("FILE"), TestCertificates::serverKeyFile());
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
+    parser.addOptions({portOption, seedOption, pagesOption, adsOption, certOption, keyOption, verboseOption});
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument \"%1\"; try --help").arg(parser.positionalArguments().first()));
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535)
+        return fail(QStringLiteral("--port: not a port number: %1").arg(parser.value(portOption)));
+    const uint seed = parser.value(seedOption).toUInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("--seed: not a whole number: %1").arg(parser.value(seedOption)));
+    const int pages = positiveOption(parser, pagesOption.names().first(), &ok);
+    if (!ok)
+        return fail(QStringLiteral("--pages: not a positive number: %1").arg(parser.value(pagesOption)));
+    const int ads = positiveOption(parser, adsOption.names().first(), &ok);
+    if (!ok)
+        return fail(QStringLiteral("--ads: not a positive number: %1").arg(parser.value(adsOption)));
+
+    LocalHttpsServer server;
+    QString error;
+    if (!server.loadIdentity(parser.value(certOption), parser.value(keyOption), &error))
+        return fail(error);
+    const MarketSearch search(seed, pages, ads);
+    addMarketRoutes(server, search);
+    addFaultRoutes(server);
+    if (parser.isSet(verboseOption)) {
+        QObject::connect(&server, &LocalHttpsServer::requestReceived, [](const HttpRequest &request) {
+            QTextStream(stderr) << "local-marketplace: " << request.method << ' ' << request.target << Qt::endl;
+        });
+    }
+    if (!server.start(quint16(port)))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
+
+    QTextStream(stdout) << server.url(MarketSearch::pagePath(1)).toString() << Qt::endl;
+    return app.exec();
+}

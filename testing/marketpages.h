@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+
+#ifndef MARKETPAGES_H
+#define MARKETPAGES_H
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class LocalHttpsServer;
+
+// One generated ad, with the values an agent should read from its markup.
+struct MarketAd
+{
+    QString id;
+    QString title;
+    QString description; // as read: the pieces joined with ", " when the site writes "Array"
+    QString url;         // site-relative, as the markup gives it
+    QString imageUrl;    // as read: empty when the ad has no picture
+    QString location;
+    int price = 0;
+
+    QString priceText;   // as the markup writes it ("1.234,50", "99,-", "VB", ...)
+    QString markupImage; // the image address in the markup, empty for none
+    QStringList pieces;  // description pieces, when the markup says "Array"
+};
+
+// A search on the local marketplace: pageCount pages of adsPerPage ads, all made from seed.
+class MarketSearch
+{
+public:
+    MarketSearch(quint32 seed, int pageCount, int adsPerPage);
+
+    int pageCount() const { return ads.size(); }
+    // The path of page pageNo (1-based) and the link to it as the pager writes it.
+    static QString pagePath(int pageNo);
+    static QString pageLink(int pageNo);
+
+    const QList<MarketAd> &adsOfPage(int pageNo) const { return ads.at(pageNo - 1); }
+    QList<MarketAd> allAds() const;
+    // A results page in UTF-8, with the next-page arrow on every page but the last.
+    QByteArray page(int pageNo) const;
+
+private:
+    QList<QList<MarketAd>> ads;
+};
+
+// Generates count ads from seed; the same seed gives the same ads.
+QList<MarketAd> generateAds(quint32 seed, int count);
+// A results page with these ads; nextLink empty for the last page.
+QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, const QString &nextLink);
+
+// Serves the search's pages at their paths (the query is not looked at).
+void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search);
+
+#endif // MARKETPAGES_H

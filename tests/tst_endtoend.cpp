@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// A search through the built plugin, loaded as a host loads it, against the local marketplace.
+
+#include "faultroutes.h"
+#include "httpsserver.h"
+#include "marketpages.h"
+#include "searchagentinterface.h"
+#include "testcertificates.h"
+
+#include <QPluginLoader>
+#include <QtTest>
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void threePages();
+    void lastErrorTellsAboutThisSearchOnly();
+    void failedFirstPage();
+
+private:
+    SearchAgentInterface *agent = nullptr;
+    QPluginLoader loader{QStringLiteral(ZETTELBORD_PLUGIN)};
+    LocalHttpsServer server;
+    const MarketSearch market{42, 5, 25};
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QString error;
+    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
+             qPrintable(error));
+    QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
+    addMarketRoutes(server, market);
+    addFaultRoutes(server);
+    QVERIFY(server.start());
+    agent = qobject_cast<SearchAgentInterface *>(loader.instance());
+    QVERIFY2(agent, qPrintable(loader.errorString()));
+}
+
+void TestEndToEnd::threePages()
+{
+    server.clearRequests();
+    const QDateTime before = QDateTime::currentDateTime();
+    const QList<SearchItem> items = agent->search(server.url(MarketSearch::pagePath(1)), 3);
+    QVERIFY2(agent->lastError().isNull(), qPrintable(agent->lastError()));
+
+    const QList<MarketAd> expected = market.adsOfPage(1) + market.adsOfPage(2) + market.adsOfPage(3);
+    QCOMPARE(items.size(), expected.size());
+    for (int i = 0; i < items.size(); ++i) {
+        const SearchItem &item = items.at(i);
+        const MarketAd &ad = expected.at(i);
+        QCOMPARE(item.id, ad.id);
+        QCOMPARE(item.title, ad.title);
+        QCOMPARE(item.description, ad.description);
+        QCOMPARE(item.url, ad.url);
+        QCOMPARE(item.imageUrl, ad.imageUrl);
+        QCOMPARE(item.location, ad.location);
+        QCOMPARE(item.price, ad.price);
+        QCOMPARE(item.kind, 1);
+        QVERIFY(item.startTime >= before.addDays(-1) && item.startTime < item.endTime);
+    }
+
+    const QList<HttpRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 3);
+    QStringList targets;
+    for (const HttpRequest &request : requests) {
+        targets << QString::fromUtf8(request.target);
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(request.header("User-Agent"),
+                 QByteArray("Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.20 "
+                            "(KHTML, like Gecko) Chrome/11.0.672.2 Safari/534.20"));
+        QCOMPARE(request.header("Accept-Charset"), QByteArray("ISO-8859-1,utf-8;q=0.7,*;q=0.7"));
+    }
+    QCOMPARE(targets, QStringList({"/s/fahrrad/k0", "/s/seite:2/fahrrad/k0?p=2&sort=neu",
+                                   "/s/seite:3/fahrrad/k0?p=3&sort=neu"}));
+}
+
+void TestEndToEnd::lastErrorTellsAboutThisSearchOnly()
+{
+    QVERIFY(agent->search(server.url("/404"), 1).isEmpty());
+    QVERIFY(agent->lastError().contains("Not Found"));
+    QCOMPARE(agent->search(server.url(MarketSearch::pagePath(5)), 1).size(), 25);
+    QVERIFY(agent->lastError().isNull());
+}
+
+void TestEndToEnd::failedFirstPage()
+{
+    const QUrl address = server.url("/500");
+    QVERIFY(agent->search(address, 3).isEmpty());
+    QVERIFY(agent->lastError().contains("Internal Server Error"));
+    QVERIFY(agent->lastError().contains(address.toString()));
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

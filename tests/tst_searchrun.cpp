@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// The search run with its pages handed in: pagination, the next-page window, item cutting.
+
+#include "characterreferences.h"
+#include "searchrun.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString Base = QStringLiteral("https://www.zettelbord.test");
+
+QString ad(const QString &id, const QString &price = QStringLiteral("10"))
+{
+    return QStringLiteral("<div class=\"srl-item-cont\"><meta itemprop=\"url\" content=\"/anzeige/rad-%1.html\">"
+                          "<meta itemprop=\"name\" content=\"Ad %1\"><meta itemprop=\"price\" content=\"%2\"></div>\n")
+        .arg(id, price);
+}
+
+QString pager(const QString &link)
+{
+    return QStringLiteral("<nav><a class=\"next\" href=\"%1\"><i class=\"icon-angle-right\"></i></a></nav>").arg(link);
+}
+
+QStringList idsOf(const QList<SearchItem> &items)
+{
+    QStringList ids;
+    for (const SearchItem &item : items)
+        ids << item.id;
+    return ids;
+}
+
+// Pages by address; an address it does not know fails like a download would. landedAt
+// sends a request on to another address, as a redirect does.
+struct FakeSite
+{
+    QHash<QString, QString> pages;
+    QHash<QString, QString> landedAt;
+    QStringList requested;
+
+    LoadedPage operator()(const QUrl &address)
+    {
+        requested << address.toString();
+        const QString landed = landedAt.value(address.toString(), address.toString());
+        return LoadedPage{pages.value(landed), QUrl(landed)};
+    }
+
+    QList<SearchItem> search(const QString &start, int maxPages)
+    {
+        return runSearch(QUrl(start), maxPages, [this](const QUrl &address) { return (*this)(address); });
+    }
+};
+
+// A site whose every page links to the next one.
+FakeSite endlessSite()
+{
+    FakeSite site;
+    for (int n = 1; n <= 10; ++n)
+        site.pages.insert(Base + QStringLiteral("/s/k0?p=%1").arg(n),
+                          ad(QString::number(n)) + pager(QStringLiteral("/s/k0?p=%1").arg(n + 1)));
+    return site;
+}
+
+} // namespace
+
+class TestSearchRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageLimit_data();
+    void pageLimit();
+    void window_data();
+    void window();
+    void nextPage_data();
+    void nextPage();
+    void items_data();
+    void items();
+    void revisitsEndTheSearch_data();
+    void revisitsEndTheSearch();
+    void linkRelativeToTheLandedPage();
+    void sameAdOnTwoPagesTwice();
+    void failedFirstPage();
+    void pageWithoutAdsStillFollowsItsLink();
+    void characterReferences_data();
+    void characterReferences();
+    void largePageScansLinearly();
+};
+
+void TestSearchRun::pageLimit_data()
+{
+    QTest::addColumn<int>("maxPages");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("1") << 1 << QStringList{"1"};
+    QTest::newRow("0 still reads one") << 0 << QStringList{"1"};
+    QTest::newRow("-5 still reads one") << -5 << QStringList{"1"};
+    QTest::newRow("3") << 3 << QStringList{"1", "2", "3"};
+}
+
+void TestSearchRun::pageLimit()
+{
+    QFETCH(int, maxPages);
+    QFETCH(QStringList, ids);
+    FakeSite site = endlessSite();
+    QCOMPARE(idsOf(site.search(Base + "/s/k0?p=1", maxPages)), ids);
+    QCOMPARE(site.requested.size(), ids.size());
+}
+
+void TestSearchRun::window_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("link");
+    const QString icon = QStringLiteral("<i class=\"icon-angle-right\"></i>");
+    QTest::newRow("the pager's link") << ad("1") + pager("/s/k0?p=2") << "/s/k0?p=2";
+    QTest::newRow("href only at the window's first position") << "href=\"/s/k0?p=2\">" + icon << QString();
+    QTest::newRow("a later href in the window wins") << "href=\"/a?p=2\" <a href=\"/b?p=3\">" + icon << "/b?p=3";
+    QTest::newRow("icon at the page's start") << icon + "<a href=\"/s/k0?p=2\">" << QString();
+    QTest::newRow("only the first icon counts")
+        << icon + QString(300, ' ') + "<a href=\"/s/k0?p=2\">" + icon << QString();
+    QTest::newRow("link without p=") << "<a href=\"/s/k0?seite=2\">" + icon << QString();
+    // The link tag starts at 50; the bare marker sits `gap` characters after it ends.
+    const auto spaced = [](int gap) {
+        return QString(50, ' ') + "<a href=\"/s/k0?p=2\">" + QString(gap, ' ') + "icon-angle-right";
+    };
+    QTest::newRow("href at the window's second position") << spaced(182) << "/s/k0?p=2";
+    QTest::newRow("href at the window's first position") << spaced(183) << QString();
+    QTest::newRow("href cut by the window's start") << spaced(184) << QString();
+    QTest::newRow("no closing quote: to the window's end") << " href=\"/s/k0?p=2 icon-angle-right" << "/s/k0?p=2 ";
+    QTest::newRow("no icon") << "<a href=\"/s/k0?p=2\">next</a>" << QString();
+}
+
+void TestSearchRun::window()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, link);
+    QCOMPARE(nextPageLink(page), link);
+}
+
+void TestSearchRun::nextPage_data()
+{
+    QTest::addColumn<QString>("pageUrl");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("next");
+    const QString h = QStringLiteral("https://www.zettelbord.test");
+    QTest::newRow("root-relative") << h + "/s/k0" << "/s/seite:2/k0?p=2" << h + "/s/seite:2/k0?p=2";
+    QTest::newRow("absolute on the same host") << h + "/s/k0" << h + "/s/k0?p=2" << h + "/s/k0?p=2";
+    QTest::newRow("character references decoded") << h + "/s/k0" << "/s/k0?p=2&amp;sort=price" << h + "/s/k0?p=2&sort=price";
+    QTest::newRow("numeric references decoded") << h + "/s/k0" << "/s/k0?p=2&#38;a=&#x31;" << h + "/s/k0?p=2&a=1";
+    QTest::newRow("relative to the page's folder") << h + "/s/k0" << "seite2?p=2" << h + "/s/seite2?p=2";
+    QTest::newRow("a colon in the first segment names a scheme") << h + "/s/k0" << "seite:2?p=2" << QString();
+    QTest::newRow("host in capitals") << h + "/s/k0" << "https://WWW.Zettelbord.test/s/k0?p=2" << h + "/s/k0?p=2";
+    QTest::newRow("query only") << h + "/s/k0?p=1" << "?p=2" << h + "/s/k0?p=2";
+    QTest::newRow("another host") << h + "/s/k0" << "https://elsewhere.test/?p=2" << QString();
+    QTest::newRow("scheme-relative to another host") << h + "/s/k0" << "//elsewhere.test/?p=2" << QString();
+    QTest::newRow("file address") << h + "/s/k0" << "file:///etc/passwd?p=2" << QString();
+    QTest::newRow("https page to http") << h + "/s/k0" << "http://www.zettelbord.test/s/k0?p=2" << QString();
+    QTest::newRow("http page to http") << "http://www.zettelbord.test/s/k0" << "/s/k0?p=2" << "http://www.zettelbord.test/s/k0?p=2";
+    QTest::newRow("another port") << h + "/s/k0" << h + ":8443/s/k0?p=2" << QString();
+    QTest::newRow("default port written out") << h + "/s/k0" << h + ":443/s/k0?p=2" << h + ":443/s/k0?p=2";
+    QTest::newRow("javascript") << h + "/s/k0" << "javascript:go('p=2')" << QString();
+}
+
+void TestSearchRun::nextPage()
+{
+    QFETCH(QString, pageUrl);
+    QFETCH(QString, link);
+    QFETCH(QString, next);
+    const QString page = ad("1") + pager(link);
+    QCOMPARE(nextPageUrl(page, QUrl(pageUrl)).toString(), next);
+}
+
+void TestSearchRun::items_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("two ads in order") << ad("1") + ad("2") << QStringList{"1", "2"} << QStringList{"Ad 1", "Ad 2"};
+    QTest::newRow("text between ads is not read")
+        << ad("1") + "<meta itemprop=\"name\" content=\"stray\">" + ad("2") << QStringList{"1", "2"}
+        << QStringList{"Ad 1", "Ad 2"};
+    QTest::newRow("an ad without price merges with the next")
+        << "<div class=\"srl-item-cont\"><meta itemprop=\"url\" content=\"/anzeige/a-1.html\">" + ad("2")
+        << QStringList{"1"} << QStringList{"Ad 2"};
+    QTest::newRow("a last ad without price, with an address")
+        << ad("1") + "<div class=\"srl-item-cont\"><meta itemprop=\"url\" content=\"/anzeige/a-9.html\"></div>"
+        << QStringList{"1", "9"} << QStringList{"Ad 1", ""};
+    QTest::newRow("a last ad without price or address")
+        << ad("1") + "<div class=\"srl-item-cont\"><p>Werbung</p>" << QStringList{"1"} << QStringList{"Ad 1"};
+    QTest::newRow("a last price tag that never closes")
+        << ad("1") + "<div class=\"srl-item-cont\"><meta itemprop=\"url\" content=\"/a-7.html\"><x itemprop=\"price\""
+        << QStringList{"1", "7"} << QStringList{"Ad 1", ""};
+    QTest::newRow("no ads") << QStringLiteral("<html><body>Keine Treffer</body></html>") << QStringList{} << QStringList{};
+    QTest::newRow("null page") << QString() << QStringList{} << QStringList{};
+}
+
+void TestSearchRun::items()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, titles);
+    const QList<SearchItem> found = itemsOfPage(page);
+    QCOMPARE(idsOf(found), ids);
+    QStringList foundTitles;
+    for (const SearchItem &item : found)
+        foundTitles << item.title;
+    QCOMPARE(foundTitles, titles);
+}
+
+void TestSearchRun::revisitsEndTheSearch_data()
+{
+    QTest::addColumn<QString>("secondPageLink");
+    QTest::addColumn<int>("fetches");
+    QTest::newRow("links to itself") << "/s/k0?p=2" << 2;
+    QTest::newRow("links back to the first page") << "/s/k0?p=1" << 2;
+    QTest::newRow("links back to the first page, spelt otherwise") << "/s/./k0?p=1#top" << 2;
+    QTest::newRow("links onward") << "/s/k0?p=3" << 3;
+}
+
+void TestSearchRun::revisitsEndTheSearch()
+{
+    QFETCH(QString, secondPageLink);
+    QFETCH(int, fetches);
+    FakeSite site;
+    site.pages.insert(Base + "/s/k0?p=1", ad("1") + pager("/s/k0?p=2"));
+    site.pages.insert(Base + "/s/k0?p=2", ad("2") + pager(secondPageLink));
+    site.pages.insert(Base + "/s/k0?p=3", ad("3"));
+    site.search(Base + "/s/k0?p=1", 10);
+    QCOMPARE(site.requested.size(), fetches);
+}
+
+void TestSearchRun::linkRelativeToTheLandedPage()
+{
+    FakeSite site;
+    site.landedAt.insert(Base + "/alt", Base + "/neu/k0");
+    site.pages.insert(Base + "/neu/k0", ad("1") + pager("seite2?p=2"));
+    site.pages.insert(Base + "/neu/seite2?p=2", ad("2") + pager("/neu/k0?p=1"));
+    site.landedAt.insert(Base + "/neu/k0?p=1", Base + "/neu/k0");
+    QCOMPARE(idsOf(site.search(Base + "/alt", 10)), QStringList({"1", "2", "1"}));
+    QCOMPARE(site.requested, QStringList({Base + "/alt", Base + "/neu/seite2?p=2", Base + "/neu/k0?p=1"}));
+
+    // A link to the page the first request landed on ends the search at once.
+    FakeSite loop;
+    loop.landedAt.insert(Base + "/alt", Base + "/neu/k0?p=1");
+    loop.pages.insert(Base + "/neu/k0?p=1", ad("1") + pager("/neu/k0?p=1"));
+    QCOMPARE(idsOf(loop.search(Base + "/alt", 10)), QStringList{"1"});
+    QCOMPARE(loop.requested.size(), 1);
+}
+
+void TestSearchRun::sameAdOnTwoPagesTwice()
+{
+    FakeSite site;
+    site.pages.insert(Base + "/s/k0", ad("1") + ad("2") + pager("/s/k0?p=2"));
+    site.pages.insert(Base + "/s/k0?p=2", ad("2") + ad("3"));
+    QCOMPARE(idsOf(site.search(Base + "/s/k0", 5)), QStringList({"1", "2", "2", "3"}));
+}
+
+void TestSearchRun::failedFirstPage()
+{
+    FakeSite site;
+    QVERIFY(site.search(Base + "/s/k0", 3).isEmpty());
+    QCOMPARE(site.requested.size(), 1);
+}
+
+void TestSearchRun::pageWithoutAdsStillFollowsItsLink()
+{
+    FakeSite site;
+    site.pages.insert(Base + "/s/k0", "<p>Keine Anzeigen auf dieser Seite</p>" + pager("/s/k0?p=2"));
+    site.pages.insert(Base + "/s/k0?p=2", ad("5"));
+    QCOMPARE(idsOf(site.search(Base + "/s/k0", 2)), QStringList{"5"});
+}
+
+void TestSearchRun::characterReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("named") << "&amp;&quot;&lt;&gt;&#39;" << "&\"<>'";
+    QTest::newRow("numeric") << "&#228;&#xE4;&#XfC;" << "ääü";
+    QTest::newRow("beyond the basic plane") << "&#x1F6B2;" << QString::fromUcs4(U"\U0001F6B2");
+    QTest::newRow("invalid code points") << "&#0;&#xD800;&#x110000;" << QString(3, QChar::ReplacementCharacter);
+    QTest::newRow("not references") << "&amp &foo; & &#; &#x; &#12a;" << "&amp &foo; & &#; &#x; &#12a;";
+    QTest::newRow("too many digits") << "&#0000000065;" << "&#0000000065;";
+    QTest::newRow("at the end") << "a&" << "a&";
+}
+
+void TestSearchRun::characterReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QCOMPARE(decodeCharacterReferences(text), decoded);
+}
+
+void TestSearchRun::largePageScansLinearly()
+{
+    // Many ads and, after them, many item markers with no price: each must be met once.
+    QString page;
+    for (int i = 0; i < 20000; ++i)
+        page += ad(QString::number(i));
+    page += QStringLiteral("srl-item-cont ").repeated(200000);
+    const QList<SearchItem> found = itemsOfPage(page);
+    QCOMPARE(found.size(), 20000);
+    QCOMPARE(found.last().id, QStringLiteral("19999"));
+}
+
+QTEST_GUILESS_MAIN(TestSearchRun)
+#include "tst_searchrun.moc"
