@@ -2,6 +2,7 @@
 
 #include "itemparser.h"
 
+#include "adclock.h"
 #include "markers.h"
 
 #include <QStringList>
@@ -145,6 +146,12 @@ QString idFromUrl(const QString &url)
 
 SearchItem parseItemBlock(const QString &block)
 {
+    AdClock clock;
+    return parseItemBlock(block, clock);
+}
+
+SearchItem parseItemBlock(const QString &block, AdClock &clock)
+{
     SearchItem item;
     item.title = contentOf(block, NameMarker);
 
@@ -157,8 +164,8 @@ SearchItem parseItemBlock(const QString &block)
     item.id = idFromUrl(item.url);
     item.imageUrl = imageUrlFromText(contentOf(block, ImageMarker));
     item.price = priceFromText(contentOf(block, PriceMarker));
-    item.startTime = QDateTime::currentDateTime().addDays(-1);
-    item.endTime = QDateTime::currentDateTime().addDays(30);
+    item.startTime = clock.startTime();
+    item.endTime = clock.endTime();
     item.kind = 1;
     return item;
 }

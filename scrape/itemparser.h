@@ -5,12 +5,16 @@
 
 #include "searchagentinterface.h"
 
+class AdClock;
+
 #include <QString>
 
 // Turns the markup of one listed ad, from its "srl-item-cont" marker to the '>' that closes
 // its price tag, into a record. Never fails: a field whose markers are missing stays empty.
 // Texts are kept as the site wrote them: nothing is trimmed or decoded.
 SearchItem parseItemBlock(const QString &block);
+// The same, with the time stamps from a clock that the caller keeps for a whole page.
+SearchItem parseItemBlock(const QString &block, AdClock &clock);
 
 // The site writes prices for people ("1.234,50", "EUR 1.500,-", "150.00"), not machines.
 // Reads the first number in the text: a run of digits, '.' and ',' holding a digit, signed

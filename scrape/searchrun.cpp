@@ -2,6 +2,7 @@
 
 #include "searchrun.h"
 
+#include "adclock.h"
 #include "characterreferences.h"
 #include "itemparser.h"
 
@@ -71,6 +72,7 @@ QUrl nextPageUrl(const QString &page, const QUrl &pageUrl)
 QList<SearchItem> itemsOfPage(const QString &page)
 {
     QList<SearchItem> items;
+    AdClock clock;
     // A moving position instead of cutting consumed text off the page's front keeps the
     // scan linear in the page's size.
     int position = 0;
@@ -78,13 +80,13 @@ QList<SearchItem> itemsOfPage(const QString &page)
         const int price = page.indexOf(PriceMarker, start);
         const int tagEnd = price < 0 ? -1 : page.indexOf(TagEnd, price + PriceMarker.size());
         if (tagEnd < 0) {
-            const SearchItem last = parseItemBlock(page.mid(start));
+            const SearchItem last = parseItemBlock(page.mid(start), clock);
             if (!last.url.isEmpty())
                 items << last;
             break;
         }
         position = tagEnd + 1;
-        items << parseItemBlock(page.mid(start, position - start));
+        items << parseItemBlock(page.mid(start, position - start), clock);
     }
     return items;
 }

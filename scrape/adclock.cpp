@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+
+#include "adclock.h"
+
+namespace {
+
+constexpr int DaysBefore = -1;
+constexpr int DaysAfter = 30;
+
+} // namespace
+
+QDateTime AdClock::startTime()
+{
+    return stamp(start, DaysBefore);
+}
+
+QDateTime AdClock::endTime()
+{
+    return stamp(end, DaysAfter);
+}
+
+QDateTime AdClock::stamp(Stamp &last, int days)
+{
+    // QDateTime::currentDateTime() is this reading in local time.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != last.readAt) {
+        last.readAt = now;
+        last.value = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime).addDays(days);
+    }
+    return last.value;
+}
