@@ -24,7 +24,9 @@ QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, co
     QString text = reply.errorString();
     if (!sslErrors.isEmpty())
         text += QStringLiteral(": ") + sslErrors.join(QStringLiteral("; "));
-    if (!text.contains(address))
+    if (address.isEmpty())
+        text += QStringLiteral(" (no address given)");
+    else if (!text.contains(address))
         text += QStringLiteral(" (%1)").arg(address);
     return text;
 }
@@ -32,7 +34,7 @@ QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, co
 } // namespace
 
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
-                      std::chrono::milliseconds idleTimeout)
+                      const FetchLimits &limits)
 {
     // Declared first so that it goes last: destroying the manager deletes the reply.
     QNetworkAccessManager manager;
@@ -62,14 +64,22 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     bool timedOut = false;
     QTimer idle;
     idle.setSingleShot(true);
-    idle.setInterval(int(idleTimeout.count()));
+    idle.setInterval(int(limits.idleTimeout.count()));
     QObject::connect(&idle, &QTimer::timeout, reply, [&timedOut, reply] {
         timedOut = true;
         reply->abort();
     });
     const auto keepAlive = [&idle] { idle.start(); };
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [&, reply](qint64 received, qint64 announced) {
+                         idle.start();
+                         if (!tooLarge && (received > limits.maxPageBytes || announced > limits.maxPageBytes)) {
+                             tooLarge = true;
+                             reply->abort();
+                         }
+                     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, keepAlive);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, keepAlive);
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
     QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
     idle.start();
@@ -84,7 +94,11 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     if (timedOut) {
         page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds")
                          .arg(address)
-                         .arg(double(idleTimeout.count()) / 1000.0);
+                         .arg(double(limits.idleTimeout.count()) / 1000.0);
+    } else if (tooLarge) {
+        page.error = QStringLiteral("Page too large: %1 sends more than %2 MB")
+                         .arg(address)
+                         .arg(double(limits.maxPageBytes) / (1024 * 1024));
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, address);
     } else {

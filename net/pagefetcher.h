@@ -18,15 +18,21 @@ struct FetchedPage
     QString error;
 };
 
-// A download during which no data arrives for this long is given up.
-constexpr std::chrono::milliseconds IdleTimeout{30000};
+// When a download is given up. The agent always uses the defaults; tests shorten them.
+struct FetchLimits
+{
+    // No data for this long.
+    std::chrono::milliseconds idleTimeout{30000};
+    // A larger page would exhaust the host's memory (and Qt 5's texts end at 2 GB).
+    qint64 maxPageBytes = 256 * 1024 * 1024;
+};
 
 // Downloads one page synchronously: a GET when form is empty, otherwise a POST of the
 // encoded form. Redirects are followed, at most 10 in a row and never from https to http.
 // While it waits, the calling thread's other events go on being delivered (the caller may
 // be re-entered). Everything network-related is created for this call and gone when it
-// returns. idleTimeout exists for tests; the agent always uses IdleTimeout.
+// returns.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
-                      std::chrono::milliseconds idleTimeout = IdleTimeout);
+                      const FetchLimits &limits = FetchLimits());
 
 #endif // PAGEFETCHER_H

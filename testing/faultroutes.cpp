@@ -38,6 +38,8 @@ void addFaultRoutes(LocalHttpsServer &server)
             return HttpResponse::redirect("/page");
         return HttpResponse::redirect("/redirect?n=" + QByteArray::number(left - 1));
     });
+    server.route("/to-file", [](const HttpRequest &) { return HttpResponse::redirect("file:///etc/passwd"); });
+    server.route("/large", [](const HttpRequest &) { return HttpResponse::page(QByteArray(4 * 1024 * 1024, 'x')); });
     server.route("/loop", [](const HttpRequest &) { return HttpResponse::redirect("/loop"); });
     server.route("/downgrade", [&server](const HttpRequest &) {
         return HttpResponse::redirect("http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/page");

@@ -10,6 +10,7 @@ class LocalHttpsServer;
 //   /404, /500           errors with a body      /zero-byte      a body holding a zero byte
 //   /redirect?n=N        N redirects, then /page /loop           redirects to itself
 //   /downgrade           redirects to http       /never          accepts and never answers
+//   /to-file             redirects to a file     /large          a page of 4 MB
 //   /utf8-declared       UTF-8 "Grüße ä" with charset=utf-8 in Content-Type
 //   /utf8-undeclared     the same bytes, no charset anywhere
 //   /utf8-meta           the same bytes after <meta charset="utf-8">, no header charset

@@ -142,13 +142,19 @@ void TestPageFetcher::failures_data()
     QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
     QTest::newRow("never answers") << server.url("/never").toString() << "Timed out: no data from";
     QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
+    QTest::newRow("no address") << "" << "no address given";
+    QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol";
+    QTest::newRow("larger than allowed") << server.url("/large").toString() << "Page too large";
 }
 
 void TestPageFetcher::failures()
 {
     QFETCH(QString, address);
     QFETCH(QString, reason);
-    const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, 300ms);
+    FetchLimits limits;
+    limits.idleTimeout = 300ms;
+    limits.maxPageBytes = 1024 * 1024;
+    const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, limits);
     QVERIFY(page.text.isNull());
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
@@ -160,7 +166,9 @@ void TestPageFetcher::eventsDeliveredWhileWaiting()
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start(10);
-    const FetchedPage page = fetchPage(server.url("/never").toString(), QUrlQuery(), UserAgent, 200ms);
+    FetchLimits limits;
+    limits.idleTimeout = 200ms;
+    const FetchedPage page = fetchPage(server.url("/never").toString(), QUrlQuery(), UserAgent, limits);
     QVERIFY(page.text.isNull());
     QVERIFY(ticks > 0);
 }
