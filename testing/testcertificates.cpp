@@ -2,6 +2,8 @@
 
 #include "testcertificates.h"
 
+#include "httpsserver.h"
+
 #include <QDir>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -30,6 +32,13 @@ bool trustCertificateFile(const QString &file, QString *error)
     configuration.setCaCertificates(configuration.caCertificates() + certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
     return true;
+}
+
+bool setIdentity(LocalHttpsServer &server, Identity identity, QString *error)
+{
+    return identity == Identity::Trusted
+               ? server.loadIdentity(serverCertificateFile(), serverKeyFile(), error)
+               : server.loadIdentity(strangerCertificateFile(), strangerKeyFile(), error);
 }
 
 } // namespace TestCertificates

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class LocalHttpsServer;
+
 // The certificates the build makes for the local marketplace (see make-certificates.sh).
 namespace TestCertificates {
 
@@ -19,6 +21,13 @@ QString strangerKeyFile();
 // user's --ca-cert does; certificate checks themselves stay on. False with error set
 // when the file holds no certificate.
 bool trustCertificateFile(const QString &file, QString *error);
+
+enum class Identity {
+    Trusted,  // the server certificate the test CA signed
+    Stranger, // the self-signed one
+};
+// Gives the server one of the two identities; false with error set when it cannot be read.
+bool setIdentity(LocalHttpsServer &server, Identity identity, QString *error);
 
 } // namespace TestCertificates
 

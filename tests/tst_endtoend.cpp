@@ -30,8 +30,7 @@ private:
 void TestEndToEnd::initTestCase()
 {
     QString error;
-    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
-             qPrintable(error));
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
     addMarketRoutes(server, market);
     addFaultRoutes(server);

@@ -111,11 +111,8 @@ QString TestFaults::addSearch(const QString &tag, int pageCount, int faultPage, 
 void TestFaults::initTestCase()
 {
     QString error;
-    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
-             qPrintable(error));
-    QVERIFY2(stranger.loadIdentity(TestCertificates::strangerCertificateFile(),
-                                   TestCertificates::strangerKeyFile(), &error),
-             qPrintable(error));
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    QVERIFY2(TestCertificates::setIdentity(stranger, TestCertificates::Identity::Stranger, &error), qPrintable(error));
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
     QVERIFY(server.start());
     QVERIFY(stranger.start());

@@ -79,8 +79,7 @@ QStringList TestHost::search(const QString &path, const QStringList &options) co
 void TestHost::initTestCase()
 {
     QString error;
-    QVERIFY2(server.loadIdentity(TestCertificates::serverCertificateFile(), TestCertificates::serverKeyFile(), &error),
-             qPrintable(error));
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     addMarketRoutes(server, market);
     addFaultRoutes(server);
     QVERIFY(server.start());
