@@ -37,6 +37,7 @@ const Page &pageWith(int ads)
 void setCounters(benchmark::State &state, const Page &page, int ads)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * page.bytes.size());
+    state.counters["page_bytes"] = page.bytes.size();
     // Seconds per ad, printed with an SI prefix: "1.2u" is 1.2 microseconds.
     state.counters["per_ad"] = benchmark::Counter(ads, benchmark::Counter::kIsIterationInvariantRate
                                                            | benchmark::Counter::kInvert);

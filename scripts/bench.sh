@@ -27,14 +27,16 @@ awk -F, '
     /_min"?,/ {
         name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
         split(name, part, "/"); perAd[part[1], part[2]] = $NF
+        # page_bytes comes just before per_ad; real_time is in microseconds.
+        rate[part[1], part[2]] = $(NF - 1) / $3
     }
     END {
         printf "\nSummary (fastest of the repetitions)\n"
-        printf "%8s  %14s  %14s  %8s\n", "ads", "scan ns/ad", "baseline ns/ad", "ratio"
+        printf "%8s  %12s  %16s  %10s  %14s\n", "ads", "scan ns/ad", "baseline ns/ad", "ratio", "scan MB/s"
         n = split("25 250 2500 25000", sizes, " ")
         for (i = 1; i <= n; ++i) {
             s = sizes[i]; scan = perAd["PageScan", s] * 1e9; base = perAd["SinglePassBaseline", s] * 1e9
-            printf "%8s  %14.0f  %14.0f  %7.1fx\n", s, scan, base, scan / base
+            printf "%8s  %12.0f  %16.0f  %9.1fx  %14.0f\n", s, scan, base, scan / base, rate["PageScan", s]
             if (scan / base > worst) worst = scan / base
         }
         flat = perAd["PageScan", 25000] / perAd["PageScan", 250]

@@ -204,6 +204,8 @@ void TestFaults::faults()
     const bool large = QTest::currentDataTag() == QLatin1String("a page of 50 MB");
     const qint64 before = statusKilobytes("VmRSS");
     const bool measuring = large && !underAddressSanitizer() && before > 0 && resetPeakMemory();
+    if (large && !measuring)
+        qInfo("peak memory is not measured here (AddressSanitizer, or no /proc/self/clear_refs)");
 
     const QList<SearchItem> found = agent->search(start, 5);
 
