@@ -3,6 +3,7 @@
 #include "progressline.h"
 
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,10 +36,14 @@ ProgressLine::~ProgressLine()
 
 void ProgressLine::draw()
 {
-    const QByteArray line = QStringLiteral("%1 %2 (%3 s)")
-                                .arg(QLatin1String(Spinner[frame++ % 4]), what)
-                                .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
-                                .toLocal8Bit();
-    std::fprintf(stderr, "\r\033[K%s", line.constData());
+    QString line = QStringLiteral("%1 %2 (%3 s)")
+                       .arg(QLatin1String(Spinner[frame++ % 4]), what)
+                       .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1);
+    // A line longer than the terminal would wrap, and "\r" would no longer return to its start.
+    winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
+        line = line.left(size.ws_col - 2) + QChar(0x2026);
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fprintf(stderr, "\r\033[K%s", bytes.constData());
     std::fflush(stderr);
 }

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+#include <iterator>
+
 namespace {
 
 const char *const Things[] = {
@@ -116,9 +118,12 @@ QList<MarketAd> generateAds(quint32 seed, int count)
                 ad.pieces << QString::fromUtf8(pick(random, Facts));
             ad.description = ad.pieces.join(QStringLiteral(", "));
         } else {
+            constexpr int sentenceCount = int(std::size(Sentences));
+            const int first = random.bounded(sentenceCount);
+            const int second = (first + 1 + random.bounded(sentenceCount - 1)) % sentenceCount;
             ad.description = QStringLiteral("%1 %2 %3")
-                                 .arg(ad.title, QString::fromUtf8(pick(random, Sentences)),
-                                      QString::fromUtf8(pick(random, Sentences)));
+                                 .arg(ad.title, QString::fromUtf8(Sentences[first]),
+                                      QString::fromUtf8(Sentences[second]));
         }
         ads << ad;
     }
