@@ -199,7 +199,7 @@ int main(int argc, char *argv[])
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
         return fail(QStringLiteral("no command given; try --help"));
-    const QString command = args.first();
+    const QString &command = args.first();
     if (command == QLatin1String("info")) {
         if (args.size() != 2)
             return fail(QStringLiteral("usage: searchagent info PLUGIN"));

@@ -27,7 +27,7 @@ ZettelbordDe::ZettelbordDe()
     , userAgent(QString::fromLatin1(UserAgent))
 {
     // A logger without file, line or function: the host's log shows the bare message.
-    QMessageLogger().info() << name() << "loaded";
+    QMessageLogger().info() << QString::fromLatin1(DisplayName) << "loaded";
 }
 
 QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int MaxHeaderBytes = 64 * 1024;
-constexpr qint64 MaxBodyBytes = 16 * 1024 * 1024;
+constexpr qint64 MaxBodyBytes = qint64(16) * 1024 * 1024;
 constexpr int WriteChunk = 64 * 1024;
-constexpr qint64 MaxPendingBytes = 256 * 1024;
+constexpr qint64 MaxPendingBytes = qint64(256) * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -228,14 +228,14 @@ bool LocalHttpsServer::loadIdentity(const QString &certificateFile, const QStrin
     return true;
 }
 
-void LocalHttpsServer::route(const QByteArray &path, HttpHandler handler)
+void LocalHttpsServer::route(const QByteArray &path, const HttpHandler &handler)
 {
-    routes.insert(path, std::move(handler));
+    routes.insert(path, handler);
 }
 
-void LocalHttpsServer::setFallback(HttpHandler handler)
+void LocalHttpsServer::setFallback(const HttpHandler &handler)
 {
-    fallback = std::move(handler);
+    fallback = handler;
 }
 
 bool LocalHttpsServer::start(quint16 port)
