@@ -233,11 +233,6 @@ void LocalHttpsServer::route(const QByteArray &path, const HttpHandler &handler)
     routes.insert(path, handler);
 }
 
-void LocalHttpsServer::setFallback(const HttpHandler &handler)
-{
-    fallback = handler;
-}
-
 bool LocalHttpsServer::start(quint16 port)
 {
     return listen(QHostAddress::LocalHost, port);
@@ -263,8 +258,6 @@ HttpResponse LocalHttpsServer::respond(const HttpRequest &request)
     const auto route = routes.constFind(request.path());
     if (route != routes.constEnd())
         return route.value()(request);
-    if (fallback)
-        return fallback(request);
     HttpResponse notFound = HttpResponse::page("<html><body>No such page</body></html>");
     notFound.status = 404;
     return notFound;

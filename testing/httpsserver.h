@@ -65,9 +65,8 @@ public:
     // Loads a PEM certificate and key; false with error set when either cannot be read.
     bool loadIdentity(const QString &certificateFile, const QString &keyFile, QString *error);
 
+    // A path with no route gets a 404.
     void route(const QByteArray &path, const HttpHandler &handler);
-    // Answers paths with no route of their own; by default a 404.
-    void setFallback(const HttpHandler &handler);
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
@@ -90,7 +89,6 @@ private:
     QSslCertificate certificate;
     QSslKey key;
     QHash<QByteArray, HttpHandler> routes;
-    HttpHandler fallback;
     QList<HttpRequest> received;
 };
 
