@@ -34,5 +34,6 @@ QString decodePage(const QByteArray &body, const QByteArray &contentType)
         codec = QTextCodec::codecForHtml(body, nullptr);
 
     const QString text = codec ? codec->toUnicode(body) : QString::fromLatin1(body.constData(), body.size());
-    return text.isNull() ? QStringLiteral("") : text;
+    // Not a QStringLiteral: its data would live in this library, which may be unloaded.
+    return text.isNull() ? QString(QLatin1String("")) : text;
 }

@@ -2,6 +2,7 @@
 
 #include "zettelbordde.h"
 
+#include "markers.h"
 #include "pagefetcher.h"
 #include "searchrun.h"
 
@@ -64,7 +65,7 @@ QString ZettelbordDe::lastError() const
 
 QString ZettelbordDe::auxiliaryText() const
 {
-    return QStringLiteral(""); // empty, not null
+    return emptyText();
 }
 
 QString ZettelbordDe::shortName() const

@@ -69,7 +69,7 @@ QString descriptionFromPieces(const QString &block)
             pieces << block.mid(nextGt + 1, nextLt - nextGt - 1);
     }
     const QString description = pieces.join(PieceSeparator);
-    return description.isNull() ? QStringLiteral("") : description;
+    return description.isNull() ? emptyText() : description;
 }
 
 bool isDigit(QChar c)

@@ -2,14 +2,10 @@
 
 #include "markers.h"
 
-namespace {
-
 QString emptyText()
 {
-    return QStringLiteral("");
+    return QString(QLatin1String(""));
 }
-
-} // namespace
 
 QString extractBetween(const QString &text, const QString &startMarker, const QString &endMarker)
 {

@@ -10,4 +10,8 @@
 // "to the end". Every miss gives an empty, non-null text, never a null one.
 QString extractBetween(const QString &text, const QString &startMarker, const QString &endMarker);
 
+// An empty, non-null text. Its data lives in QtCore: texts handed to the host must stay
+// valid after the host unloads this library, which a QStringLiteral's data would not.
+QString emptyText();
+
 #endif // MARKERS_H
