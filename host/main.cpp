@@ -16,7 +16,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sys/ioctl.h>
 #include <unistd.h>
 

@@ -7,8 +7,6 @@
 
 #include <QStringList>
 
-#include <limits>
-
 namespace {
 
 // Each field sits in a tag marked by its microdata attribute; its value is the tag's

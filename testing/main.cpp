@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
 
 int fail(const QString &message)
