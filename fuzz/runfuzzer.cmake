@@ -10,7 +10,7 @@ endif()
 get_filename_component(workdir ${CORPUS} DIRECTORY)
 execute_process(
     COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
-            -max_len=65536 -print_final_stats=1 ${CORPUS}
+            -max_len=65536 -dict=${DICT} -print_final_stats=1 ${CORPUS}
     WORKING_DIRECTORY ${workdir}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

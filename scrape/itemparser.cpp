@@ -31,15 +31,24 @@ const QString PieceMarker = QStringLiteral("\"hidden-sm\"");
 const QString PlaceholderDescription = QStringLiteral("array");
 const QString PieceSeparator = QStringLiteral(", ");
 
+QString textOf(QStringView view)
+{
+    return view.isEmpty() ? emptyText() : view.toString();
+}
+
 QString contentOf(const QString &block, const QString &attributeMarker)
 {
-    return extractBetween(extractBetween(block, attributeMarker, TagEnd), ContentStart, Quote);
+    return textOf(viewBetween(viewBetween(block, attributeMarker, TagEnd), ContentStart, Quote));
 }
 
 QString descriptionOf(const QString &block)
 {
-    return extractBetween(extractBetween(block, DescriptionMarker, TagEnd) + TagEnd, ContentStart,
-                          DescriptionEnd);
+    // The attribute run with its closing '>' put back. When the run is found, that '>' is
+    // the one in the block right after it, so the block itself can be looked at.
+    const QStringView run = viewBetween(block, DescriptionMarker, TagEnd);
+    const QStringView closedRun = run.isEmpty() ? QStringView(TagEnd)
+                                                : QStringView(block).mid(run.data() - block.constData(), run.size() + 1);
+    return textOf(viewBetween(closedRun, ContentStart, DescriptionEnd));
 }
 
 // Each piece is the text after the first '>' between a "hidden-sm" marker and the next

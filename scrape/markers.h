@@ -4,11 +4,16 @@
 #define MARKERS_H
 
 #include <QString>
+#include <QStringView>
 
 // The text between the first startMarker and the first endMarker after it (case-sensitive,
 // exact substrings). An empty startMarker means "from the beginning", an empty endMarker
 // "to the end". Every miss gives an empty, non-null text, never a null one.
 QString extractBetween(const QString &text, const QString &startMarker, const QString &endMarker);
+
+// The same rule on views: the part of text between the markers, empty for every miss.
+// Chained extractions use it to look inside a tag without copying it first.
+QStringView viewBetween(QStringView text, QStringView startMarker, QStringView endMarker);
 
 // An empty, non-null text. Its data lives in QtCore: texts handed to the host must stay
 // valid after the host unloads this library, which a QStringLiteral's data would not.
