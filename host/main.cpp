@@ -46,7 +46,7 @@ QString quoted(const QString &text)
     return text.isNull() ? QStringLiteral("(null)") : QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-int runInfo(const QString &pluginFile)
+int infoCommand(const QString &pluginFile)
 {
     AgentLoader loader(pluginFile);
     if (!loader.readMetaData())
@@ -116,7 +116,7 @@ bool trustCertificates(const QStringList &files, QString *error)
     return true;
 }
 
-int runSearch(const SearchOptions &options)
+int searchCommand(const SearchOptions &options)
 {
     QString error;
     if (!trustCertificates(options.caCertificates, &error))
@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("info")) {
         if (args.size() != 2)
             return fail(QStringLiteral("usage: searchagent info PLUGIN"));
-        return runInfo(args.at(1));
+        return infoCommand(args.at(1));
     }
     if (command == QLatin1String("search")) {
         if (args.size() != 3)
@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
         if (!QStringList({"table", "json", "csv"}).contains(options.format))
             return fail(QStringLiteral("--format: must be table, json or csv, not %1").arg(options.format));
         options.caCertificates = parser.values(caCertOption);
-        return runSearch(options);
+        return searchCommand(options);
     }
     return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(command));
 }
