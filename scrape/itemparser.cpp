@@ -31,11 +31,6 @@ const QString PieceMarker = QStringLiteral("\"hidden-sm\"");
 const QString PlaceholderDescription = QStringLiteral("array");
 const QString PieceSeparator = QStringLiteral(", ");
 
-QString textOf(QStringView view)
-{
-    return view.isEmpty() ? emptyText() : view.toString();
-}
-
 QString contentOf(const QString &block, const QString &attributeMarker)
 {
     return textOf(viewBetween(viewBetween(block, attributeMarker, TagEnd), ContentStart, Quote));

@@ -32,11 +32,12 @@ QStringView viewBetween(QStringView text, QStringView startMarker, QStringView e
     return text.mid(from, to - from);
 }
 
+QString textOf(QStringView view)
+{
+    return view.isEmpty() ? emptyText() : view.toString();
+}
+
 QString extractBetween(const QString &text, const QString &startMarker, const QString &endMarker)
 {
-    const QStringView between = viewBetween(text, startMarker, endMarker);
-    // The whole text shares its data instead of being copied.
-    if (between.size() == text.size())
-        return text.isEmpty() ? emptyText() : text;
-    return between.isEmpty() ? emptyText() : between.toString();
+    return textOf(viewBetween(text, startMarker, endMarker));
 }

@@ -15,6 +15,9 @@ QString extractBetween(const QString &text, const QString &startMarker, const QS
 // Chained extractions use it to look inside a tag without copying it first.
 QStringView viewBetween(QStringView text, QStringView startMarker, QStringView endMarker);
 
+// The view as a text of its own; an empty view gives emptyText().
+QString textOf(QStringView view);
+
 // An empty, non-null text. Its data lives in QtCore: texts handed to the host must stay
 // valid after the host unloads this library, which a QStringLiteral's data would not.
 QString emptyText();
