@@ -3,7 +3,7 @@
 # sanitizer report, slow input (over 10 s) or memory over 2 GB fails the test.
 file(REMOVE_RECURSE ${CORPUS})
 file(MAKE_DIRECTORY ${CORPUS})
-file(GLOB seeds ${SEEDS}/*)
+file(GLOB seeds ${SEEDS}/* ${FIXTURES}/*)
 if(seeds)
     file(COPY ${seeds} DESTINATION ${CORPUS})
 endif()
