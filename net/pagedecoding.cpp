@@ -3,7 +3,43 @@
 #include "pagedecoding.h"
 
 #include <QList>
+#include <QSet>
 #include <QTextCodec>
+
+#include <cctype>
+
+namespace {
+
+constexpr int MarkupWindow = 1024;
+
+// A codec name as Qt matches it: only its letters and digits count, in lower case, up to
+// the end of the C string Qt would see.
+QByteArray comparable(const QByteArray &name)
+{
+    QByteArray key;
+    for (const char *c = name.constData(); *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 128 && std::isalnum(u))
+            key += char(std::tolower(u));
+    }
+    return key;
+}
+
+// Everything Qt lists: its own codecs and those the system's ICU can actually open, each
+// under its name and aliases. The list does not change while the process runs.
+const QSet<QByteArray> &listedNames()
+{
+    static const QSet<QByteArray> names = [] {
+        QSet<QByteArray> set;
+        for (const QByteArray &name : QTextCodec::availableCodecs())
+            set.insert(comparable(name));
+        set.remove(QByteArray());
+        return set;
+    }();
+    return names;
+}
+
+} // namespace
 
 QByteArray charsetOfContentType(const QByteArray &contentType)
 {
@@ -22,17 +58,49 @@ QByteArray charsetOfContentType(const QByteArray &contentType)
     return QByteArray();
 }
 
+QByteArray charsetOfMarkup(const QByteArray &body)
+{
+    const QByteArray header = body.left(MarkupWindow).toLower();
+    const int meta = header.indexOf("meta ");
+    if (meta < 0)
+        return QByteArray();
+    const int charset = header.indexOf("charset=", meta);
+    if (charset < 0)
+        return QByteArray();
+    const int from = charset + int(qstrlen("charset="));
+    for (int to = from + 1; to < header.size(); ++to) {
+        const char c = header.at(to);
+        if (c == '"' || c == '\'' || c == '>') {
+            const QByteArray name = header.mid(from, to - from);
+            // ICU would take "unicode" for UTF-16; pages that say it mean UTF-8.
+            return name == "unicode" ? QByteArray("UTF-8") : name;
+        }
+    }
+    return QByteArray();
+}
+
+QTextCodec *listedCodec(const QByteArray &name)
+{
+    const QByteArray key = comparable(name);
+    if (key.isEmpty() || !listedNames().contains(key))
+        return nullptr;
+    return QTextCodec::codecForName(name);
+}
+
+QTextCodec *codecForPage(const QByteArray &body, const QByteArray &contentType)
+{
+    if (QTextCodec *codec = QTextCodec::codecForUtfText(body, nullptr))
+        return codec;
+    const QByteArray declared = charsetOfContentType(contentType);
+    if (QTextCodec *codec = declared.isEmpty() ? nullptr : listedCodec(declared))
+        return codec;
+    const QByteArray own = charsetOfMarkup(body);
+    return own.isNull() ? nullptr : listedCodec(own);
+}
+
 QString decodePage(const QByteArray &body, const QByteArray &contentType)
 {
-    QTextCodec *codec = QTextCodec::codecForUtfText(body, nullptr);
-    if (!codec) {
-        const QByteArray declared = charsetOfContentType(contentType);
-        if (!declared.isEmpty())
-            codec = QTextCodec::codecForName(declared);
-    }
-    if (!codec)
-        codec = QTextCodec::codecForHtml(body, nullptr);
-
+    QTextCodec *codec = codecForPage(body, contentType);
     const QString text = codec ? codec->toUnicode(body) : QString::fromLatin1(body.constData(), body.size());
     // Not a QStringLiteral: its data would live in this library, which may be unloaded.
     return text.isNull() ? QString(QLatin1String("")) : text;

@@ -6,15 +6,31 @@
 #include <QByteArray>
 #include <QString>
 
+class QTextCodec;
+
 // Decodes a downloaded page the way browsers choose its character set: a byte-order mark;
-// else the charset parameter of the Content-Type header, when Qt knows it; else the
-// page's own <meta charset> or http-equiv declaration near its start; else Latin-1, one
-// character per byte. Every byte is kept (a zero byte becomes U+0000); malformed sequences
-// become replacement characters. The result is never null.
+// else the charset parameter of the Content-Type header; else the page's own <meta>
+// declaration near its start; else Latin-1, one character per byte. A declared name
+// counts only when Qt lists a codec by that name. Every byte is kept (a zero byte becomes
+// U+0000); malformed sequences become replacement characters. The result is never null.
 QString decodePage(const QByteArray &body, const QByteArray &contentType);
+
+// The codec decodePage uses for this body and header; null for Latin-1.
+QTextCodec *codecForPage(const QByteArray &body, const QByteArray &contentType);
 
 // The charset parameter of a Content-Type header value ("text/html; charset=\"UTF-8\""),
 // empty when there is none.
 QByteArray charsetOfContentType(const QByteArray &contentType);
+
+// The charset name a page declares in its first 1024 bytes, read as QTextCodec::codecForHtml
+// reads it: the text after the first "charset=" that follows the first "meta ", up to the
+// next quote or '>' (its first character is never taken as the end), in lower case.
+// Null when there is none.
+QByteArray charsetOfMarkup(const QByteArray &body);
+
+// The codec Qt lists under this name (compared as Qt compares codec names: letters and
+// digits only, in any case); null when Qt lists none. Asking Qt for a name it does not
+// list can make it write to the application's log.
+QTextCodec *listedCodec(const QByteArray &name);
 
 #endif // PAGEDECODING_H

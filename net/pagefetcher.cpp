@@ -61,41 +61,59 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
             sslErrors << error.errorString();
     });
 
-    bool timedOut = false;
+    enum class GivenUp { No, Idle, Total, TooLarge, Interrupted };
+    GivenUp givenUp = GivenUp::No;
+    const auto giveUp = [&givenUp, reply](GivenUp why) {
+        if (givenUp == GivenUp::No)
+            givenUp = why;
+        reply->abort();
+    };
+
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(int(limits.idleTimeout.count()));
-    QObject::connect(&idle, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
+    QObject::connect(&idle, &QTimer::timeout, reply, [&giveUp] { giveUp(GivenUp::Idle); });
+    // A server that sends a byte now and then never lets the idle timer run out.
+    QTimer total;
+    total.setSingleShot(true);
+    total.setInterval(int(limits.totalTimeout.count()));
+    QObject::connect(&total, &QTimer::timeout, reply, [&giveUp] { giveUp(GivenUp::Total); });
     const auto keepAlive = [&idle] { idle.start(); };
-    bool tooLarge = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [&, reply](qint64 received, qint64 announced) {
+                     [&](qint64 received, qint64 announced) {
                          idle.start();
-                         if (!tooLarge && (received > limits.maxPageBytes || announced > limits.maxPageBytes)) {
-                             tooLarge = true;
-                             reply->abort();
-                         }
+                         if (received > limits.maxPageBytes || announced > limits.maxPageBytes)
+                             giveUp(GivenUp::TooLarge);
                      });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, keepAlive);
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
     QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
     idle.start();
+    total.start();
 
     // A reply can be finished before the loop runs (an address Qt rejects at once, say);
     // the manager's signal has then already gone and the loop would wait for ever.
     if (!reply->isFinished())
         loop.exec();
+    // QCoreApplication::exit() ends every event loop of the thread at once, this one
+    // included, and makes the next ones return at once: what has arrived is only part of
+    // the page.
+    if (!reply->isFinished())
+        giveUp(GivenUp::Interrupted);
 
     FetchedPage page;
     page.url = reply->url();
-    if (timedOut) {
-        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds")
+    const auto seconds = [](std::chrono::milliseconds limit) { return double(limit.count()) / 1000.0; };
+    if (givenUp == GivenUp::Interrupted) {
+        page.error = QStringLiteral("Download interrupted: the wait for %1 was ended before the page was complete")
+                         .arg(address);
+    } else if (givenUp == GivenUp::Idle) {
+        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds").arg(address).arg(seconds(limits.idleTimeout));
+    } else if (givenUp == GivenUp::Total) {
+        page.error = QStringLiteral("Timed out: %1 did not send the whole page within %2 seconds")
                          .arg(address)
-                         .arg(double(limits.idleTimeout.count()) / 1000.0);
-    } else if (tooLarge) {
+                         .arg(seconds(limits.totalTimeout));
+    } else if (givenUp == GivenUp::TooLarge) {
         page.error = QStringLiteral("Page too large: %1 sends more than %2 MB")
                          .arg(address)
                          .arg(double(limits.maxPageBytes) / (1024 * 1024));

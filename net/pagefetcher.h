@@ -23,6 +23,8 @@ struct FetchLimits
 {
     // No data for this long.
     std::chrono::milliseconds idleTimeout{30000};
+    // Not finished this long after the request was sent, however steadily data comes.
+    std::chrono::milliseconds totalTimeout{180000};
     // A larger page would exhaust the host's memory (and Qt 5's texts end at 2 GB).
     qint64 maxPageBytes = 256 * 1024 * 1024;
 };
@@ -30,8 +32,9 @@ struct FetchLimits
 // Downloads one page synchronously: a GET when form is empty, otherwise a POST of the
 // encoded form. Redirects are followed, at most 10 in a row and never from https to http.
 // While it waits, the calling thread's other events go on being delivered (the caller may
-// be re-entered). Everything network-related is created for this call and gone when it
-// returns.
+// be re-entered); when that wait is ended from outside (the application quits, say), the
+// download is given up as interrupted. Everything network-related is created for this
+// call and gone when it returns.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits = FetchLimits());
 

@@ -7,6 +7,7 @@
 #include "searchrun.h"
 
 #include <QMessageLogger>
+#include <QPointer>
 
 namespace {
 
@@ -35,11 +36,18 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
 {
     // lastError() tells about this search only.
     lastErrorText = QString();
-    return runSearch(startUrl, maxPages, [this](const QUrl &address) {
-        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), userAgent);
+    // While a page loads, the host's events are delivered, and one of them may delete this
+    // object (directly, or by unloading the plugin). The search then touches nothing of it,
+    // keeps the page that has just arrived and asks for no further one.
+    const QPointer<ZettelbordDe> alive(this);
+    const QString agentText = userAgent;
+    return runSearch(startUrl, maxPages, [this, &alive, &agentText](const QUrl &address) {
+        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText);
+        if (!alive)
+            return LoadedPage{page.text, page.url, true};
         if (!page.error.isNull())
             lastErrorText = page.error;
-        return LoadedPage{page.text, page.url};
+        return LoadedPage{page.text, page.url, false};
     });
 }
 

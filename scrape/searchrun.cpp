@@ -106,7 +106,7 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
         const QUrl next = nextPageUrl(page.text, landed);
         result += itemsOfPage(page.text);
 
-        if (pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
+        if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;
         current = next;
     }

@@ -11,19 +11,22 @@
 
 #include <functional>
 
-// A results page as the search run sees it: its text (null when the download failed) and
-// the address it finally came from (empty: the address it was asked for).
+// A results page as the search run sees it: its text (null when the download failed), the
+// address it finally came from (empty: the address it was asked for), and whether the
+// search must end after it, asking for no further page.
 struct LoadedPage
 {
     QString text;
     QUrl url;
+    bool last = false;
 };
 
 using PageLoader = std::function<LoadedPage(const QUrl &address)>;
 
 // Reads result pages from startUrl on, following the site's next-page link, until
 // maxPages pages have been read (at least one, whatever maxPages is), a page offers no
-// usable link, or the link leads to a page this search has already read. Returns every
+// usable link, the link leads to a page this search has already read, or the loader
+// marks a page as the last. Returns every
 // ad found, page after page, in the order of the markup.
 QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage);
 

@@ -10,6 +10,8 @@ namespace {
 
 // "Grüße ä" in UTF-8.
 const QByteArray Utf8Text = "Gr\xc3\xbc\xc3\x9f" "e \xc3\xa4";
+// Forty bytes, sent one at a time.
+const QByteArray TrickledText = "one byte at a time, forty in all, slowly";
 
 HttpResponse withStatus(int status, const QByteArray &body)
 {
@@ -34,12 +36,32 @@ void addFaultRoutes(LocalHttpsServer &server)
     server.route("/redirect", [](const HttpRequest &request) {
         const QUrlQuery query(QUrl::fromEncoded(request.target).query());
         const int left = query.queryItemValue(QStringLiteral("n")).toInt();
-        if (left <= 0)
+        if (left <= 1)
             return HttpResponse::redirect("/page");
         return HttpResponse::redirect("/redirect?n=" + QByteArray::number(left - 1));
     });
     server.route("/to-file", [](const HttpRequest &) { return HttpResponse::redirect("file:///etc/passwd"); });
     server.route("/large", [](const HttpRequest &) { return HttpResponse::page(QByteArray(4 * 1024 * 1024, 'x')); });
+    server.route("/large-chunked", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(QByteArray(4 * 1024 * 1024, 'x'));
+        response.chunked = true;
+        return response;
+    });
+    server.route("/trickle", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(TrickledText);
+        response.pieceInterval = std::chrono::milliseconds(30);
+        return response;
+    });
+    server.route("/trickle-endless", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(QByteArray(1024 * 1024, 'x'));
+        response.pieceInterval = std::chrono::milliseconds(50);
+        return response;
+    });
+    server.route("/hold", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(QByteArray(4000, 'x'));
+        response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
     server.route("/loop", [](const HttpRequest &) { return HttpResponse::redirect("/loop"); });
     server.route("/downgrade", [&server](const HttpRequest &) {
         return HttpResponse::redirect("http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/page");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +64,8 @@ HttpResponse HttpResponse::redirect(const QByteArray &location, int status)
 
 // One client connection: reads a request, has the server answer it, writes the answer in
 // chunks as the socket drains (so a large page is never buffered twice), then closes.
+// "allowed" is how much of the body may go out by now: all of it, half of it while held,
+// or what the pieces sent so far add up to.
 class HttpConnection : public QObject
 {
 public:
@@ -75,6 +78,7 @@ public:
         connect(socket, &QSslSocket::bytesWritten, this, [this] { writeMore(); });
         connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
         connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
+        connect(server, &LocalHttpsServer::releasing, this, [this] { release(); }, Qt::QueuedConnection);
         // A client that gives up on TLS (an untrusted certificate) just goes away.
         connect(socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
                 [this] { socket->abort(); });
@@ -151,30 +155,82 @@ private:
                           + reasonPhrase(response.status) + "\r\n";
         for (const auto &header : response.headers)
             head += header.first + ": " + header.second + "\r\n";
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else
+            head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         socket->write(head);
+        chunked = response.chunked;
         body = response.body;
-        if (response.delivery == HttpResponse::Delivery::CloseMidBody)
+        allowed = body.size();
+        switch (response.delivery) {
+        case HttpResponse::Delivery::CloseMidBody:
             body.truncate(body.size() / 2);
+            allowed = body.size();
+            break;
+        case HttpResponse::Delivery::HoldMidBody:
+            held = true;
+            allowed = body.size() / 2;
+            break;
+        default:
+            break;
+        }
+        if (response.pieceInterval.count() > 0) {
+            allowed = 0;
+            auto *pieces = new QTimer(this);
+            connect(pieces, &QTimer::timeout, this, [this, pieces, step = qMax(1, response.pieceBytes)] {
+                allowed = qMin(allowed + step, body.size());
+                if (allowed >= body.size())
+                    pieces->stop();
+                writeMore();
+            });
+            pieces->start(int(response.pieceInterval.count()));
+        }
         writeMore();
+    }
+
+    void release()
+    {
+        if (!held)
+            return;
+        held = false;
+        allowed = body.size();
+        writeMore();
+    }
+
+    void send(const char *data, int size)
+    {
+        if (chunked)
+            socket->write(QByteArray::number(size, 16) + "\r\n");
+        socket->write(data, size);
+        if (chunked)
+            socket->write("\r\n");
     }
 
     void writeMore()
     {
         if (!answered || finishing)
             return;
-        while (written < body.size()
+        while (written < allowed
                && socket->bytesToWrite() + socket->encryptedBytesToWrite() < MaxPendingBytes) {
-            const int chunk = qMin(WriteChunk, body.size() - written);
-            socket->write(body.constData() + written, chunk);
+            const int chunk = qMin(WriteChunk, allowed - written);
+            send(body.constData() + written, chunk);
             written += chunk;
         }
-        if (written >= body.size()) {
-            finishing = true;
-            body.clear();
-            socket->disconnectFromHost();
+        if (written < body.size()) {
+            if (held && !heldReported && written >= allowed && socket->bytesToWrite() == 0
+                && socket->encryptedBytesToWrite() == 0) {
+                heldReported = true;
+                emit server->heldMidBody(request);
+            }
+            return;
         }
+        finishing = true;
+        body.clear();
+        if (chunked)
+            socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
     }
 
     LocalHttpsServer *server;
@@ -185,7 +241,11 @@ private:
     HttpRequest request;
     bool answered = false;
     bool finishing = false;
+    bool chunked = false;
+    bool held = false;
+    bool heldReported = false;
     QByteArray body;
+    int allowed = 0;
     int written = 0;
 };
 
@@ -244,6 +304,11 @@ QUrl LocalHttpsServer::url(const QString &pathAndQuery) const
                     .arg(isTls() ? QStringLiteral("https") : QStringLiteral("http"))
                     .arg(serverPort())
                     .arg(pathAndQuery));
+}
+
+void LocalHttpsServer::releaseHeld()
+{
+    emit releasing();
 }
 
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -34,6 +35,7 @@ struct HttpResponse
     enum class Delivery {
         Whole,        // headers and the whole body, then close
         CloseMidBody, // announce the whole body, send half of it, then close
+        HoldMidBody,  // announce the whole body, send half of it, then wait for releaseHeld()
         Never,        // accept the request and never answer
     };
 
@@ -41,6 +43,11 @@ struct HttpResponse
     HttpHeaders headers;
     QByteArray body;
     Delivery delivery = Delivery::Whole;
+    // Transfer-Encoding: chunked instead of a Content-Length.
+    bool chunked = false;
+    // When set, the body goes out pieceBytes at a time, one piece each pieceInterval.
+    std::chrono::milliseconds pieceInterval{0};
+    int pieceBytes = 1;
 
     static HttpResponse page(const QByteArray &body, const QByteArray &contentType = "text/html");
     static HttpResponse redirect(const QByteArray &location, int status = 302);
@@ -76,8 +83,15 @@ public:
     QList<HttpRequest> requests() const { return received; }
     void clearRequests() { received.clear(); }
 
+    // Sends the rest of every body held mid-way, once control is back in the event loop.
+    void releaseHeld();
+
 signals:
     void requestReceived(const HttpRequest &request);
+    // A HoldMidBody answer has handed its first half to the network and waits.
+    void heldMidBody(const HttpRequest &request);
+    // For the server's own connections: releaseHeld() was called.
+    void releasing();
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;

@@ -7,8 +7,52 @@
 #include "searchagentinterface.h"
 #include "testcertificates.h"
 
+#include <QDir>
 #include <QPluginLoader>
+#include <QThread>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QStringList idsOf(const QList<SearchItem> &items)
+{
+    QStringList ids;
+    for (const SearchItem &item : items)
+        ids << item.id;
+    return ids;
+}
+
+QStringList idsOf(const QList<MarketAd> &ads)
+{
+    QStringList ids;
+    for (const MarketAd &ad : ads)
+        ids << ad.id;
+    return ids;
+}
+
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+class Worker : public QThread
+{
+public:
+    explicit Worker(std::function<void()> work)
+        : work(std::move(work))
+    {
+    }
+
+protected:
+    void run() override { work(); }
+
+private:
+    std::function<void()> work;
+};
+
+} // namespace
 
 class TestEndToEnd : public QObject
 {
@@ -19,6 +63,9 @@ private slots:
     void threePages();
     void lastErrorTellsAboutThisSearchOnly();
     void failedFirstPage();
+    void secondSearchDuringTheWait();
+    void searchOnAWorkerThread();
+    void noDescriptorsLeftBehind();
 
 private:
     SearchAgentInterface *agent = nullptr;
@@ -92,6 +139,53 @@ void TestEndToEnd::failedFirstPage()
     QVERIFY(agent->search(address, 3).isEmpty());
     QVERIFY(agent->lastError().contains("Internal Server Error"));
     QVERIFY(agent->lastError().contains(address.toString()));
+}
+
+void TestEndToEnd::secondSearchDuringTheWait()
+{
+    LocalHttpsServer slow;
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(slow, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    const MarketSearch first(7, 3, 25);
+    addMarketRoutes(slow, first);
+    const QByteArray held = first.page(2);
+    slow.route(MarketSearch::pagePath(2).toUtf8(), [held](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(held, "text/html; charset=utf-8");
+        response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
+    QVERIFY(slow.start());
+
+    QList<SearchItem> second;
+    connect(&slow, &LocalHttpsServer::heldMidBody, this, [&] {
+        second = agent->search(server.url(MarketSearch::pagePath(1)), 2);
+        slow.releaseHeld();
+    });
+    const QList<SearchItem> outer = agent->search(slow.url(MarketSearch::pagePath(1)), 3);
+
+    QCOMPARE(idsOf(second), idsOf(market.adsOfPage(1) + market.adsOfPage(2)));
+    QCOMPARE(idsOf(outer), idsOf(first.allAds()));
+    QVERIFY2(agent->lastError().isNull(), qPrintable(agent->lastError()));
+}
+
+void TestEndToEnd::searchOnAWorkerThread()
+{
+    QList<SearchItem> items;
+    Worker worker([&] { items = agent->search(server.url(MarketSearch::pagePath(1)), 2); });
+    QSignalSpy finished(&worker, &QThread::finished);
+    worker.start();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(idsOf(items), idsOf(market.adsOfPage(1) + market.adsOfPage(2)));
+}
+
+void TestEndToEnd::noDescriptorsLeftBehind()
+{
+    // The first searches of a process open what Qt keeps for all of them.
+    agent->search(server.url(MarketSearch::pagePath(1)), 2);
+    const int before = openDescriptors();
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(agent->search(server.url(MarketSearch::pagePath(1)), 3).size(), 75);
+    QTRY_VERIFY2_WITH_TIMEOUT(openDescriptors() <= before, qPrintable(QString::number(openDescriptors())), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

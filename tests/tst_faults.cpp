@@ -62,7 +62,20 @@ HttpResponse withStatus(int status)
     return response;
 }
 
+// What the host does from an event delivered while a page it asked for is half loaded.
+enum class During { Nothing, Quit, DeleteAgent, Unload };
+
+// QCoreApplication::exit() leaves every event loop of the thread ending at once until the
+// application's own loop has run; running it once lets the next row wait again.
+void recoverFromQuit()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(During)
 
 class TestFaults : public QObject
 {
@@ -83,6 +96,7 @@ private:
     SearchAgentInterface *agent = nullptr;
     LocalHttpsServer server;
     LocalHttpsServer stranger;
+    LocalHttpsServer plain; // speaks http
     QByteArray largePage;
 };
 
@@ -116,6 +130,7 @@ void TestFaults::initTestCase()
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
     QVERIFY(server.start());
     QVERIFY(stranger.start());
+    QVERIFY(plain.start());
 
     // About 50 MB of ads on one page.
     const QByteArray onePage = resultsPage(generateAds(99, 1000), 2, 2, QString());
@@ -132,10 +147,22 @@ void TestFaults::faults_data()
     QTest::addColumn<QString>("faultPath"); // the address lastError() must name, empty when none fails
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("items");
+    QTest::addColumn<During>("during");  // done when the server has sent half of the fault page
+    QTest::addColumn<QString>("unasked"); // the page after the fault page: never requested
 
-    const auto row = [this](const char *name, const QString &faultPath, const QString &reason, int items) {
+    const auto row = [this](const char *name, const QString &faultPath, const QString &reason, int items,
+                            During during = During::Nothing) {
+        const QString unasked = faultPath.left(faultPath.lastIndexOf(QLatin1Char('/')) + 1)
+                                + QString::number(faultPath.section(QLatin1Char('/'), -1).toInt() + 1);
         QTest::newRow(name) << server.url(QStringLiteral("/f/%1/1").arg(pathName(QString::fromLatin1(name))))
-                            << (reason.isEmpty() ? QString() : faultPath) << reason << items;
+                            << (reason.isEmpty() ? QString() : faultPath) << reason << items << during << unasked;
+    };
+    const auto heldPage = [this](const char *name) {
+        return [this, name](const HttpRequest &) {
+            HttpResponse response = HttpResponse::page(goodPage(QString::fromLatin1(name), 2, 5));
+            response.delivery = HttpResponse::Delivery::HoldMidBody;
+            return response;
+        };
     };
 
     row("never answers",
@@ -189,9 +216,39 @@ void TestFaults::faults_data()
         addSearch("markup cut off in an ad", 2, 2, [cut](const HttpRequest &) { return HttpResponse::page(cut); }), QString(),
         AdsPerPage + 10);
 
+    row("a page arriving in pieces",
+        addSearch("a page arriving in pieces", 2, 2, [this](const HttpRequest &) {
+            HttpResponse response = HttpResponse::page(goodPage("a page arriving in pieces", 2, 2));
+            response.pieceInterval = std::chrono::milliseconds(5);
+            response.pieceBytes = 1024;
+            return response;
+        }),
+        QString(), 2 * AdsPerPage);
+
+    // Nothing of a cut-off page is read; the pages before it are kept.
+    row("application quits during a download",
+        addSearch("application quits during a download", 5, 2, heldPage("application quits during a download")),
+        "Download interrupted", AdsPerPage, During::Quit);
+    // The page that was loading when the agent went is read whole; no further page is asked for.
+    row("agent deleted during a download",
+        addSearch("agent deleted during a download", 5, 2, heldPage("agent deleted during a download")), QString(),
+        2 * AdsPerPage, During::DeleteAgent);
+    row("plugin unloaded during a download",
+        addSearch("plugin unloaded during a download", 5, 2, heldPage("plugin unloaded during a download")),
+        QString(), 2 * AdsPerPage, During::Unload);
+
+    // The next link is relative to where the first page came from, not where it was asked for.
+    const QString upgraded = addSearch("start address redirects to https", 2, 3, {});
+    plain.route("/f/start-address-redirects-to-https/1", [this](const HttpRequest &) {
+        return HttpResponse::redirect(server.url("/f/start-address-redirects-to-https/1").toEncoded());
+    });
+    QTest::newRow("start address redirects to https")
+        << plain.url("/f/start-address-redirects-to-https/1") << QString() << QString() << 2 * AdsPerPage
+        << During::Nothing << upgraded;
+
     stranger.route("/f/untrusted/1", [](const HttpRequest &) { return HttpResponse::page("<html></html>"); });
     QTest::newRow("untrusted certificate") << stranger.url("/f/untrusted/1") << "/f/untrusted/1"
-                                           << "self-signed, and untrusted" << 0;
+                                           << "self-signed, and untrusted" << 0 << During::Nothing << "/f/untrusted/2";
 }
 
 void TestFaults::faults()
@@ -200,6 +257,8 @@ void TestFaults::faults()
     QFETCH(QString, faultPath);
     QFETCH(QString, reason);
     QFETCH(int, items);
+    QFETCH(During, during);
+    QFETCH(QString, unasked);
 
     const bool large = QTest::currentDataTag() == QLatin1String("a page of 50 MB");
     const qint64 before = statusKilobytes("VmRSS");
@@ -207,8 +266,36 @@ void TestFaults::faults()
     if (large && !measuring)
         qInfo("peak memory is not measured here (AddressSanitizer, or no /proc/self/clear_refs)");
 
+    bool unloaded = true;
+    const QMetaObject::Connection acting = connect(&server, &LocalHttpsServer::heldMidBody, this, [&] {
+        switch (during) {
+        case During::Nothing:
+            break;
+        case During::Quit:
+            QCoreApplication::quit();
+            break;
+        case During::DeleteAgent:
+            delete loader.instance();
+            break;
+        case During::Unload:
+            unloaded = loader.unload();
+            break;
+        }
+        server.releaseHeld();
+    });
+    server.clearRequests();
+    stranger.clearRequests();
+
     const QList<SearchItem> found = agent->search(start, 5);
 
+    disconnect(acting);
+    if (during == During::Quit)
+        recoverFromQuit();
+    QVERIFY(unloaded);
+    agent = qobject_cast<SearchAgentInterface *>(loader.instance());
+    QVERIFY2(agent, qPrintable(loader.errorString()));
+    for (const HttpRequest &request : server.requests() + stranger.requests())
+        QVERIFY2(request.path() != unasked.toUtf8(), request.target.constData());
     QCOMPARE(found.size(), items);
     if (!found.isEmpty())
         QCOMPARE(found.first().id, generateAds(1, 1).first().id);

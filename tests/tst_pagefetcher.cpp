@@ -9,6 +9,7 @@
 #include "testcertificates.h"
 
 #include <QTcpServer>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,6 +20,21 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString UserAgent = QStringLiteral("Mozilla/5.0 (test agent)");
+
+// QCoreApplication::exit() leaves every event loop of the thread ending at once until the
+// application's own loop has run; running it once lets the next test wait again.
+void recoverFromQuit()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+QStringList logged;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged << message;
+}
 
 } // namespace
 
@@ -105,7 +121,9 @@ void TestPageFetcher::texts_data()
         << "/utf8-meta";
     QTest::newRow("zero byte kept") << "/zero-byte" << QString::fromLatin1("a\0b", 3) << "/zero-byte";
     QTest::newRow("empty body") << "/empty" << "" << "/empty";
-    QTest::newRow("redirects followed") << "/redirect?n=3" << "<html><body>page</body></html>" << "/page";
+    QTest::newRow("ten redirects followed") << "/redirect?n=10" << "<html><body>page</body></html>" << "/page";
+    QTest::newRow("pieces for longer than the idle limit")
+        << "/trickle" << "one byte at a time, forty in all, slowly" << "/trickle";
 }
 
 void TestPageFetcher::texts()
@@ -113,7 +131,9 @@ void TestPageFetcher::texts()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QFETCH(QString, finalPath);
-    const FetchedPage page = fetchPage(server.url(path).toString(), QUrlQuery(), UserAgent);
+    FetchLimits limits;
+    limits.idleTimeout = 600ms;
+    const FetchedPage page = fetchPage(server.url(path).toString(), QUrlQuery(), UserAgent, limits);
     QVERIFY2(page.error.isNull(), qPrintable(page.error));
     QCOMPARE(page.text, expected);
     QVERIFY(!page.text.isNull());
@@ -136,12 +156,18 @@ void TestPageFetcher::failures_data()
     QTest::newRow("untrusted certificate") << stranger.url("/page").toString() << "self-signed, and untrusted";
     QTest::newRow("downgrade to http refused") << server.url("/downgrade").toString() << "Insecure redirect";
     QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects";
+    QTest::newRow("eleven redirects") << server.url("/redirect?n=11").toString() << "Too many redirects";
     QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
     QTest::newRow("never answers") << server.url("/never").toString() << "Timed out: no data from";
     QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
     QTest::newRow("no address") << "" << "no address given";
     QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol";
     QTest::newRow("larger than allowed") << server.url("/large").toString() << "Page too large";
+    QTest::newRow("larger than allowed, length not announced")
+        << server.url("/large-chunked").toString() << "Page too large";
+    QTest::newRow("data keeps coming past the total limit")
+        << server.url("/trickle-endless").toString() << "did not send the whole page within 1.5 seconds";
+    QTest::newRow("application quits mid-body") << server.url("/hold").toString() << "Download interrupted";
 }
 
 void TestPageFetcher::failures()
@@ -150,8 +176,17 @@ void TestPageFetcher::failures()
     QFETCH(QString, reason);
     FetchLimits limits;
     limits.idleTimeout = 300ms;
+    limits.totalTimeout = 1500ms;
     limits.maxPageBytes = 1024 * 1024;
+    bool quit = false;
+    const QMetaObject::Connection quitting = connect(&server, &LocalHttpsServer::heldMidBody, this, [&quit] {
+        quit = true;
+        QCoreApplication::quit();
+    });
     const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, limits);
+    disconnect(quitting);
+    if (quit)
+        recoverFromQuit();
     QVERIFY(page.text.isNull());
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
@@ -181,6 +216,13 @@ void TestPageFetcher::decoding_data()
     QTest::newRow("latin-1 declared") << QByteArray("\xe4") << QByteArray("text/html;charset=ISO-8859-1") << "ä";
     QTest::newRow("unknown charset falls back to the markup")
         << "<meta charset=\"utf-8\">" + ae << QByteArray("text/html; charset=klingon") << "<meta charset=\"utf-8\">ä";
+    QTest::newRow("the header beats the markup")
+        << "<meta charset=\"iso-8859-1\">" + ae << QByteArray("text/html; charset=utf-8") << "<meta charset=\"iso-8859-1\">ä";
+    // Names that Qt's ICU knows but cannot open: asking Qt for them writes to the log.
+    QTest::newRow("a charset Qt cannot open, in the header")
+        << "<meta charset=\"utf-8\">" + ae << QByteArray("text/html; charset=IT") << "<meta charset=\"utf-8\">ä";
+    QTest::newRow("a charset Qt cannot open, in the markup")
+        << "<meta charset=\"IT\">" + ae << QByteArray("text/html") << "<meta charset=\"IT\">" + QString::fromLatin1(ae);
     QTest::newRow("nothing declared") << ae << QByteArray("text/html") << QString::fromLatin1(ae);
     QTest::newRow("malformed utf-8") << QByteArray("a\xff") << QByteArray("text/html; charset=utf-8") << QString("a\xef\xbf\xbd");
     QTest::newRow("zero byte in utf-8") << QByteArray("a\0b", 3) << QByteArray("text/plain; charset=utf-8") << QString::fromLatin1("a\0b", 3);
@@ -191,7 +233,12 @@ void TestPageFetcher::decoding()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QString, expected);
-    QCOMPARE(decodePage(body, contentType), expected);
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    const QString text = decodePage(body, contentType);
+    qInstallMessageHandler(previous);
+    QCOMPARE(text, expected);
+    QCOMPARE(logged, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)

@@ -153,7 +153,9 @@ void TestSearchRun::nextPage_data()
     QTest::newRow("another host") << h + "/s/k0" << "https://elsewhere.test/?p=2" << QString();
     QTest::newRow("scheme-relative to another host") << h + "/s/k0" << "//elsewhere.test/?p=2" << QString();
     QTest::newRow("file address") << h + "/s/k0" << "file:///etc/passwd?p=2" << QString();
-    QTest::newRow("https page to http") << h + "/s/k0" << "http://www.zettelbord.test/s/k0?p=2" << QString();
+    QTest::newRow("https page to http, default ports differ") << h + "/s/k0" << "http://www.zettelbord.test/s/k0?p=2" << QString();
+    QTest::newRow("https page to http on the same port")
+        << h + ":8443/s/k0" << "http://www.zettelbord.test:8443/s/k0?p=2" << QString();
     QTest::newRow("http page to http") << "http://www.zettelbord.test/s/k0" << "/s/k0?p=2" << "http://www.zettelbord.test/s/k0?p=2";
     QTest::newRow("another port") << h + "/s/k0" << h + ":8443/s/k0?p=2" << QString();
     QTest::newRow("default port written out") << h + "/s/k0" << h + ":443/s/k0?p=2" << h + ":443/s/k0?p=2";
