@@ -69,7 +69,7 @@ enum class During { Nothing, Quit, DeleteAgent, Unload };
 // application's own loop has run; running it once lets the next row wait again.
 void recoverFromQuit()
 {
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
 }
 

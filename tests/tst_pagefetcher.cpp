@@ -25,7 +25,7 @@ const QString UserAgent = QStringLiteral("Mozilla/5.0 (test agent)");
 // application's own loop has run; running it once lets the next test wait again.
 void recoverFromQuit()
 {
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
 }
 
