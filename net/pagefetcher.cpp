@@ -2,7 +2,7 @@
 
 #include "pagefetcher.h"
 
-#include "pagedecoding.h"
+#include "pagedecoder.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -10,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -78,16 +80,41 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     total.setSingleShot(true);
     total.setInterval(int(limits.totalTimeout.count()));
     QObject::connect(&total, &QTimer::timeout, reply, [&giveUp] { giveUp(GivenUp::Total); });
+    // The body is decoded as it arrives, so it is never held twice. Qt sends
+    // downloadProgress only now and then (once for a whole fast page), so the limits watch
+    // readyRead, which comes with every piece of data, and the announced length.
+    std::optional<PageDecoder> decoder;
+    qint64 received = 0;
+    const auto readBody = [&, reply] {
+        const QByteArray piece = reply->readAll();
+        received += piece.size();
+        if (received > limits.maxPageBytes) {
+            giveUp(GivenUp::TooLarge);
+            return;
+        }
+        if (!decoder) {
+            decoder.emplace(reply->rawHeader("Content-Type"),
+                            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        }
+        decoder->feed(piece);
+    };
     const auto keepAlive = [&idle] { idle.start(); };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [&](qint64 received, qint64 announced) {
-                         idle.start();
-                         if (received > limits.maxPageBytes || announced > limits.maxPageBytes)
-                             giveUp(GivenUp::TooLarge);
-                     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        idle.start();
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits.maxPageBytes)
+            giveUp(GivenUp::TooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        idle.start();
+        readBody();
+    });
+    // A redirect's own body is not the page.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&] {
+        idle.start();
+        decoder.reset();
+        received = 0;
+    });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
-    QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
     idle.start();
     total.start();
 
@@ -120,7 +147,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, address);
     } else {
-        page.text = decodePage(reply->readAll(), reply->rawHeader("Content-Type"));
+        readBody();
+        page.text = decoder ? decoder->finish() : PageDecoder(reply->rawHeader("Content-Type")).finish();
     }
     return page;
 }

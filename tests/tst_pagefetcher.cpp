@@ -4,6 +4,7 @@
 
 #include "faultroutes.h"
 #include "httpsserver.h"
+#include "pagedecoder.h"
 #include "pagedecoding.h"
 #include "pagefetcher.h"
 #include "testcertificates.h"
@@ -53,6 +54,8 @@ private slots:
     void eventsDeliveredWhileWaiting();
     void decoding_data();
     void decoding();
+    void decodingPieceByPiece_data();
+    void decodingPieceByPiece();
 
 private:
     LocalHttpsServer server;
@@ -239,6 +242,29 @@ void TestPageFetcher::decoding()
     qInstallMessageHandler(previous);
     QCOMPARE(text, expected);
     QCOMPARE(logged, QStringList());
+}
+
+void TestPageFetcher::decodingPieceByPiece_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    // The codec is chosen from the first 1024 bytes; what follows is decoded as it comes.
+    const QByteArray head = "<html><head><title>" + QByteArray(1100, 'x') + "</title>";
+    QTest::newRow("utf-8, sequences whole, broken and cut by the end")
+        << head + "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80'\x93 \xf0\x9f\x9a\xb2 \xe4=\xef\xbb\xbf \x80\x80 \xe2\x82"
+        << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("latin-1") << head + "\xe4\xf6\xfc" << QByteArray("text/html");
+    QTest::newRow("utf-16, decoded at the end") << "\xff\xfe<\0p\0>\0" + head + "\xe4" << QByteArray("text/html");
+}
+
+void TestPageFetcher::decodingPieceByPiece()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    PageDecoder decoder(contentType, body.size());
+    for (const char byte : body)
+        decoder.feed(&byte, 1);
+    QCOMPARE(decoder.finish(), decodePage(body, contentType));
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)
