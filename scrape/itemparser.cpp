@@ -6,57 +6,171 @@
 #include "markers.h"
 
 #include <QStringList>
+#include <QStringMatcher>
+
+#include <limits>
 
 namespace {
 
 // Each field sits in a tag marked by its microdata attribute; its value is the tag's
 // content="..." attribute:  <meta itemprop="name" content="Damenrad, 28 Zoll">
-const QString NameMarker = QStringLiteral("itemprop=\"name\"");
-const QString DescriptionMarker = QStringLiteral("itemprop=\"description\"");
-const QString UrlMarker = QStringLiteral("itemprop=\"url\"");
-const QString ImageMarker = QStringLiteral("itemprop=\"image\"");
-const QString PriceMarker = QStringLiteral("itemprop=\"price\"");
+// Every field's marker is this text and the field's name in quotes.
+const QString AttributeStart = QStringLiteral("itemprop=\"");
+enum Field { Name, Description, Url, Image, Price, FieldCount };
+const QLatin1String FieldNames[FieldCount] = {QLatin1String("name\""), QLatin1String("description\""),
+                                              QLatin1String("url\""), QLatin1String("image\""),
+                                              QLatin1String("price\"")};
 const QString ContentStart = QStringLiteral("content=\"");
 const QString Quote = QStringLiteral("\"");
-const QString TagEnd = QStringLiteral(">");
+const QLatin1Char TagEnd('>');
 // The description's value must end with the tag ("\">"); a description tag closed by
 // "/>" therefore gives no description.
 const QString DescriptionEnd = QStringLiteral("\">");
 // The place is shown as ">D-12345 Town<".
-const QString LocationStart = QStringLiteral(">D-");
-const QString LocationEnd = QStringLiteral("<");
-// When the site has no short description it writes "Array" and shows the text in pieces,
-// each in an element of class "hidden-sm".
+const QLatin1Char LocationLetter('D');
+const QLatin1Char LocationEnd('<');
+// When the site has no short description it writes "Array" (in any case) and shows the
+// text in pieces, each in an element of class "hidden-sm".
 const QString PieceMarker = QStringLiteral("\"hidden-sm\"");
-const QString PlaceholderDescription = QStringLiteral("array");
+const QLatin1String PlaceholderDescription("array");
 const QString PieceSeparator = QStringLiteral(", ");
 
-QString contentOf(const QString &block, const QString &attributeMarker)
+// The first "itemprop=\"" that lies wholly in text[from, end), or -1. Its '=' is looked for
+// on its own, which Qt does with vector instructions, and the text around it checked after;
+// '=' comes a dozen times in an ad, far less often than a substring search steps.
+int indexOfAttributeStart(QStringView text, int from, int end)
 {
-    return textOf(viewBetween(viewBetween(block, attributeMarker, TagEnd), ContentStart, Quote));
+    constexpr int NameLength = 8; // "itemprop"
+    const QLatin1String name("itemprop");
+    for (qsizetype equals = text.indexOf(QLatin1Char('='), from + NameLength); equals >= 0 && equals + 1 < end;
+         equals = text.indexOf(QLatin1Char('='), equals + 1)) {
+        if (text.at(equals + 1) == QLatin1Char('"') && text.mid(equals - NameLength, NameLength) == name)
+            return int(equals - NameLength);
+    }
+    return -1;
 }
 
-QString descriptionOf(const QString &block)
+// Where each field's marker first occurs (-1: nowhere), found in one pass over the
+// occurrences of "itemprop=\"". That text cannot overlap itself, so every occurrence of a
+// field's marker starts at one of them, and the first one kept for a field is the first
+// match of its marker after the block's start, whatever order the site writes its
+// attributes in. Positions are in the text the pass ran over.
+struct FieldMarkers
 {
-    // The attribute run with its closing '>' put back. When the run is found, that '>' is
-    // the one in the block right after it, so the block itself can be looked at.
-    const QStringView run = viewBetween(block, DescriptionMarker, TagEnd);
-    const QStringView closedRun = run.isEmpty() ? QStringView(TagEnd)
-                                                : QStringView(block).mid(run.data() - block.constData(), run.size() + 1);
-    return textOf(viewBetween(closedRun, ContentStart, DescriptionEnd));
+    int at[FieldCount] = {-1, -1, -1, -1, -1};
+    int missing = FieldCount;
+    int next = 0;
+
+    // Goes on from where the last call ended, through the occurrences that start before
+    // `end`, until every field has its marker; or, with untilPrice, until the price has.
+    void scan(QStringView text, int end, bool untilPrice)
+    {
+        while (missing > 0 && !(untilPrice && at[Price] >= 0)) {
+            const int found = indexOfAttributeStart(text, next, end);
+            if (found < 0) {
+                next = end;
+                return;
+            }
+            next = found + AttributeStart.size();
+            const QStringView rest = text.mid(next);
+            for (int field = 0; field < FieldCount; ++field) {
+                if (at[field] < 0 && rest.startsWith(FieldNames[field])) {
+                    at[field] = found;
+                    --missing;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The tag's attributes after the field's marker, up to the tag's '>'; empty when the
+    // marker or the '>' is missing. The block ends with a '>' (or the text does), so the
+    // '>' is looked for in the text.
+    QStringView run(QStringView text, Field field) const
+    {
+        if (at[field] < 0)
+            return QStringView();
+        const int from = at[field] + AttributeStart.size() + FieldNames[field].size();
+        const int end = int(text.indexOf(TagEnd, from));
+        return end < 0 ? QStringView() : text.mid(from, end - from);
+    }
+};
+
+// viewBetween(run, "content=\"", "\"") for a tag's attribute run. The site writes the
+// value right after the marker (' content="...'), where the search can be skipped: a run
+// that starts with a space cannot hold "content=\"" at its first position.
+QStringView valueOf(QStringView run, QStringView end)
+{
+    const QLatin1String direct(" content=\"");
+    if (!run.startsWith(direct))
+        return viewBetween(run, ContentStart, end);
+    const QStringView rest = run.mid(direct.size());
+    // The end is a quote, or a quote and the tag's '>': the first quote that fits.
+    qsizetype to = rest.indexOf(end.at(0));
+    while (to >= 0 && end.size() > 1 && !rest.mid(to).startsWith(end))
+        to = rest.indexOf(end.at(0), to + 1);
+    return to <= 0 ? QStringView() : rest.left(to);
+}
+
+QStringView contentOf(QStringView text, const FieldMarkers &markers, Field field)
+{
+    return valueOf(markers.run(text, field), Quote);
+}
+
+QStringView descriptionOf(QStringView text, const FieldMarkers &markers)
+{
+    // The attribute run with its closing '>' put back: that '>' follows the run in the
+    // block. Without a run there is only the '>', which holds no content.
+    const QStringView run = markers.run(text, Description);
+    if (run.isEmpty())
+        return QStringView();
+    return valueOf(QStringView(run.data(), run.size() + 1), DescriptionEnd);
+}
+
+// The text after ">D-" up to the next '<'. The letter is looked for on its own, which Qt
+// does with vector instructions, and the characters around it are checked after.
+QStringView locationOf(QStringView block)
+{
+    const qsizetype size = block.size();
+    for (qsizetype d = block.indexOf(LocationLetter, 1); d >= 0 && d + 1 < size;
+         d = block.indexOf(LocationLetter, d + 1)) {
+        if (block.at(d - 1) != TagEnd || block.at(d + 1) != QLatin1Char('-'))
+            continue;
+        const qsizetype end = block.indexOf(LocationEnd, d + 2);
+        return end < 0 ? QStringView() : block.mid(d + 2, end - d - 2);
+    }
+    return QStringView();
+}
+
+// Whether the text lower-cased is "array". Only 'A', 'R' and 'Y' lower-case to those
+// letters, so comparing ASCII letters without case is the same test without a copy.
+bool isPlaceholder(QStringView description)
+{
+    if (description.size() != PlaceholderDescription.size())
+        return false;
+    for (int i = 0; i < PlaceholderDescription.size(); ++i) {
+        const ushort c = description.at(i).unicode();
+        const ushort lower = (c >= 'A' && c <= 'Z') ? ushort(c + ('a' - 'A')) : c;
+        if (lower != ushort(PlaceholderDescription.at(i).unicode()))
+            return false;
+    }
+    return true;
 }
 
 // Each piece is the text after the first '>' between a "hidden-sm" marker and the next
 // '<'. The next '<' and '>' are remembered rather than searched for again from every
 // marker, so that many markers in one block cost no more than one pass over it.
-QString descriptionFromPieces(const QString &block)
+QString descriptionFromPieces(QStringView block)
 {
+    static const QStringMatcher pieceMatcher(PieceMarker);
+    const auto nextPiece = [&block](qsizetype from) {
+        return qsizetype(pieceMatcher.indexIn(block.data(), int(block.size()), int(from)));
+    };
     QStringList pieces;
-    int nextLt = -2; // -2: not searched yet; -1: none left in the block
-    int nextGt = -2;
-    for (int marker = block.indexOf(PieceMarker); marker >= 0;
-         marker = block.indexOf(PieceMarker, marker + PieceMarker.size())) {
-        const int from = marker + PieceMarker.size();
+    qsizetype nextLt = -2; // -2: not searched yet; -1: none left in the block
+    qsizetype nextGt = -2;
+    for (qsizetype marker = nextPiece(0); marker >= 0; marker = nextPiece(marker + PieceMarker.size())) {
+        const qsizetype from = marker + PieceMarker.size();
         if (nextLt != -1 && nextLt < from)
             nextLt = block.indexOf(QLatin1Char('<'), from);
         if (nextLt < 0) {
@@ -68,7 +182,7 @@ QString descriptionFromPieces(const QString &block)
         if (nextGt < 0 || nextGt >= nextLt)
             pieces << QString();
         else
-            pieces << block.mid(nextGt + 1, nextLt - nextGt - 1);
+            pieces << block.mid(nextGt + 1, nextLt - nextGt - 1).toString();
     }
     const QString description = pieces.join(PieceSeparator);
     return description.isNull() ? emptyText() : description;
@@ -86,18 +200,18 @@ bool isMark(QChar c)
 
 } // namespace
 
-int priceFromText(const QString &content)
+int priceFromText(QStringView content)
 {
     // Find the first run of digits and marks that holds a digit.
-    const int size = content.size();
-    int runStart = -1;
-    int runEnd = -1;
-    for (int i = 0; i < size && runEnd < 0;) {
+    const qsizetype size = content.size();
+    qsizetype runStart = -1;
+    qsizetype runEnd = -1;
+    for (qsizetype i = 0; i < size && runEnd < 0;) {
         if (!isDigit(content.at(i)) && !isMark(content.at(i))) {
             ++i;
             continue;
         }
-        int j = i;
+        qsizetype j = i;
         bool hasDigit = false;
         while (j < size && (isDigit(content.at(j)) || isMark(content.at(j)))) {
             hasDigit = hasDigit || isDigit(content.at(j));
@@ -115,35 +229,46 @@ int priceFromText(const QString &content)
 
     while (runEnd > runStart && isMark(content.at(runEnd - 1)))
         --runEnd;
-    int lastMark = runEnd - 1;
+    qsizetype lastMark = runEnd - 1;
     while (lastMark >= runStart && !isMark(content.at(lastMark)))
         --lastMark;
     if (lastMark >= runStart && runEnd - lastMark - 1 != 3)
         runEnd = lastMark; // a decimal mark: the whole number ends before it
 
-    QString digits;
-    if (negative)
-        digits += QLatin1Char('-');
-    for (int i = runStart; i < runEnd; ++i) {
-        if (isDigit(content.at(i)))
-            digits += content.at(i);
+    // The digits as one whole number; none at all (".75") is no number.
+    qint64 magnitude = 0;
+    bool anyDigit = false;
+    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
+    for (qsizetype i = runStart; i < runEnd; ++i) {
+        if (!isDigit(content.at(i)))
+            continue;
+        anyDigit = true;
+        magnitude = magnitude * 10 + (content.at(i).unicode() - '0');
+        if (magnitude > limit)
+            return 0;
     }
-    bool ok = false;
-    const int price = digits.toInt(&ok, 10);
-    return ok ? price : 0;
+    if (!anyDigit)
+        return 0;
+    return int(negative ? -magnitude : magnitude);
 }
 
-QString imageUrlFromText(const QString &content)
+QString imageUrlFromText(QStringView content)
 {
-    if (content.startsWith(QLatin1String("//")))
-        return QStringLiteral("https:") + content;
-    return content;
+    if (!content.startsWith(QLatin1String("//")))
+        return textOf(content);
+    QString url;
+    url.reserve(int(content.size()) + 6);
+    url += QLatin1String("https:");
+    url.append(content.data(), int(content.size()));
+    return url;
 }
 
-QString idFromUrl(const QString &url)
+QString idFromUrl(QStringView url)
 {
-    const int lastDash = url.lastIndexOf(QLatin1Char('-'));
-    return extractBetween(url.mid(lastDash + 1), QString(), QStringLiteral("."));
+    const qsizetype lastDash = url.lastIndexOf(QLatin1Char('-'));
+    const QStringView lastPart = url.mid(lastDash + 1);
+    const qsizetype dot = lastPart.indexOf(QLatin1Char('.'));
+    return textOf(dot < 0 ? QStringView() : lastPart.left(dot));
 }
 
 SearchItem parseItemBlock(const QString &block)
@@ -155,19 +280,54 @@ SearchItem parseItemBlock(const QString &block)
 SearchItem parseItemBlock(const QString &block, AdClock &clock)
 {
     SearchItem item;
-    item.title = contentOf(block, NameMarker);
+    parseItemBlock(QStringView(block), clock, item);
+    return item;
+}
 
-    item.description = descriptionOf(block);
-    if (item.description.toLower() == PlaceholderDescription)
-        item.description = descriptionFromPieces(block);
+namespace {
 
-    item.url = contentOf(block, UrlMarker);
-    item.location = extractBetween(block, LocationStart, LocationEnd);
-    item.id = idFromUrl(item.url);
-    item.imageUrl = imageUrlFromText(contentOf(block, ImageMarker));
-    item.price = priceFromText(contentOf(block, PriceMarker));
+// Fills item from the block [start, end) of text, whose field markers have been found.
+void fill(QStringView text, int start, int end, const FieldMarkers &markers, AdClock &clock, SearchItem &item)
+{
+    const QStringView block = text.mid(start, end - start);
+    item.title = textOf(contentOf(text, markers, Name));
+
+    const QStringView description = descriptionOf(text, markers);
+    item.description = isPlaceholder(description) ? descriptionFromPieces(block) : textOf(description);
+
+    const QStringView url = contentOf(text, markers, Url);
+    item.url = textOf(url);
+    item.location = textOf(locationOf(block));
+    item.id = idFromUrl(url);
+    item.imageUrl = imageUrlFromText(contentOf(text, markers, Image));
+    item.price = priceFromText(contentOf(text, markers, Price));
     item.startTime = clock.startTime();
     item.endTime = clock.endTime();
     item.kind = 1;
-    return item;
+}
+
+} // namespace
+
+void parseItemBlock(QStringView block, AdClock &clock, SearchItem &item)
+{
+    FieldMarkers markers;
+    markers.scan(block, int(block.size()), false);
+    fill(block, 0, int(block.size()), markers, clock, item);
+}
+
+int parseItemAt(QStringView page, int start, AdClock &clock, SearchItem &item)
+{
+    const int size = int(page.size());
+    FieldMarkers markers;
+    markers.next = start;
+    markers.scan(page, size, true);
+    const int price = markers.at[Price];
+    const int tagEnd = price < 0 ? -1 : int(page.indexOf(TagEnd, price + AttributeStart.size() + FieldNames[Price].size()));
+    // Without a closed price tag the block runs to the page's end.
+    const int end = tagEnd < 0 ? size : tagEnd + 1;
+    // Markers between the price's and the tag's end are still in the block; none can
+    // hold the '>'.
+    markers.scan(page, end, false);
+    fill(page, start, end, markers, clock, item);
+    return tagEnd < 0 ? -1 : end;
 }

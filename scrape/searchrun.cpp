@@ -7,6 +7,7 @@
 #include "itemparser.h"
 
 #include <QSet>
+#include <QStringMatcher>
 
 namespace {
 
@@ -17,10 +18,9 @@ const QString LinkStart = QStringLiteral("href=\"");
 const QLatin1Char LinkEnd('"');
 const QString PageParameter = QStringLiteral("p=");
 
+// Each ad's block starts here and ends with its price tag (see parseItemAt): the site may
+// repeat the item marker inside one ad, so the price tag is the only safe end.
 const QString ItemMarker = QStringLiteral("srl-item-cont");
-// The site may repeat the item marker inside one ad; the price tag is the only safe end.
-const QString PriceMarker = QStringLiteral("itemprop=\"price\"");
-const QLatin1Char TagEnd('>');
 
 int defaultPort(const QUrl &url)
 {
@@ -46,7 +46,8 @@ QString pageKey(const QUrl &url)
 
 QString nextPageLink(const QString &page)
 {
-    const int marker = page.indexOf(NextPageMarker);
+    static const QStringMatcher markerMatcher(NextPageMarker);
+    const int marker = markerMatcher.indexIn(page);
     if (marker < 0)
         return QString();
     const int windowStart = qMax(0, marker - LinkWindow);
@@ -71,22 +72,28 @@ QUrl nextPageUrl(const QString &page, const QUrl &pageUrl)
 
 QList<SearchItem> itemsOfPage(const QString &page)
 {
-    QList<SearchItem> items;
     AdClock clock;
+    return itemsOfPage(page, clock);
+}
+
+QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock)
+{
+    static const QStringMatcher itemMatcher(ItemMarker);
+    QList<SearchItem> items;
+    const QChar *const text = page.constData();
+    const int size = page.size();
     // A moving position instead of cutting consumed text off the page's front keeps the
-    // scan linear in the page's size.
+    // scan linear in the page's size; each ad is read in place, not copied out.
     int position = 0;
-    for (int start = page.indexOf(ItemMarker); start >= 0; start = page.indexOf(ItemMarker, position)) {
-        const int price = page.indexOf(PriceMarker, start);
-        const int tagEnd = price < 0 ? -1 : page.indexOf(TagEnd, price + PriceMarker.size());
-        if (tagEnd < 0) {
-            const SearchItem last = parseItemBlock(page.mid(start), clock);
-            if (!last.url.isEmpty())
-                items << last;
+    for (int start = itemMatcher.indexIn(text, size, 0); start >= 0; start = itemMatcher.indexIn(text, size, position)) {
+        items.append(SearchItem());
+        const int end = parseItemAt(page, start, clock, items.last());
+        if (end < 0) {
+            if (items.last().url.isEmpty())
+                items.removeLast();
             break;
         }
-        position = tagEnd + 1;
-        items << parseItemBlock(page.mid(start, position - start), clock);
+        position = end;
     }
     return items;
 }
@@ -94,6 +101,7 @@ QList<SearchItem> itemsOfPage(const QString &page)
 QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage)
 {
     QList<SearchItem> result;
+    AdClock clock;
     QSet<QString> visited;
     QUrl current = startUrl;
     for (int pageNo = 1;; ++pageNo) {
@@ -104,7 +112,7 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
 
         // The next address is settled on the whole page before its ads are read.
         const QUrl next = nextPageUrl(page.text, landed);
-        result += itemsOfPage(page.text);
+        result += itemsOfPage(page.text, clock);
 
         if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;

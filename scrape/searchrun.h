@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class AdClock;
+
 // A results page as the search run sees it: its text (null when the download failed), the
 // address it finally came from (empty: the address it was asked for), and whether the
 // search must end after it, asking for no further page.
@@ -44,5 +46,7 @@ QUrl nextPageUrl(const QString &page, const QUrl &pageUrl);
 // closes the next "itemprop=\"price\"" tag. A last ad with no price tag after it runs to
 // the end of the page and counts only when it has an address.
 QList<SearchItem> itemsOfPage(const QString &page);
+// The same with the time stamps from a clock that the caller keeps, for all pages of a search.
+QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock);
 
 #endif // SEARCHRUN_H
