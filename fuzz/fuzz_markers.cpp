@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // extractBetween on any text and markers: the input's first two lines are the markers.
+// The scan's own searches must find what Qt's do, from every start.
 
 #include "markers.h"
+#include "textsearch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,5 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString between = extractBetween(text, start, end);
     if (between.isNull() || !text.contains(between))
         __builtin_trap();
+
+    for (qsizetype from = 0; from <= text.size(); from += 1 + from / 8) {
+        if (TextSearch::findText(text, from, start) != QStringView(text).indexOf(start, from))
+            __builtin_trap();
+        if (!start.isEmpty()
+            && TextSearch::findChar(text, from, start.at(0)) != QStringView(text).indexOf(start.at(0), from))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr auto FormContentType = "application/x-www-form-urlencoded";
 constexpr auto AcceptCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 constexpr int MaxRedirects = 10;
+constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
 // The network module's text, with the reasons a certificate was refused (which that text
 // leaves out) and the address where the text does not name it.
@@ -56,6 +57,10 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     QNetworkReply *reply = form.isEmpty()
                                ? manager.get(request)
                                : manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+
+    // Qt reads the socket on its own thread; unbounded, it queues a fast server's whole
+    // page while this thread decodes. Bounded, the server waits instead.
+    reply->setReadBufferSize(ReadBufferBytes);
 
     QStringList sslErrors;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors](const QList<QSslError> &errors) {

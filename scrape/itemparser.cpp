@@ -4,9 +4,9 @@
 
 #include "adclock.h"
 #include "markers.h"
+#include "textsearch.h"
 
 #include <QStringList>
-#include <QStringMatcher>
 
 #include <limits>
 
@@ -27,7 +27,7 @@ const QLatin1Char TagEnd('>');
 // "/>" therefore gives no description.
 const QString DescriptionEnd = QStringLiteral("\">");
 // The place is shown as ">D-12345 Town<".
-const QLatin1Char LocationLetter('D');
+const QString LocationStart = QStringLiteral(">D-");
 const QLatin1Char LocationEnd('<');
 // When the site has no short description it writes "Array" (in any case) and shows the
 // text in pieces, each in an element of class "hidden-sm".
@@ -35,19 +35,10 @@ const QString PieceMarker = QStringLiteral("\"hidden-sm\"");
 const QLatin1String PlaceholderDescription("array");
 const QString PieceSeparator = QStringLiteral(", ");
 
-// The first "itemprop=\"" that lies wholly in text[from, end), or -1. Its '=' is looked for
-// on its own, which Qt does with vector instructions, and the text around it checked after;
-// '=' comes a dozen times in an ad, far less often than a substring search steps.
+// The first "itemprop=\"" that lies wholly in text[from, end), or -1.
 int indexOfAttributeStart(QStringView text, int from, int end)
 {
-    constexpr int NameLength = 8; // "itemprop"
-    const QLatin1String name("itemprop");
-    for (qsizetype equals = text.indexOf(QLatin1Char('='), from + NameLength); equals >= 0 && equals + 1 < end;
-         equals = text.indexOf(QLatin1Char('='), equals + 1)) {
-        if (text.at(equals + 1) == QLatin1Char('"') && text.mid(equals - NameLength, NameLength) == name)
-            return int(equals - NameLength);
-    }
-    return -1;
+    return int(TextSearch::findText(text.left(end), from, AttributeStart));
 }
 
 // Where each field's marker first occurs (-1: nowhere), found in one pass over the
@@ -91,7 +82,7 @@ struct FieldMarkers
         if (at[field] < 0)
             return QStringView();
         const int from = at[field] + AttributeStart.size() + FieldNames[field].size();
-        const int end = int(text.indexOf(TagEnd, from));
+        const int end = int(TextSearch::findChar(text, from, TagEnd));
         return end < 0 ? QStringView() : text.mid(from, end - from);
     }
 };
@@ -105,10 +96,7 @@ QStringView valueOf(QStringView run, QStringView end)
     if (!run.startsWith(direct))
         return viewBetween(run, ContentStart, end);
     const QStringView rest = run.mid(direct.size());
-    // The end is a quote, or a quote and the tag's '>': the first quote that fits.
-    qsizetype to = rest.indexOf(end.at(0));
-    while (to >= 0 && end.size() > 1 && !rest.mid(to).startsWith(end))
-        to = rest.indexOf(end.at(0), to + 1);
+    const qsizetype to = TextSearch::findText(rest, 0, end);
     return to <= 0 ? QStringView() : rest.left(to);
 }
 
@@ -127,19 +115,15 @@ QStringView descriptionOf(QStringView text, const FieldMarkers &markers)
     return valueOf(QStringView(run.data(), run.size() + 1), DescriptionEnd);
 }
 
-// The text after ">D-" up to the next '<'. The letter is looked for on its own, which Qt
-// does with vector instructions, and the characters around it are checked after.
+// The text after ">D-" up to the next '<'.
 QStringView locationOf(QStringView block)
 {
-    const qsizetype size = block.size();
-    for (qsizetype d = block.indexOf(LocationLetter, 1); d >= 0 && d + 1 < size;
-         d = block.indexOf(LocationLetter, d + 1)) {
-        if (block.at(d - 1) != TagEnd || block.at(d + 1) != QLatin1Char('-'))
-            continue;
-        const qsizetype end = block.indexOf(LocationEnd, d + 2);
-        return end < 0 ? QStringView() : block.mid(d + 2, end - d - 2);
-    }
-    return QStringView();
+    const qsizetype marker = TextSearch::findText(block, 0, LocationStart);
+    if (marker < 0)
+        return QStringView();
+    const qsizetype from = marker + LocationStart.size();
+    const qsizetype end = TextSearch::findChar(block, from, LocationEnd);
+    return end < 0 ? QStringView() : block.mid(from, end - from);
 }
 
 // Whether the text lower-cased is "array". Only 'A', 'R' and 'Y' lower-case to those
@@ -162,23 +146,20 @@ bool isPlaceholder(QStringView description)
 // marker, so that many markers in one block cost no more than one pass over it.
 QString descriptionFromPieces(QStringView block)
 {
-    static const QStringMatcher pieceMatcher(PieceMarker);
-    const auto nextPiece = [&block](qsizetype from) {
-        return qsizetype(pieceMatcher.indexIn(block.data(), int(block.size()), int(from)));
-    };
+    const auto nextPiece = [&block](qsizetype from) { return TextSearch::findText(block, from, PieceMarker); };
     QStringList pieces;
     qsizetype nextLt = -2; // -2: not searched yet; -1: none left in the block
     qsizetype nextGt = -2;
     for (qsizetype marker = nextPiece(0); marker >= 0; marker = nextPiece(marker + PieceMarker.size())) {
         const qsizetype from = marker + PieceMarker.size();
         if (nextLt != -1 && nextLt < from)
-            nextLt = block.indexOf(QLatin1Char('<'), from);
+            nextLt = TextSearch::findChar(block, from, QLatin1Char('<'));
         if (nextLt < 0) {
             pieces << QString();
             continue;
         }
         if (nextGt != -1 && nextGt < from)
-            nextGt = block.indexOf(QLatin1Char('>'), from);
+            nextGt = TextSearch::findChar(block, from, QLatin1Char('>'));
         if (nextGt < 0 || nextGt >= nextLt)
             pieces << QString();
         else
@@ -322,7 +303,8 @@ int parseItemAt(QStringView page, int start, AdClock &clock, SearchItem &item)
     markers.next = start;
     markers.scan(page, size, true);
     const int price = markers.at[Price];
-    const int tagEnd = price < 0 ? -1 : int(page.indexOf(TagEnd, price + AttributeStart.size() + FieldNames[Price].size()));
+    const int tagEnd =
+        price < 0 ? -1 : int(TextSearch::findChar(page, price + AttributeStart.size() + FieldNames[Price].size(), TagEnd));
     // Without a closed price tag the block runs to the page's end.
     const int end = tagEnd < 0 ? size : tagEnd + 1;
     // Markers between the price's and the tag's end are still in the block; none can

@@ -5,9 +5,9 @@
 #include "adclock.h"
 #include "characterreferences.h"
 #include "itemparser.h"
+#include "textsearch.h"
 
 #include <QSet>
-#include <QStringMatcher>
 
 namespace {
 
@@ -46,8 +46,7 @@ QString pageKey(const QUrl &url)
 
 QString nextPageLink(const QString &page)
 {
-    static const QStringMatcher markerMatcher(NextPageMarker);
-    const int marker = markerMatcher.indexIn(page);
+    const int marker = int(TextSearch::findText(page, 0, NextPageMarker));
     if (marker < 0)
         return QString();
     const int windowStart = qMax(0, marker - LinkWindow);
@@ -78,14 +77,14 @@ QList<SearchItem> itemsOfPage(const QString &page)
 
 QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock)
 {
-    static const QStringMatcher itemMatcher(ItemMarker);
     QList<SearchItem> items;
-    const QChar *const text = page.constData();
-    const int size = page.size();
+    // The site's ads take about a thousand characters each; room for more is cheap.
+    items.reserve(page.size() / 512);
     // A moving position instead of cutting consumed text off the page's front keeps the
     // scan linear in the page's size; each ad is read in place, not copied out.
     int position = 0;
-    for (int start = itemMatcher.indexIn(text, size, 0); start >= 0; start = itemMatcher.indexIn(text, size, position)) {
+    for (int start = int(TextSearch::findText(page, 0, ItemMarker)); start >= 0;
+         start = int(TextSearch::findText(page, position, ItemMarker))) {
         items.append(SearchItem());
         const int end = parseItemAt(page, start, clock, items.last());
         if (end < 0) {

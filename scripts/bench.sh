@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds in release mode and runs the page-scan benchmark, then sums up the two goals:
-# the cost per ad stays flat (within 20% from 250 to 25,000 ads) and the scan stays
-# within 10 times the single-pass baseline.
+# Builds in release mode, runs the benchmarks and sums up their goals:
+#   - the page scan costs at most 2 times the single-pass baseline per ad at every size,
+#     and its cost per ad stays flat (25,000 ads within 20% of 250 ads);
+#   - a whole search through the loaded plugin, of one page of 20,000 ads that the local
+#     marketplace sends at 50 MB/s, takes at most 1.25 times curl's download of it;
+#   - the search of a page of about 50 MB peaks at most 3 times the page above the
+#     memory it started with.
+# Exits non-zero when a goal is missed.
 #
-#   scripts/bench.sh [google-benchmark options]
+#   scripts/bench.sh [google-benchmark options for the page scan]
 #
-# Build folder: build-bench/ (override with BENCH_BUILD_DIR).
+# Build folder: build-bench/ (override with BENCH_BUILD_DIR). RUNS sets how many times the
+# searches and curl's downloads run (default 7); each takes its best.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+runs=${RUNS:-7}
 
-scripts/deps.sh libbenchmark-dev
+scripts/deps.sh libbenchmark-dev curl
 
-build=${BENCH_BUILD_DIR:-build-bench}
+build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target bench_pagescan >/dev/null
+cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search local-marketplace zettelbordde >/dev/null
 
 csv=$(mktemp)
-trap 'rm -f "$csv"' EXIT
+marketplace_pid=
+trap 'rm -f "$csv"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
 "$build/bench/bench_pagescan" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
     --benchmark_out="$csv" --benchmark_out_format=csv "$@"
 
 # The fastest repetition's seconds per ad, by benchmark and page size.
+scan_ok=0
 awk -F, '
     /_min"?,/ {
         name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
@@ -41,6 +50,54 @@ awk -F, '
         }
         flat = perAd["PageScan", 25000] / perAd["PageScan", 250]
         printf "\ncost per ad, 25,000 against 250 ads: %+.0f%% (goal: within 20%%)\n", (flat - 1) * 100
-        printf "slowest against the baseline: %.1fx (goal: within 10x)\n", worst
-        exit (flat > 1.2 || flat < 0.8 || worst > 10) ? 1 : 0
-    }' "$csv"
+        printf "slowest against the baseline: %.2fx (goal: at most 2x)\n", worst
+        exit (flat > 1.2 || flat < 0.8 || worst > 2) ? 1 : 0
+    }' "$csv" || scan_ok=1
+
+ca="$build/testing/certs/ca.pem"
+plugin="$build/plugin/libzettelbordde.so"
+
+# Starts the local marketplace with the given options; sets url and marketplace_pid.
+start_marketplace() {
+    coproc MARKETPLACE { exec "$build/testing/local-marketplace" --pages 1 "$@"; }
+    marketplace_pid=$MARKETPLACE_PID
+    if ! read -r -t 20 url <&"${MARKETPLACE[0]}"; then
+        echo "bench.sh: the local marketplace did not start" >&2
+        exit 1
+    fi
+}
+
+stop_marketplace() {
+    kill "$marketplace_pid" 2>/dev/null || true
+    wait "$marketplace_pid" 2>/dev/null || true
+    marketplace_pid=
+}
+
+# The value of key in bench_search's key=value output.
+value() { sed -n "s/^$1=//p"; }
+
+start_marketplace --ads 20000 --rate 50
+curl_best=$(for _ in $(seq "$runs"); do
+    curl -sS -o /dev/null --cacert "$ca" -w '%{time_total}\n' "$url"
+done | sort -g | head -1)
+page_bytes=$(curl -sS -o /dev/null --cacert "$ca" -w '%{size_download}' "$url")
+search=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs "$runs" 2>/dev/null)
+stop_marketplace
+search_best=$(value search_seconds_best <<<"$search")
+
+start_marketplace --ads 55000
+large_bytes=$(curl -sS -o /dev/null --cacert "$ca" -w '%{size_download}' "$url")
+large=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 1 2>/dev/null)
+stop_marketplace
+peak=$(value peak_bytes_above_start <<<"$large")
+
+awk -v search="$search_best" -v curl="$curl_best" -v bytes="$page_bytes" \
+    -v peak="$peak" -v large="$large_bytes" -v scan="$scan_ok" '
+    BEGIN {
+        printf "\nWhole search of one page of 20,000 ads (%.1f MB) sent at 50 MB/s, best of the runs\n", bytes / 1e6
+        printf "  search through the loaded plugin: %.3f s\n  curl --cacert:                    %.3f s\n", search, curl
+        printf "  ratio: %.2fx (goal: at most 1.25x)\n", search / curl
+        printf "\nPeak memory of the search of one page of %.1f MB: %.0f MB above the start, %.2fx the page (goal: at most 3x)\n",
+               large / 1e6, peak / 1e6, peak / large
+        exit (scan != 0 || search / curl > 1.25 || peak <= 0 || peak / large > 3) ? 1 : 0
+    }'

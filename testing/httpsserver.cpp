@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSslSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -186,6 +187,22 @@ private:
                 writeMore();
             });
             pieces->start(int(response.pieceInterval.count()));
+        } else if (server->bytesPerSecond > 0) {
+            // Paced: by now, as much as the rate allows since the body started.
+            const qint64 rate = server->bytesPerSecond;
+            const int limit = allowed;
+            allowed = 0;
+            auto *pace = new QTimer(this);
+            pace->setTimerType(Qt::PreciseTimer);
+            QElapsedTimer clock;
+            clock.start();
+            connect(pace, &QTimer::timeout, this, [this, pace, clock, rate, limit] {
+                allowed = int(qMin<qint64>(limit, clock.nsecsElapsed() / 1000 * rate / 1000000));
+                if (allowed >= limit)
+                    pace->stop();
+                writeMore();
+            });
+            pace->start(1);
         }
         writeMore();
     }

@@ -75,6 +75,10 @@ public:
     // A path with no route gets a 404.
     void route(const QByteArray &path, const HttpHandler &handler);
 
+    // Sends every body at no more than this many bytes a second (0: as fast as it can),
+    // unless the answer sends its body in pieces of its own.
+    void setBytesPerSecond(qint64 rate) { bytesPerSecond = rate; }
+
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
     bool isTls() const { return !certificate.isNull(); }
@@ -104,6 +108,7 @@ private:
     QSslKey key;
     QHash<QByteArray, HttpHandler> routes;
     QList<HttpRequest> received;
+    qint64 bytesPerSecond = 0;
 };
 
 #endif // HTTPSSERVER_H

@@ -56,8 +56,12 @@ int main(int argc, char *argv[])
                                         QStringLiteral("FILE"), TestCertificates::serverCertificateFile());
     const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Server private key (PEM, RSA)."),
                                        QStringLiteral("FILE"), TestCertificates::serverKeyFile());
+    const QCommandLineOption rateOption(QStringLiteral("rate"),
+                                        QStringLiteral("Send each body at N megabytes (10^6 bytes) a second at most "
+                                                       "(0: as fast as possible)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
-    parser.addOptions({portOption, seedOption, pagesOption, adsOption, certOption, keyOption, verboseOption});
+    parser.addOptions({portOption, seedOption, pagesOption, adsOption, rateOption, certOption, keyOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -82,7 +86,12 @@ int main(int argc, char *argv[])
     if (!ok)
         return fail(QStringLiteral("--ads: not a positive number: %1").arg(parser.value(adsOption)));
 
+    const double rate = parser.value(rateOption).toDouble(&ok);
+    if (!ok || rate < 0)
+        return fail(QStringLiteral("--rate: not a number of megabytes a second: %1").arg(parser.value(rateOption)));
+
     LocalHttpsServer server;
+    server.setBytesPerSecond(qint64(rate * 1e6));
     QString error;
     if (!server.loadIdentity(parser.value(certOption), parser.value(keyOption), &error))
         return fail(error);

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// A whole search through the plugin, loaded as the host loads it, against a marketplace
+// in another process: the best of several runs, and the peak memory of the first run
+// above what the process held before it. Prints key=value lines for scripts/bench.sh.
+//
+//   bench_search PLUGIN URL --ca-cert FILE [--runs N]
+
+#include "searchagentinterface.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+qint64 statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Linux lets a process reset its high-water mark of resident memory.
+bool resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "bench_search: " << message << Qt::endl;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times whole searches through a search-agent plugin."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("plugin"), QStringLiteral("The agent's plugin library."));
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The results page to search from."));
+    const QCommandLineOption caOption(QStringLiteral("ca-cert"), QStringLiteral("Trust the certificates in FILE."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of searches (default 7)."),
+                                        QStringLiteral("N"), QStringLiteral("7"));
+    parser.addOptions({caOption, runsOption});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 2)
+        return fail(QStringLiteral("usage: bench_search PLUGIN URL --ca-cert FILE [--runs N]"));
+    bool ok = false;
+    const int runs = parser.value(runsOption).toInt(&ok);
+    if (!ok || runs < 1)
+        return fail(QStringLiteral("--runs: not a positive number: %1").arg(parser.value(runsOption)));
+
+    if (parser.isSet(caOption)) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(parser.value(caOption), QSsl::Pem);
+        if (extra.isEmpty())
+            return fail(QStringLiteral("--ca-cert: %1: no PEM certificate in it").arg(parser.value(caOption)));
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(configuration.caCertificates() + extra);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
+    QPluginLoader loader(QFileInfo(parser.positionalArguments().at(0)).absoluteFilePath());
+    auto *agent = qobject_cast<SearchAgentInterface *>(loader.instance());
+    if (!agent)
+        return fail(QStringLiteral("%1: not a search agent: %2").arg(loader.fileName(), loader.errorString()));
+    const QUrl url(parser.positionalArguments().at(1));
+
+    QList<double> seconds;
+    qint64 peakAbove = -1;
+    int ads = 0;
+    for (int run = 0; run < runs; ++run) {
+        const qint64 before = statusKilobytes("VmRSS");
+        const bool measuring = run == 0 && before > 0 && resetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        const QList<SearchItem> found = agent->search(url, 1);
+        seconds << double(clock.nsecsElapsed()) / 1e9;
+        if (measuring)
+            peakAbove = (statusKilobytes("VmHWM") - before) * 1024;
+        if (!agent->lastError().isEmpty())
+            return fail(QStringLiteral("the search failed: %1").arg(agent->lastError()));
+        ads = found.size();
+    }
+    QTextStream(stdout) << "ads=" << ads << '\n'
+                        << "search_seconds_best=" << *std::min_element(seconds.cbegin(), seconds.cend()) << '\n'
+                        << "peak_bytes_above_start=" << peakAbove << Qt::endl;
+    return 0;
+}
