@@ -5,12 +5,12 @@
 //
 //   bench_search PLUGIN URL --ca-cert FILE [--runs N]
 
+#include "processmemory.h"
 #include "searchagentinterface.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QSslCertificate>
@@ -20,25 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-qint64 statusKilobytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Linux lets a process reset its high-water mark of resident memory.
-bool resetPeakMemory()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
 
 int fail(const QString &message)
 {
@@ -88,14 +69,14 @@ int main(int argc, char *argv[])
     qint64 peakAbove = -1;
     int ads = 0;
     for (int run = 0; run < runs; ++run) {
-        const qint64 before = statusKilobytes("VmRSS");
-        const bool measuring = run == 0 && before > 0 && resetPeakMemory();
+        const qint64 before = ProcessMemory::statusKilobytes("VmRSS");
+        const bool measuring = run == 0 && before > 0 && ProcessMemory::resetPeak();
         QElapsedTimer clock;
         clock.start();
         const QList<SearchItem> found = agent->search(url, 1);
         seconds << double(clock.nsecsElapsed()) / 1e9;
         if (measuring)
-            peakAbove = (statusKilobytes("VmHWM") - before) * 1024;
+            peakAbove = (ProcessMemory::statusKilobytes("VmHWM") - before) * 1024;
         if (!agent->lastError().isEmpty())
             return fail(QStringLiteral("the search failed: %1").arg(agent->lastError()));
         ads = found.size();

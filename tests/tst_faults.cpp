@@ -5,10 +5,10 @@
 
 #include "httpsserver.h"
 #include "marketpages.h"
+#include "processmemory.h"
 #include "searchagentinterface.h"
 #include "testcertificates.h"
 
-#include <QFile>
 #include <QPluginLoader>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -17,26 +17,6 @@ namespace {
 
 constexpr int AdsPerPage = 25;
 constexpr int LargePageBytes = 50 * 1024 * 1024;
-
-// Peak memory of this process from now on is measured by resetting the kernel's
-// high-water mark (Linux: /proc/self/clear_refs) and reading it back.
-qint64 statusKilobytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-bool resetPeakMemory()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
 
 bool underAddressSanitizer()
 {
@@ -261,8 +241,8 @@ void TestFaults::faults()
     QFETCH(QString, unasked);
 
     const bool large = QTest::currentDataTag() == QLatin1String("a page of 50 MB");
-    const qint64 before = statusKilobytes("VmRSS");
-    const bool measuring = large && !underAddressSanitizer() && before > 0 && resetPeakMemory();
+    const qint64 before = ProcessMemory::statusKilobytes("VmRSS");
+    const bool measuring = large && !underAddressSanitizer() && before > 0 && ProcessMemory::resetPeak();
     if (large && !measuring)
         qInfo("peak memory is not measured here (AddressSanitizer, or no /proc/self/clear_refs)");
 
@@ -307,7 +287,7 @@ void TestFaults::faults()
         QVERIFY2(error.contains(faultPath), qPrintable(error));
     }
     if (measuring) {
-        const qint64 peak = statusKilobytes("VmHWM") - before;
+        const qint64 peak = ProcessMemory::statusKilobytes("VmHWM") - before;
         qInfo("peak memory for a page of %d MB: %lld MB above the start", int(largePage.size() >> 20), peak >> 10);
         QVERIFY2(peak * 1024 < 6 * qint64(largePage.size()), qPrintable(QString::number(peak)));
     }
