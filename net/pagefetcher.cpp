@@ -132,6 +132,9 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // the page.
     if (!reply->isFinished())
         giveUp(GivenUp::Interrupted);
+    // What came with the end of the reply, which the size limit counts too.
+    if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
+        readBody();
 
     FetchedPage page;
     page.url = reply->url();
@@ -152,7 +155,6 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, address);
     } else {
-        readBody();
         page.text = decoder ? decoder->finish() : PageDecoder(reply->rawHeader("Content-Type")).finish();
     }
     return page;
