@@ -54,7 +54,7 @@ void addFaultRoutes(LocalHttpsServer &server)
     });
     server.route("/trickle-endless", [](const HttpRequest &) {
         HttpResponse response = HttpResponse::page(QByteArray(1024 * 1024, 'x'));
-        response.pieceInterval = std::chrono::milliseconds(50);
+        response.pieceInterval = std::chrono::milliseconds(10);
         return response;
     });
     server.route("/hold", [](const HttpRequest &) {

@@ -12,7 +12,7 @@ class LocalHttpsServer;
 //   /downgrade           redirects to http       /never          accepts and never answers
 //   /to-file             redirects to a file     /large          a page of 4 MB
 //   /large-chunked       4 MB, chunked, with no Content-Length
-//   /trickle             40 bytes, one every 30 ms  /trickle-endless  1 MB, a byte every 50 ms
+//   /trickle             40 bytes, one every 30 ms  /trickle-endless  1 MB, a byte every 10 ms
 //   /hold                announces 4000 bytes, sends half and waits for releaseHeld()
 //   /utf8-declared       UTF-8 "Grüße ä" with charset=utf-8 in Content-Type
 //   /utf8-undeclared     the same bytes, no charset anywhere
