@@ -31,7 +31,8 @@ const QSet<QByteArray> &listedNames()
 {
     static const QSet<QByteArray> names = [] {
         QSet<QByteArray> set;
-        for (const QByteArray &name : QTextCodec::availableCodecs())
+        const QList<QByteArray> available = QTextCodec::availableCodecs();
+        for (const QByteArray &name : available)
             set.insert(comparable(name));
         set.remove(QByteArray());
         return set;

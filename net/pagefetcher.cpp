@@ -157,5 +157,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     } else {
         page.text = decoder ? decoder->finish() : PageDecoder(reply->rawHeader("Content-Type")).finish();
     }
+    // The reply outlives this call's other locals by a moment (the manager deletes it last):
+    // none of its signals may reach them.
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
     return page;
 }

@@ -274,7 +274,8 @@ void TestFaults::faults()
     QVERIFY(unloaded);
     agent = qobject_cast<SearchAgentInterface *>(loader.instance());
     QVERIFY2(agent, qPrintable(loader.errorString()));
-    for (const HttpRequest &request : server.requests() + stranger.requests())
+    const QList<HttpRequest> requests = server.requests() + stranger.requests();
+    for (const HttpRequest &request : requests)
         QVERIFY2(request.path() != unasked.toUtf8(), request.target.constData());
     QCOMPARE(found.size(), items);
     if (!found.isEmpty())
