@@ -23,22 +23,32 @@ struct Run
 };
 
 // Waits in the event loop, so that the marketplace in this process can answer the host.
-Run runHost(const QStringList &arguments)
+Run runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-    process.start(QStringLiteral(SEARCHAGENT_EXE), arguments);
+    process.start(program, arguments);
     Run run;
     if (!finished.wait(60000)) {
         process.kill();
         process.waitForFinished();
-        run.err = QStringLiteral("searchagent did not finish");
+        run.err = QStringLiteral("%1 did not finish").arg(program);
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+Run runHost(const QStringList &arguments)
+{
+    return runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments);
+}
+
+QString shellQuoted(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -56,6 +66,7 @@ private slots:
     void searchJson();
     void searchCsv();
     void searchTable();
+    void progressLineClearedOnATerminal();
     void searchFailures_data();
     void searchFailures();
     void searchUsage_data();
@@ -195,6 +206,22 @@ void TestHost::searchTable()
     QVERIFY(run.out.endsWith("\n75 ads\n"));
 }
 
+void TestHost::progressLineClearedOnATerminal()
+{
+    // script(1) runs the host on a pseudo-terminal and copies what it shows.
+    QStringList command{shellQuoted(QStringLiteral(SEARCHAGENT_EXE))};
+    for (const QString &argument : search(MarketSearch::pagePath(1), {}))
+        command << shellQuoted(argument);
+    const Run run = runProgram(QStringLiteral("script"), {"-qec", command.join(' '), "/dev/null"});
+    QCOMPARE(run.status, 0);
+    const int table = int(run.out.indexOf(QRegularExpression(QStringLiteral("# +ID +Price"))));
+    QVERIFY2(table > 0, qPrintable(run.out));
+    const int progress = int(run.out.lastIndexOf(QStringLiteral("searching "), table));
+    QVERIFY2(progress >= 0, qPrintable(run.out));
+    const int cleared = int(run.out.indexOf(QStringLiteral("\r\033[K"), progress));
+    QVERIFY2(cleared >= 0 && cleared < table, qPrintable(run.out.left(table)));
+}
+
 void TestHost::searchFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -220,7 +247,7 @@ void TestHost::searchUsage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason");
     const QString url = server.url("/page").toString();
-    QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "file:///etc/passwd"} << "not an http or https address";
+    QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "ftp://127.0.0.1/x"} << "not an http or https address";
     QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: searchagent search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";

@@ -31,6 +31,7 @@ private slots:
     void csvQuoting_data();
     void csvQuoting();
     void jsonTimes();
+    void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
 };
@@ -43,6 +44,7 @@ void TestRecordFormat::csvQuoting_data()
     QTest::newRow("comma") << "Rad, blau" << ",\"Rad, blau\",";
     QTest::newRow("quote doubled") << "28\" Rad" << ",\"28\"\" Rad\",";
     QTest::newRow("line break") << "Rad\nblau" << ",\"Rad\nblau\",";
+    QTest::newRow("bare carriage return") << "Rad\rblau" << ",\"Rad\rblau\",";
     QTest::newRow("empty") << "" << "42,,";
 }
 
@@ -62,6 +64,30 @@ void TestRecordFormat::jsonTimes()
     QVERIFY(json.contains("\"endTime\": \"2027-01-21T10:00:00+01:00\""));
     QVERIFY(json.contains("\"price\": 150"));
     QVERIFY(json.contains("\"kind\": 1"));
+
+    // The agent's own stamps are in local time: they carry their offset too.
+    SearchItem local = record("Rad");
+    local.startTime = QDateTime::currentDateTime();
+    const QByteArray localJson = formatJson({local});
+    QVERIFY2(QString::fromUtf8(localJson).contains(
+                 QRegularExpression(QStringLiteral("\"startTime\": \"[-0-9]+T[:0-9.]+(Z|[+-]\\d\\d:\\d\\d)\""))),
+             localJson.constData());
+}
+
+void TestRecordFormat::tableColumnsUnderTheirHeadings()
+{
+    SearchItem item = record("Rad");
+    item.id = QStringLiteral("7654321");
+    item.price = 99999;
+    const QStringList lines = formatTable({item}, 0).split('\n');
+    const QString &head = lines.at(0);
+    const QString &row = lines.at(2);
+    // Text starts under its heading; numbers end under theirs.
+    for (const auto &[heading, value] : {std::pair<QString, QString>{"ID", item.id}, {"Location", item.location},
+                                         {"Title", item.title}, {"Address", item.url}})
+        QCOMPARE(row.indexOf(value), head.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(heading))));
+    QCOMPARE(row.indexOf(QStringLiteral("99999")) + 5, head.indexOf(QStringLiteral("Price")) + 5);
+    QCOMPARE(row.indexOf(QLatin1Char('1')), head.indexOf(QLatin1Char('#')));
 }
 
 void TestRecordFormat::tableFitsTheWidth_data()
