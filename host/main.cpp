@@ -4,6 +4,7 @@
 // Inseratix host does, through QPluginLoader and the shared interface header only.
 
 #include "agentloader.h"
+#include "fieldcoverage.h"
 #include "progressline.h"
 #include "recordformat.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum ExitStatus { Success = 0, SearchFailed = 1, UsageError = 2 };
+enum ExitStatus { Success = 0, SearchFailed = 1, UsageError = 2, DriftSuspected = 3 };
 
 QTextStream &out()
 {
@@ -116,24 +117,63 @@ bool trustCertificates(const QStringList &files, QString *error)
     return true;
 }
 
-int searchCommand(const SearchOptions &options)
+struct SearchResult
+{
+    bool loaded = false;
+    QList<SearchItem> items;
+    QString failure;
+};
+
+// Loads the agent and searches as the host does; false (after saying why) when the
+// certificates or the plugin cannot be used.
+bool runSearch(const SearchOptions &options, SearchResult *result)
 {
     QString error;
-    if (!trustCertificates(options.caCertificates, &error))
-        return fail(error);
+    if (!trustCertificates(options.caCertificates, &error)) {
+        fail(error);
+        return false;
+    }
     AgentLoader loader(options.pluginFile);
     SearchAgentInterface *agent = loader.agent();
-    if (!agent)
-        return fail(loader.error());
-
-    QList<SearchItem> items;
+    if (!agent) {
+        fail(loader.error());
+        return false;
+    }
     {
         const ProgressLine progress(QStringLiteral("searching %1").arg(options.startUrl.toDisplayString()));
-        items = agent->search(options.startUrl, options.pages);
+        result->items = agent->search(options.startUrl, options.pages);
     }
-    const QString failure = agent->lastError();
+    result->failure = agent->lastError();
+    return true;
+}
 
-    if (options.format == QLatin1String("json")) {
+int checkCommand(const SearchOptions &options)
+{
+    SearchResult result;
+    if (!runSearch(options, &result))
+        return UsageError;
+    const CoverageReport report = coverageOf(result.items, result.failure);
+    if (options.format == QLatin1String("json"))
+        out() << QString::fromUtf8(formatCoverageJson(report));
+    else
+        out() << formatCoverage(report);
+    out().flush();
+    if (!result.failure.isEmpty())
+        return SearchFailed;
+    return report.driftSuspected() ? DriftSuspected : Success;
+}
+
+int searchCommand(const SearchOptions &options)
+{
+    SearchResult result;
+    if (!runSearch(options, &result))
+        return UsageError;
+    const QList<SearchItem> &items = result.items;
+    const QString &failure = result.failure;
+
+    if (options.format == QLatin1String("jsonl")) {
+        out() << QString::fromUtf8(formatJsonLines(items));
+    } else if (options.format == QLatin1String("json")) {
         out() << QString::fromUtf8(formatJson(items));
     } else if (options.format == QLatin1String("csv")) {
         out() << formatCsv(items);
@@ -168,25 +208,34 @@ int main(int argc, char *argv[])
         "                      print the ads found, following the site's next-page link\n"
         "                      for up to --pages pages. The agent's failure text, if\n"
         "                      any, goes to stderr.\n"
+        "  check PLUGIN URL    Search as 'search' does, then tell how well each field of\n"
+        "                      the records is filled in and whether the site's markup\n"
+        "                      seems to have drifted. Drift is suspected when a search\n"
+        "                      whose downloads succeeded finds no ad; when title, url or\n"
+        "                      id is missing on more than 10 % of the ads; or when no ad\n"
+        "                      has a price. Ads without a picture are only reported.\n"
         "\n"
-        "Exit status: 0 on success; 1 when a download of the search failed (the ads read\n"
-        "before it are still printed); 2 when the arguments are wrong or PLUGIN is not a\n"
-        "search agent."));
+        "Exit status: 0 on success (check: healthy); 1 when a download of the search\n"
+        "failed (the ads read before it are still printed); 2 when the arguments are\n"
+        "wrong or PLUGIN is not a search agent; 3 (check) when drift is suspected."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption pagesOption(QStringLiteral("pages"),
-                                         QStringLiteral("search: read at most N result pages (default 1)."),
+                                         QStringLiteral("search, check: read at most N result pages (default 1)."),
                                          QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption formatOption(QStringLiteral("format"),
-                                          QStringLiteral("search: print a table (default), json or csv."),
-                                          QStringLiteral("table|json|csv"), QStringLiteral("table"));
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("search: print a table (default), json, jsonl (an object a line) or csv; "
+                       "check: a table (default) or json."),
+        QStringLiteral("FORMAT"), QStringLiteral("table"));
     const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
-                                          QStringLiteral("search: also trust the certificates in FILE (PEM); repeatable."),
+                                          QStringLiteral("search, check: also trust the certificates in FILE (PEM); repeatable."),
                                           QStringLiteral("FILE"));
     parser.addOptions({pagesOption, formatOption, caCertOption});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info or search"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search or check"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file."));
-    parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search: the first results page."), QStringLiteral("[URL]"));
+    parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search, check: the first results page."),
+                                 QStringLiteral("[URL]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -204,9 +253,12 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("usage: searchagent info PLUGIN"));
         return infoCommand(args.at(1));
     }
-    if (command == QLatin1String("search")) {
+    if (command == QLatin1String("search") || command == QLatin1String("check")) {
+        const bool check = command == QLatin1String("check");
+        const QStringList formats = check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
         if (args.size() != 3)
-            return fail(QStringLiteral("usage: searchagent search PLUGIN URL [--pages N] [--format table|json|csv] [--ca-cert FILE]"));
+            return fail(QStringLiteral("usage: searchagent %1 PLUGIN URL [--pages N] [--format %2] [--ca-cert FILE]")
+                            .arg(command, formats.join(QLatin1Char('|'))));
         SearchOptions options;
         options.pluginFile = args.at(1);
         options.startUrl = QUrl(args.at(2), QUrl::StrictMode);
@@ -218,10 +270,11 @@ int main(int argc, char *argv[])
         if (!ok)
             return fail(QStringLiteral("--pages: not a whole number: %1").arg(parser.value(pagesOption)));
         options.format = parser.value(formatOption);
-        if (!QStringList({"table", "json", "csv"}).contains(options.format))
-            return fail(QStringLiteral("--format: must be table, json or csv, not %1").arg(options.format));
+        if (!formats.contains(options.format))
+            return fail(QStringLiteral("--format: must be %1 for %2, not %3")
+                            .arg(formats.join(QStringLiteral(", ")), command, options.format));
         options.caCertificates = parser.values(caCertOption);
-        return searchCommand(options);
+        return check ? checkCommand(options) : searchCommand(options);
     }
     return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(command));
 }

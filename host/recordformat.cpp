@@ -142,19 +142,35 @@ QString formatTable(const QList<SearchItem> &items, int width)
     return table;
 }
 
+namespace {
+
+QJsonObject jsonObject(const SearchItem &item)
+{
+    const QStringList texts = fieldTexts(item);
+    QJsonObject object;
+    for (int f = 0; f < FieldNames.size(); ++f)
+        object.insert(FieldNames.at(f), texts.at(f));
+    object.insert(QStringLiteral("price"), item.price);
+    object.insert(QStringLiteral("kind"), item.kind);
+    return object;
+}
+
+} // namespace
+
 QByteArray formatJson(const QList<SearchItem> &items)
 {
     QJsonArray array;
-    for (const SearchItem &item : items) {
-        const QStringList texts = fieldTexts(item);
-        QJsonObject object;
-        for (int f = 0; f < FieldNames.size(); ++f)
-            object.insert(FieldNames.at(f), texts.at(f));
-        object.insert(QStringLiteral("price"), item.price);
-        object.insert(QStringLiteral("kind"), item.kind);
-        array.append(object);
-    }
+    for (const SearchItem &item : items)
+        array.append(jsonObject(item));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+QByteArray formatJsonLines(const QList<SearchItem> &items)
+{
+    QByteArray lines;
+    for (const SearchItem &item : items)
+        lines += QJsonDocument(jsonObject(item)).toJson(QJsonDocument::Compact) + '\n';
+    return lines;
 }
 
 QString formatCsv(const QList<SearchItem> &items)

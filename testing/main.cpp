@@ -60,8 +60,15 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Send each body at N megabytes (10^6 bytes) a second at most "
                                                        "(0: as fast as possible)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption driftOption(
+        QStringLiteral("drift"),
+        QStringLiteral("Serve markup that has drifted: %1 (default none). /drift/NAME serves a "
+                       "drifted first page whatever this says.")
+            .arg(driftNames().join(QStringLiteral(", "))),
+        QStringLiteral("NAME"), QStringLiteral("none"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
-    parser.addOptions({portOption, seedOption, pagesOption, adsOption, rateOption, certOption, keyOption, verboseOption});
+    parser.addOptions(
+        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, certOption, keyOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -90,13 +97,19 @@ int main(int argc, char *argv[])
     if (!ok || rate < 0)
         return fail(QStringLiteral("--rate: not a number of megabytes a second: %1").arg(parser.value(rateOption)));
 
+    MarkupDrift drift = MarkupDrift::None;
+    if (!driftByName(parser.value(driftOption), &drift))
+        return fail(QStringLiteral("--drift: one of none, %1, not %2")
+                        .arg(driftNames().join(QStringLiteral(", ")), parser.value(driftOption)));
+
     LocalHttpsServer server;
     server.setBytesPerSecond(qint64(rate * 1e6));
     QString error;
     if (!server.loadIdentity(parser.value(certOption), parser.value(keyOption), &error))
         return fail(error);
     const MarketSearch search(seed, pages, ads);
-    addMarketRoutes(server, search);
+    addMarketRoutes(server, search, drift);
+    addDriftRoutes(server, search);
     addFaultRoutes(server);
     if (parser.isSet(verboseOption)) {
         QObject::connect(&server, &LocalHttpsServer::requestReceived, [](const HttpRequest &request) {

@@ -5,6 +5,7 @@
 #include "httpsserver.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <iterator>
 
@@ -130,7 +131,24 @@ QList<MarketAd> generateAds(quint32 seed, int count)
     return ads;
 }
 
-QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, const QString &nextLink)
+QStringList driftNames()
+{
+    return {QStringLiteral("renamed-title"), QStringLiteral("no-price"), QStringLiteral("new-item-marker")};
+}
+
+bool driftByName(const QString &name, MarkupDrift *drift)
+{
+    const int index = int(driftNames().indexOf(name));
+    if (name == QLatin1String("none"))
+        *drift = MarkupDrift::None;
+    else if (index >= 0)
+        *drift = MarkupDrift(index + 1);
+    else
+        return false;
+    return true;
+}
+
+QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, const QString &nextLink, MarkupDrift drift)
 {
     QString html;
     html.reserve(1200 + ads.size() * 1100);
@@ -182,6 +200,19 @@ QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, co
                                "<i class=\"icon-angle-right\"></i></a>")
                     .arg(nextLink);
     html += QStringLiteral("</nav>\n</main>\n<footer>&copy; Zettelbord</footer>\n</body>\n</html>\n");
+    switch (drift) {
+    case MarkupDrift::None:
+        break;
+    case MarkupDrift::RenamedTitle:
+        html.replace(QStringLiteral("itemprop=\"name\""), QStringLiteral("itemprop=\"headline\""));
+        break;
+    case MarkupDrift::NoPrice:
+        html.replace(QRegularExpression(QStringLiteral("<meta itemprop=\"price\"[^>]*>")), QString());
+        break;
+    case MarkupDrift::NewItemMarker:
+        html.replace(QStringLiteral("srl-item-cont"), QStringLiteral("srl-item-box"));
+        break;
+    }
     return html.toUtf8();
 }
 
@@ -209,16 +240,28 @@ QList<MarketAd> MarketSearch::allAds() const
     return all;
 }
 
-QByteArray MarketSearch::page(int pageNo) const
+QByteArray MarketSearch::page(int pageNo, MarkupDrift drift) const
 {
     const QString next = pageNo < pageCount() ? pageLink(pageNo + 1) : QString();
-    return resultsPage(adsOfPage(pageNo), pageNo, pageCount(), next);
+    return resultsPage(adsOfPage(pageNo), pageNo, pageCount(), next, drift);
 }
 
-void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search)
+void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search)
+{
+    for (const QString &name : driftNames()) {
+        MarkupDrift drift = MarkupDrift::None;
+        driftByName(name, &drift);
+        const QByteArray body = resultsPage(search.adsOfPage(1), 1, 1, QString(), drift);
+        server.route("/drift/" + name.toUtf8(), [body](const HttpRequest &) {
+            return HttpResponse::page(body, "text/html; charset=utf-8");
+        });
+    }
+}
+
+void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, MarkupDrift drift)
 {
     for (int pageNo = 1; pageNo <= search.pageCount(); ++pageNo) {
-        const QByteArray body = search.page(pageNo);
+        const QByteArray body = search.page(pageNo, drift);
         server.route(MarketSearch::pagePath(pageNo).toUtf8(), [body](const HttpRequest &) {
             return HttpResponse::page(body, "text/html; charset=utf-8");
         });

@@ -26,6 +26,18 @@ struct MarketAd
     QStringList pieces;  // description pieces, when the markup says "Array"
 };
 
+// Ways the site may change its markup under an agent, for telling drift from health.
+enum class MarkupDrift {
+    None,
+    RenamedTitle,  // itemprop="name" becomes itemprop="headline"
+    NoPrice,       // the price tag is gone
+    NewItemMarker, // "srl-item-cont" becomes "srl-item-box"
+};
+// The names --drift and the /drift/NAME routes use: "renamed-title", "no-price", "new-item-marker".
+QStringList driftNames();
+// The drift of that name; false when there is none by that name.
+bool driftByName(const QString &name, MarkupDrift *drift);
+
 // A search on the local marketplace: pageCount pages of adsPerPage ads, all made from seed.
 class MarketSearch
 {
@@ -40,7 +52,7 @@ public:
     const QList<MarketAd> &adsOfPage(int pageNo) const { return ads.at(pageNo - 1); }
     QList<MarketAd> allAds() const;
     // A results page in UTF-8, with the next-page arrow on every page but the last.
-    QByteArray page(int pageNo) const;
+    QByteArray page(int pageNo, MarkupDrift drift = MarkupDrift::None) const;
 
 private:
     QList<QList<MarketAd>> ads;
@@ -49,9 +61,13 @@ private:
 // Generates count ads from seed; the same seed gives the same ads.
 QList<MarketAd> generateAds(quint32 seed, int count);
 // A results page with these ads; nextLink empty for the last page.
-QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, const QString &nextLink);
+QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, const QString &nextLink,
+                       MarkupDrift drift = MarkupDrift::None);
 
-// Serves the search's pages at their paths (the query is not looked at).
-void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search);
+// Serves the search's pages at their paths (the query is not looked at), with the drift.
+void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, MarkupDrift drift = MarkupDrift::None);
+// Serves the ads of the search's first page, drifted, as a search of one page at
+// /drift/NAME for each drift's name.
+void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search);
 
 #endif // MARKETPAGES_H

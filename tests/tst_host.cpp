@@ -66,7 +66,10 @@ private slots:
     void searchJson();
     void searchCsv();
     void searchTable();
+    void searchJsonLines();
     void progressLineClearedOnATerminal();
+    void check_data();
+    void check();
     void searchFailures_data();
     void searchFailures();
     void searchUsage_data();
@@ -92,6 +95,7 @@ void TestHost::initTestCase()
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     addMarketRoutes(server, market);
+    addDriftRoutes(server, market);
     addFaultRoutes(server);
     QVERIFY(server.start());
 }
@@ -154,6 +158,7 @@ void TestHost::helpAndVersion()
     const Run help = runHost({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.contains("info PLUGIN"));
+    QVERIFY(help.out.contains("check PLUGIN URL"));
     const Run version = runHost({"--version"});
     QCOMPARE(version.status, 0);
     QVERIFY(version.out.startsWith("searchagent "));
@@ -206,6 +211,56 @@ void TestHost::searchTable()
     QVERIFY(run.out.endsWith("\n75 ads\n"));
 }
 
+void TestHost::searchJsonLines()
+{
+    const Run run = runHost(search(MarketSearch::pagePath(1), {"--pages", "2", "--format", "jsonl"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.endsWith('\n'));
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    const QList<MarketAd> expected = market.adsOfPage(1) + market.adsOfPage(2);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonDocument record = QJsonDocument::fromJson(lines.at(i).toUtf8());
+        QVERIFY2(record.isObject(), qPrintable(lines.at(i)));
+        QCOMPARE(record.object().value("id").toString(), expected.at(i).id);
+    }
+}
+
+void TestHost::check_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    const auto check = [this](const QString &path, const QStringList &options) {
+        QStringList arguments = search(path, options);
+        arguments.replace(0, QStringLiteral("check"));
+        return arguments;
+    };
+    QTest::newRow("healthy") << check(MarketSearch::pagePath(1), {"--pages", "2"}) << 0 << "Verdict: healthy";
+    QTest::newRow("title attribute renamed") << check("/drift/renamed-title", {}) << 3 << "title empty on 25 of 25 ads";
+    QTest::newRow("price gone") << check("/drift/no-price", {}) << 3 << "no record has a price";
+    QTest::newRow("item marker changed") << check("/drift/new-item-marker", {}) << 3 << "no ads on a page that loaded";
+    QTest::newRow("download failed") << check("/404", {}) << 1 << "Verdict: download failed";
+    QTest::newRow("as JSON") << check(MarketSearch::pagePath(1), {"--format", "json"}) << 0
+                             << "\"verdict\": \"healthy\"";
+    QTest::newRow("drift as JSON") << check("/drift/renamed-title", {"--format", "json"}) << 3
+                                   << "\"title empty on 25 of 25 ads\"";
+}
+
+void TestHost::check()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const Run run = runHost(arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.out.contains(says), qPrintable(run.out));
+    if (arguments.contains(QStringLiteral("json")))
+        QVERIFY(QJsonDocument::fromJson(run.out.toUtf8()).object().contains(QStringLiteral("fields")));
+    else
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\ntitle +\\d+ +\\d+%  not empty\n"))), qPrintable(run.out));
+}
+
 void TestHost::progressLineClearedOnATerminal()
 {
     // script(1) runs the host on a pseudo-terminal and copies what it shows.
@@ -251,6 +306,7 @@ void TestHost::searchUsage_data()
     QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: searchagent search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
+    QTest::newRow("check has no csv") << QStringList{"check", ZETTELBORD_PLUGIN, url, "--format", "csv"} << "--format";
     QTest::newRow("missing certificate file")
         << QStringList{"search", ZETTELBORD_PLUGIN, url, "--ca-cert", dir.filePath("none.pem")} << "none.pem";
     QTest::newRow("not an agent") << QStringList{"search", OTHER_IID_PLUGIN, url} << "not a search agent";

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+
+#ifndef FIELDCOVERAGE_H
+#define FIELDCOVERAGE_H
+
+#include "searchagentinterface.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// How well a search's records are filled in, field by field, and whether that looks like
+// the site's markup has drifted away from what the agent reads. The rules:
+//   - no record at all from a search whose downloads succeeded;
+//   - title, url or id missing on more than 10 % of the records;
+//   - no record with a price above 0.
+// Records without a picture are only reported: many ads have none.
+struct FieldCoverage
+{
+    QString field;
+    QString meaning; // what counts as filled in
+    int filled = 0;
+};
+
+struct CoverageReport
+{
+    int records = 0;
+    QString failure; // the agent's failure text, empty when every download succeeded
+    QList<FieldCoverage> fields;
+    QStringList reasons; // why drift is suspected; empty when the records look healthy
+    QStringList notes;   // worth knowing, not a verdict
+
+    bool driftSuspected() const { return !reasons.isEmpty(); }
+    // "download failed" (which says nothing of drift), "drift suspected" or "healthy".
+    QString verdict() const;
+};
+
+CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure);
+
+// For people: a line per field with its count and share, then the verdict and its reasons.
+QString formatCoverage(const CoverageReport &report);
+// For monitoring jobs: one JSON object (see the README).
+QByteArray formatCoverageJson(const CoverageReport &report);
+
+#endif // FIELDCOVERAGE_H
