@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// How searchagent prints records.
+// How searchagent prints records, and how it judges them for drift.
 
+#include "fieldcoverage.h"
 #include "recordformat.h"
 
 #include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(QList<SearchItem>)
 
 namespace {
 
@@ -31,6 +36,8 @@ private slots:
     void csvQuoting_data();
     void csvQuoting();
     void jsonTimes();
+    void driftRules_data();
+    void driftRules();
     void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
@@ -109,6 +116,58 @@ void TestRecordFormat::tableFitsTheWidth()
     QVERIFY(lines.at(2).contains(width < 100 ? QStringLiteral("…") : longTitle.trimmed()));
     QVERIFY(lines.at(3).contains("Rad blau"));
     QCOMPARE(formatTable({record(longTitle)}, 0).contains(longTitle.trimmed()), true);
+}
+
+void TestRecordFormat::driftRules_data()
+{
+    QTest::addColumn<QList<SearchItem>>("items");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QStringList>("notes");
+
+    SearchItem good = record("Rad");
+    good.imageUrl = QStringLiteral("https://img.example/1.jpg");
+    good.endTime = good.startTime.addDays(31);
+    QList<SearchItem> ten;
+    for (int i = 0; i < 10; ++i)
+        ten << good;
+    const auto withChanged = [&ten](int count, const std::function<void(SearchItem &)> &change) {
+        QList<SearchItem> items = ten;
+        for (int i = 0; i < count; ++i)
+            change(items[i]);
+        return items;
+    };
+    const auto noTitle = [](SearchItem &item) { item.title.clear(); };
+    QTest::newRow("healthy") << ten << QString() << QStringList() << QStringList();
+    QTest::newRow("one title in ten missing") << withChanged(1, noTitle) << QString() << QStringList() << QStringList();
+    QTest::newRow("two titles in ten missing")
+        << withChanged(2, noTitle) << QString() << QStringList{"title empty on 2 of 10 ads"} << QStringList();
+    QTest::newRow("ids not digits") << withChanged(10, [](SearchItem &item) { item.id = QStringLiteral("a1"); })
+                                    << QString() << QStringList{"id not digits only on 10 of 10 ads"} << QStringList();
+    QTest::newRow("urls missing") << withChanged(3, [](SearchItem &item) { item.url.clear(); }) << QString()
+                                  << QStringList{"url not an address (site-relative allowed) on 3 of 10 ads"}
+                                  << QStringList();
+    QTest::newRow("no price") << withChanged(10, [](SearchItem &item) { item.price = 0; }) << QString()
+                              << QStringList{"no record has a price"} << QStringList();
+    QTest::newRow("no pictures, only a note")
+        << withChanged(10, [](SearchItem &item) { item.imageUrl.clear(); }) << QString() << QStringList()
+        << QStringList{"no record has a picture (many ads have none; not a verdict)"};
+    QTest::newRow("no records from pages that loaded")
+        << QList<SearchItem>() << QString() << QStringList{"no ads on a page that loaded"} << QStringList();
+    QTest::newRow("no records after a failed download")
+        << QList<SearchItem>() << QStringLiteral("Not Found") << QStringList() << QStringList();
+}
+
+void TestRecordFormat::driftRules()
+{
+    QFETCH(QList<SearchItem>, items);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, reasons);
+    QFETCH(QStringList, notes);
+    const CoverageReport report = coverageOf(items, failure);
+    QCOMPARE(report.reasons, reasons);
+    QCOMPARE(report.notes, notes);
+    QCOMPARE(report.records, int(items.size()));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFormat)
