@@ -248,7 +248,8 @@ QByteArray MarketSearch::page(int pageNo, MarkupDrift drift) const
 
 void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search)
 {
-    for (const QString &name : driftNames()) {
+    const QStringList names = driftNames();
+    for (const QString &name : names) {
         MarkupDrift drift = MarkupDrift::None;
         driftByName(name, &drift);
         const QByteArray body = resultsPage(search.adsOfPage(1), 1, 1, QString(), drift);
