@@ -113,13 +113,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         idle.start();
         readBody();
     });
-    // A redirect's own body is not the page.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&] {
-        idle.start();
-        decoder.reset();
-        received = 0;
-    });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
     idle.start();
     total.start();
 
@@ -155,7 +150,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, address);
     } else {
-        page.text = decoder ? decoder->finish() : PageDecoder(reply->rawHeader("Content-Type")).finish();
+        // The last readBody() made the decoder if no data had come before.
+        page.text = decoder->finish();
     }
     // The reply outlives this call's other locals by a moment (the manager deletes it last):
     // none of its signals may reach them.

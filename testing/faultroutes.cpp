@@ -40,6 +40,11 @@ void addFaultRoutes(LocalHttpsServer &server)
             return HttpResponse::redirect("/page");
         return HttpResponse::redirect("/redirect?n=" + QByteArray::number(left - 1));
     });
+    server.route("/redirect-with-body", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::redirect("/page");
+        response.body = "<html><body>moved to /page</body></html>";
+        return response;
+    });
     server.route("/to-file", [](const HttpRequest &) { return HttpResponse::redirect("file:///etc/passwd"); });
     server.route("/large", [](const HttpRequest &) { return HttpResponse::page(QByteArray(4 * 1024 * 1024, 'x')); });
     server.route("/large-chunked", [](const HttpRequest &) {

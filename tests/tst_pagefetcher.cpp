@@ -125,6 +125,8 @@ void TestPageFetcher::texts_data()
     QTest::newRow("zero byte kept") << "/zero-byte" << QString::fromLatin1("a\0b", 3) << "/zero-byte";
     QTest::newRow("empty body") << "/empty" << "" << "/empty";
     QTest::newRow("ten redirects followed") << "/redirect?n=10" << "<html><body>page</body></html>" << "/page";
+    QTest::newRow("a redirect's own body is not the page")
+        << "/redirect-with-body" << "<html><body>page</body></html>" << "/page";
     QTest::newRow("pieces for longer than the idle limit")
         << "/trickle" << "one byte at a time, forty in all, slowly" << "/trickle";
 }
