@@ -113,12 +113,13 @@ void PageDecoder::feed(const char *data, qsizetype size)
 QString PageDecoder::finish()
 {
     if (mode == Mode::Undecided) {
-        // The whole body is the head: decoded in one go, as decodePage() does.
-        choose();
-        mode = Mode::Whole;
+        // The whole body is the head: decoded in one go.
+        const QString whole = decodePage(pending, contentType);
+        pending = QByteArray();
+        return whole;
     }
     if (mode == Mode::Whole) {
-        text = codec ? codec->toUnicode(pending) : QString::fromLatin1(pending.constData(), pending.size());
+        text = codec->toUnicode(pending);
     } else if (mode == Mode::Latin1 || !started) {
         decode(pending.constData(), pending.size());
     } else if (!pending.isEmpty()) {
