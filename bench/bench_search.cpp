@@ -7,14 +7,13 @@
 
 #include "processmemory.h"
 #include "searchagentinterface.h"
+#include "testcertificates.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTextStream>
 
 #include <algorithm>
@@ -50,14 +49,9 @@ int main(int argc, char *argv[])
     if (!ok || runs < 1)
         return fail(QStringLiteral("--runs: not a positive number: %1").arg(parser.value(runsOption)));
 
-    if (parser.isSet(caOption)) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(parser.value(caOption), QSsl::Pem);
-        if (extra.isEmpty())
-            return fail(QStringLiteral("--ca-cert: %1: no PEM certificate in it").arg(parser.value(caOption)));
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setCaCertificates(configuration.caCertificates() + extra);
-        QSslConfiguration::setDefaultConfiguration(configuration);
-    }
+    QString error;
+    if (parser.isSet(caOption) && !TestCertificates::trustCertificateFile(parser.value(caOption), &error))
+        return fail(QStringLiteral("--ca-cert: %1").arg(error));
 
     QPluginLoader loader(QFileInfo(parser.positionalArguments().at(0)).absoluteFilePath());
     auto *agent = qobject_cast<SearchAgentInterface *>(loader.instance());
