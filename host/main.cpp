@@ -126,7 +126,7 @@ struct SearchResult
 
 // Loads the agent and searches as the host does; false (after saying why) when the
 // certificates or the plugin cannot be used.
-bool runSearch(const SearchOptions &options, SearchResult *result)
+bool searchThroughAgent(const SearchOptions &options, SearchResult *result)
 {
     QString error;
     if (!trustCertificates(options.caCertificates, &error)) {
@@ -150,7 +150,7 @@ bool runSearch(const SearchOptions &options, SearchResult *result)
 int checkCommand(const SearchOptions &options)
 {
     SearchResult result;
-    if (!runSearch(options, &result))
+    if (!searchThroughAgent(options, &result))
         return UsageError;
     const CoverageReport report = coverageOf(result.items, result.failure);
     if (options.format == QLatin1String("json"))
@@ -166,7 +166,7 @@ int checkCommand(const SearchOptions &options)
 int searchCommand(const SearchOptions &options)
 {
     SearchResult result;
-    if (!runSearch(options, &result))
+    if (!searchThroughAgent(options, &result))
         return UsageError;
     const QList<SearchItem> &items = result.items;
     const QString &failure = result.failure;
