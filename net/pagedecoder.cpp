@@ -11,7 +11,7 @@
 namespace {
 
 // The codec is chosen from this much of the page, as decodePage() chooses it.
-constexpr qsizetype HeadBytes = 1024;
+constexpr int HeadBytes = 1024;
 constexpr int Utf8Mib = 106;
 constexpr int Latin1Mib = 4;
 
@@ -37,18 +37,18 @@ void PageDecoder::choose()
         text.reserve(int(qMin<qint64>(expectedBytes, std::numeric_limits<int>::max() / 2)));
 }
 
-void PageDecoder::decode(const char *data, qsizetype size)
+void PageDecoder::decode(const char *data, int size)
 {
     if (size <= 0)
         return;
     if (mode == Mode::Latin1) {
-        text.append(QLatin1String(data, int(size)));
+        text.append(QLatin1String(data, size));
     } else if (!started) {
         // Only the body's first bytes may be a byte-order mark, which is dropped.
-        text += codec->toUnicode(data, int(size));
+        text += codec->toUnicode(data, size);
     } else {
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        text += codec->toUnicode(data, int(size), &state);
+        text += codec->toUnicode(data, size, &state);
     }
     started = true;
 }
@@ -57,37 +57,37 @@ void PageDecoder::decode(const char *data, qsizetype size)
 // one, so there a decode of the whole body starts afresh, and a piece holds no cut
 // sequence for a decoder to carry over (which Qt's decoders do differently for broken
 // ones). The bytes after a piece's last ASCII byte wait for the next piece.
-void PageDecoder::feedUtf8(const char *data, qsizetype size)
+void PageDecoder::feedUtf8(const char *data, int size)
 {
     const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    qsizetype last = size - 1;
+    int last = size - 1;
     while (last >= 0 && !isAscii(data[last]))
         --last;
     if (last < 0) {
-        pending.append(data, int(size));
+        pending.append(data, size);
         return;
     }
-    qsizetype from = 0;
+    int from = 0;
     if (!pending.isEmpty()) {
-        qsizetype first = 0;
+        int first = 0;
         while (!isAscii(data[first]))
             ++first;
-        pending.append(data, int(first + 1));
+        pending.append(data, first + 1);
         decode(pending.constData(), pending.size());
         pending.clear();
         from = first + 1;
     }
     decode(data + from, last + 1 - from);
-    pending.append(data + last + 1, int(size - last - 1));
+    pending.append(data + last + 1, size - last - 1);
 }
 
-void PageDecoder::feed(const char *data, qsizetype size)
+void PageDecoder::feed(const char *data, int size)
 {
     if (size <= 0)
         return;
     switch (mode) {
     case Mode::Undecided: {
-        pending.append(data, int(size));
+        pending.append(data, size);
         if (pending.size() < HeadBytes)
             return;
         choose();
@@ -99,7 +99,7 @@ void PageDecoder::feed(const char *data, qsizetype size)
         return;
     }
     case Mode::Whole:
-        pending.append(data, int(size));
+        pending.append(data, size);
         return;
     case Mode::Latin1:
         decode(data, size);

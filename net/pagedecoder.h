@@ -20,7 +20,7 @@ public:
     // expectedBytes: the announced length, when there is one, to size the text once.
     explicit PageDecoder(const QByteArray &contentType, qint64 expectedBytes = -1);
 
-    void feed(const char *data, qsizetype size);
+    void feed(const char *data, int size);
     void feed(const QByteArray &bytes) { feed(bytes.constData(), bytes.size()); }
     // The page's text, never null. The decoder is spent afterwards.
     QString finish();
@@ -29,8 +29,8 @@ private:
     enum class Mode { Undecided, Latin1, Utf8, Whole };
 
     void choose();
-    void decode(const char *data, qsizetype size);
-    void feedUtf8(const char *data, qsizetype size);
+    void decode(const char *data, int size);
+    void feedUtf8(const char *data, int size);
 
     QByteArray contentType;
     qint64 expectedBytes;

@@ -2,16 +2,18 @@
 
 #include "characterreferences.h"
 
+#include "textview.h"
+
 namespace {
 
 struct NamedReference
 {
     const char *name;
-    char16_t character;
+    char character;
 };
 
 constexpr NamedReference NamedReferences[] = {
-    {"amp", u'&'}, {"quot", u'"'}, {"lt", u'<'}, {"gt", u'>'}, {"apos", u'\''},
+    {"amp", '&'}, {"quot", '"'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''},
 };
 
 // Enough for any code point; a longer run of digits is not taken for a reference.
@@ -40,10 +42,13 @@ QString numericReference(const QString &text, int i, int *length)
         return QString();
     *length = j + 1 - i;
     bool ok = false;
-    const uint value = text.midRef(digitsStart, j - digitsStart).toUInt(&ok, hex ? 16 : 10);
+    const uint value = text.mid(digitsStart, j - digitsStart).toUInt(&ok, hex ? 16 : 10);
     if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return QString(QChar::ReplacementCharacter);
-    return QString::fromUcs4(&value, 1);
+    if (!QChar::requiresSurrogates(value))
+        return QString(QChar(ushort(value)));
+    const QChar pair[] = {QChar(QChar::highSurrogate(value)), QChar(QChar::lowSurrogate(value))};
+    return QString(pair, 2);
 }
 
 } // namespace
@@ -66,9 +71,9 @@ QString decodeCharacterReferences(const QString &text)
         } else {
             for (const NamedReference &reference : NamedReferences) {
                 const QLatin1String name(reference.name);
-                if (text.midRef(i + 1, name.size()) == name
-                    && text.midRef(i + 1 + name.size(), 1) == QLatin1String(";")) {
-                    replacement = QChar(reference.character);
+                const TextView after = TextView(text).mid(i + 1);
+                if (after.startsWith(name) && after.mid(name.size()).startsWith(QLatin1String(";"))) {
+                    replacement = QChar(QLatin1Char(reference.character));
                     length = name.size() + 2;
                     break;
                 }

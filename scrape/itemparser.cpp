@@ -36,9 +36,9 @@ const QLatin1String PlaceholderDescription("array");
 const QString PieceSeparator = QStringLiteral(", ");
 
 // The first "itemprop=\"" that lies wholly in text[from, end), or -1.
-int indexOfAttributeStart(QStringView text, int from, int end)
+int indexOfAttributeStart(TextView text, int from, int end)
 {
-    return int(TextSearch::findText(text.left(end), from, AttributeStart));
+    return TextSearch::findText(text.left(end), from, AttributeStart);
 }
 
 // Where each field's marker first occurs (-1: nowhere), found in one pass over the
@@ -54,7 +54,7 @@ struct FieldMarkers
 
     // Goes on from where the last call ended, through the occurrences that start before
     // `end`, until every field has its marker; or, with untilPrice, until the price has.
-    void scan(QStringView text, int end, bool untilPrice)
+    void scan(TextView text, int end, bool untilPrice)
     {
         while (missing > 0 && !(untilPrice && at[Price] >= 0)) {
             const int found = indexOfAttributeStart(text, next, end);
@@ -63,7 +63,7 @@ struct FieldMarkers
                 return;
             }
             next = found + AttributeStart.size();
-            const QStringView rest = text.mid(next);
+            const TextView rest = text.mid(next);
             for (int field = 0; field < FieldCount; ++field) {
                 if (at[field] < 0 && rest.startsWith(FieldNames[field])) {
                     at[field] = found;
@@ -77,58 +77,58 @@ struct FieldMarkers
     // The tag's attributes after the field's marker, up to the tag's '>'; empty when the
     // marker or the '>' is missing. The block ends with a '>' (or the text does), so the
     // '>' is looked for in the text.
-    QStringView run(QStringView text, Field field) const
+    TextView run(TextView text, Field field) const
     {
         if (at[field] < 0)
-            return QStringView();
+            return TextView();
         const int from = at[field] + AttributeStart.size() + FieldNames[field].size();
-        const int end = int(TextSearch::findChar(text, from, TagEnd));
-        return end < 0 ? QStringView() : text.mid(from, end - from);
+        const int end = TextSearch::findChar(text, from, TagEnd);
+        return end < 0 ? TextView() : text.mid(from, end - from);
     }
 };
 
 // viewBetween(run, "content=\"", "\"") for a tag's attribute run. The site writes the
 // value right after the marker (' content="...'), where the search can be skipped: a run
 // that starts with a space cannot hold "content=\"" at its first position.
-QStringView valueOf(QStringView run, QStringView end)
+TextView valueOf(TextView run, TextView end)
 {
     const QLatin1String direct(" content=\"");
     if (!run.startsWith(direct))
         return viewBetween(run, ContentStart, end);
-    const QStringView rest = run.mid(direct.size());
-    const qsizetype to = TextSearch::findText(rest, 0, end);
-    return to <= 0 ? QStringView() : rest.left(to);
+    const TextView rest = run.mid(direct.size());
+    const int to = TextSearch::findText(rest, 0, end);
+    return to <= 0 ? TextView() : rest.left(to);
 }
 
-QStringView contentOf(QStringView text, const FieldMarkers &markers, Field field)
+TextView contentOf(TextView text, const FieldMarkers &markers, Field field)
 {
     return valueOf(markers.run(text, field), Quote);
 }
 
-QStringView descriptionOf(QStringView text, const FieldMarkers &markers)
+TextView descriptionOf(TextView text, const FieldMarkers &markers)
 {
     // The attribute run with its closing '>' put back: that '>' follows the run in the
     // block. Without a run there is only the '>', which holds no content.
-    const QStringView run = markers.run(text, Description);
+    const TextView run = markers.run(text, Description);
     if (run.isEmpty())
-        return QStringView();
-    return valueOf(QStringView(run.data(), run.size() + 1), DescriptionEnd);
+        return TextView();
+    return valueOf(TextView(run.data(), run.size() + 1), DescriptionEnd);
 }
 
 // The text after ">D-" up to the next '<'.
-QStringView locationOf(QStringView block)
+TextView locationOf(TextView block)
 {
-    const qsizetype marker = TextSearch::findText(block, 0, LocationStart);
+    const int marker = TextSearch::findText(block, 0, LocationStart);
     if (marker < 0)
-        return QStringView();
-    const qsizetype from = marker + LocationStart.size();
-    const qsizetype end = TextSearch::findChar(block, from, LocationEnd);
-    return end < 0 ? QStringView() : block.mid(from, end - from);
+        return TextView();
+    const int from = marker + LocationStart.size();
+    const int end = TextSearch::findChar(block, from, LocationEnd);
+    return end < 0 ? TextView() : block.mid(from, end - from);
 }
 
 // Whether the text lower-cased is "array". Only 'A', 'R' and 'Y' lower-case to those
 // letters, so comparing ASCII letters without case is the same test without a copy.
-bool isPlaceholder(QStringView description)
+bool isPlaceholder(TextView description)
 {
     if (description.size() != PlaceholderDescription.size())
         return false;
@@ -144,14 +144,14 @@ bool isPlaceholder(QStringView description)
 // Each piece is the text after the first '>' between a "hidden-sm" marker and the next
 // '<'. The next '<' and '>' are remembered rather than searched for again from every
 // marker, so that many markers in one block cost no more than one pass over it.
-QString descriptionFromPieces(QStringView block)
+QString descriptionFromPieces(TextView block)
 {
-    const auto nextPiece = [&block](qsizetype from) { return TextSearch::findText(block, from, PieceMarker); };
+    const auto nextPiece = [&block](int from) { return TextSearch::findText(block, from, PieceMarker); };
     QStringList pieces;
-    qsizetype nextLt = -2; // -2: not searched yet; -1: none left in the block
-    qsizetype nextGt = -2;
-    for (qsizetype marker = nextPiece(0); marker >= 0; marker = nextPiece(marker + PieceMarker.size())) {
-        const qsizetype from = marker + PieceMarker.size();
+    int nextLt = -2; // -2: not searched yet; -1: none left in the block
+    int nextGt = -2;
+    for (int marker = nextPiece(0); marker >= 0; marker = nextPiece(marker + PieceMarker.size())) {
+        const int from = marker + PieceMarker.size();
         if (nextLt != -1 && nextLt < from)
             nextLt = TextSearch::findChar(block, from, QLatin1Char('<'));
         if (nextLt < 0) {
@@ -181,18 +181,18 @@ bool isMark(QChar c)
 
 } // namespace
 
-int priceFromText(QStringView content)
+int priceFromText(TextView content)
 {
     // Find the first run of digits and marks that holds a digit.
-    const qsizetype size = content.size();
-    qsizetype runStart = -1;
-    qsizetype runEnd = -1;
-    for (qsizetype i = 0; i < size && runEnd < 0;) {
+    const int size = content.size();
+    int runStart = -1;
+    int runEnd = -1;
+    for (int i = 0; i < size && runEnd < 0;) {
         if (!isDigit(content.at(i)) && !isMark(content.at(i))) {
             ++i;
             continue;
         }
-        qsizetype j = i;
+        int j = i;
         bool hasDigit = false;
         while (j < size && (isDigit(content.at(j)) || isMark(content.at(j)))) {
             hasDigit = hasDigit || isDigit(content.at(j));
@@ -210,7 +210,7 @@ int priceFromText(QStringView content)
 
     while (runEnd > runStart && isMark(content.at(runEnd - 1)))
         --runEnd;
-    qsizetype lastMark = runEnd - 1;
+    int lastMark = runEnd - 1;
     while (lastMark >= runStart && !isMark(content.at(lastMark)))
         --lastMark;
     if (lastMark >= runStart && runEnd - lastMark - 1 != 3)
@@ -220,7 +220,7 @@ int priceFromText(QStringView content)
     qint64 magnitude = 0;
     bool anyDigit = false;
     const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
-    for (qsizetype i = runStart; i < runEnd; ++i) {
+    for (int i = runStart; i < runEnd; ++i) {
         if (!isDigit(content.at(i)))
             continue;
         anyDigit = true;
@@ -233,23 +233,23 @@ int priceFromText(QStringView content)
     return int(negative ? -magnitude : magnitude);
 }
 
-QString imageUrlFromText(QStringView content)
+QString imageUrlFromText(TextView content)
 {
     if (!content.startsWith(QLatin1String("//")))
         return textOf(content);
     QString url;
-    url.reserve(int(content.size()) + 6);
+    url.reserve(content.size() + 6);
     url += QLatin1String("https:");
-    url.append(content.data(), int(content.size()));
+    url.append(content.data(), content.size());
     return url;
 }
 
-QString idFromUrl(QStringView url)
+QString idFromUrl(TextView url)
 {
-    const qsizetype lastDash = url.lastIndexOf(QLatin1Char('-'));
-    const QStringView lastPart = url.mid(lastDash + 1);
-    const qsizetype dot = lastPart.indexOf(QLatin1Char('.'));
-    return textOf(dot < 0 ? QStringView() : lastPart.left(dot));
+    const int lastDash = url.lastIndexOf(QLatin1Char('-'));
+    const TextView lastPart = url.mid(lastDash + 1);
+    const int dot = TextSearch::findChar(lastPart, 0, QLatin1Char('.'));
+    return textOf(dot < 0 ? TextView() : lastPart.left(dot));
 }
 
 SearchItem parseItemBlock(const QString &block)
@@ -261,22 +261,22 @@ SearchItem parseItemBlock(const QString &block)
 SearchItem parseItemBlock(const QString &block, AdClock &clock)
 {
     SearchItem item;
-    parseItemBlock(QStringView(block), clock, item);
+    parseItemBlock(TextView(block), clock, item);
     return item;
 }
 
 namespace {
 
 // Fills item from the block [start, end) of text, whose field markers have been found.
-void fill(QStringView text, int start, int end, const FieldMarkers &markers, AdClock &clock, SearchItem &item)
+void fill(TextView text, int start, int end, const FieldMarkers &markers, AdClock &clock, SearchItem &item)
 {
-    const QStringView block = text.mid(start, end - start);
+    const TextView block = text.mid(start, end - start);
     item.title = textOf(contentOf(text, markers, Name));
 
-    const QStringView description = descriptionOf(text, markers);
+    const TextView description = descriptionOf(text, markers);
     item.description = isPlaceholder(description) ? descriptionFromPieces(block) : textOf(description);
 
-    const QStringView url = contentOf(text, markers, Url);
+    const TextView url = contentOf(text, markers, Url);
     item.url = textOf(url);
     item.location = textOf(locationOf(block));
     item.id = idFromUrl(url);
@@ -289,22 +289,22 @@ void fill(QStringView text, int start, int end, const FieldMarkers &markers, AdC
 
 } // namespace
 
-void parseItemBlock(QStringView block, AdClock &clock, SearchItem &item)
+void parseItemBlock(TextView block, AdClock &clock, SearchItem &item)
 {
     FieldMarkers markers;
-    markers.scan(block, int(block.size()), false);
-    fill(block, 0, int(block.size()), markers, clock, item);
+    markers.scan(block, block.size(), false);
+    fill(block, 0, block.size(), markers, clock, item);
 }
 
-int parseItemAt(QStringView page, int start, AdClock &clock, SearchItem &item)
+int parseItemAt(TextView page, int start, AdClock &clock, SearchItem &item)
 {
-    const int size = int(page.size());
+    const int size = page.size();
     FieldMarkers markers;
     markers.next = start;
     markers.scan(page, size, true);
     const int price = markers.at[Price];
     const int tagEnd =
-        price < 0 ? -1 : int(TextSearch::findChar(page, price + AttributeStart.size() + FieldNames[Price].size(), TagEnd));
+        price < 0 ? -1 : TextSearch::findChar(page, price + AttributeStart.size() + FieldNames[Price].size(), TagEnd);
     // Without a closed price tag the block runs to the page's end.
     const int end = tagEnd < 0 ? size : tagEnd + 1;
     // Markers between the price's and the tag's end are still in the block; none can

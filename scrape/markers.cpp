@@ -2,37 +2,50 @@
 
 #include "markers.h"
 
+#include <QStringMatcher>
+
+namespace {
+
+// The first needle in text at or after from, by Qt's own search: extractBetween is the plain
+// form of the markup rules that the scan's faster searches are checked against.
+int indexOf(TextView text, TextView needle, int from)
+{
+    return QStringMatcher(needle.data(), needle.size()).indexIn(text.data(), text.size(), from);
+}
+
+} // namespace
+
 QString emptyText()
 {
     return QString(QLatin1String(""));
 }
 
-QStringView viewBetween(QStringView text, QStringView startMarker, QStringView endMarker)
+TextView viewBetween(TextView text, TextView startMarker, TextView endMarker)
 {
     if (text.isEmpty())
-        return QStringView();
+        return TextView();
 
-    qsizetype from = 0;
+    int from = 0;
     if (!startMarker.isEmpty()) {
-        const qsizetype start = text.indexOf(startMarker);
+        const int start = indexOf(text, startMarker, 0);
         if (start < 0)
-            return QStringView();
+            return TextView();
         from = start + startMarker.size();
     }
 
-    qsizetype to = text.size();
+    int to = text.size();
     if (!endMarker.isEmpty()) {
-        to = text.indexOf(endMarker, from);
+        to = indexOf(text, endMarker, from);
         if (to < 0)
-            return QStringView();
+            return TextView();
     }
 
     if (from >= to)
-        return QStringView();
+        return TextView();
     return text.mid(from, to - from);
 }
 
-QString textOf(QStringView view)
+QString textOf(TextView view)
 {
     return view.isEmpty() ? emptyText() : view.toString();
 }

@@ -4,7 +4,8 @@
 #define MARKERS_H
 
 #include <QString>
-#include <QStringView>
+
+#include "textview.h"
 
 // The text between the first startMarker and the first endMarker after it (case-sensitive,
 // exact substrings). An empty startMarker means "from the beginning", an empty endMarker
@@ -13,10 +14,10 @@ QString extractBetween(const QString &text, const QString &startMarker, const QS
 
 // The same rule on views: the part of text between the markers, empty for every miss.
 // Chained extractions use it to look inside a tag without copying it first.
-QStringView viewBetween(QStringView text, QStringView startMarker, QStringView endMarker);
+TextView viewBetween(TextView text, TextView startMarker, TextView endMarker);
 
 // The view as a text of its own; an empty view gives emptyText().
-QString textOf(QStringView view);
+QString textOf(TextView view);
 
 // An empty, non-null text. Its data lives in QtCore: texts handed to the host must stay
 // valid after the host unloads this library, which a QStringLiteral's data would not.

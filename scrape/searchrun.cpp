@@ -46,17 +46,18 @@ QString pageKey(const QUrl &url)
 
 QString nextPageLink(const QString &page)
 {
-    const int marker = int(TextSearch::findText(page, 0, NextPageMarker));
+    const int marker = TextSearch::findText(page, 0, NextPageMarker);
     if (marker < 0)
         return QString();
     const int windowStart = qMax(0, marker - LinkWindow);
-    const QStringRef window = page.midRef(windowStart, marker - windowStart);
+    // A copy of the short stretch before the marker, once per page.
+    const QString window = page.mid(windowStart, marker - windowStart);
     const int href = window.lastIndexOf(LinkStart);
     if (href <= 0)
         return QString();
     const int linkStart = href + LinkStart.size();
     const int quote = window.indexOf(LinkEnd, linkStart);
-    const QString link = window.mid(linkStart, quote < 0 ? -1 : quote - linkStart).toString();
+    const QString link = window.mid(linkStart, quote < 0 ? -1 : quote - linkStart);
     return link.contains(PageParameter) ? link : QString();
 }
 
@@ -83,8 +84,8 @@ QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock)
     // A moving position instead of cutting consumed text off the page's front keeps the
     // scan linear in the page's size; each ad is read in place, not copied out.
     int position = 0;
-    for (int start = int(TextSearch::findText(page, 0, ItemMarker)); start >= 0;
-         start = int(TextSearch::findText(page, position, ItemMarker))) {
+    for (int start = TextSearch::findText(page, 0, ItemMarker); start >= 0;
+         start = TextSearch::findText(page, position, ItemMarker)) {
         items.append(SearchItem());
         const int end = parseItemAt(page, start, clock, items.last());
         if (end < 0) {

@@ -3,13 +3,13 @@
 #ifndef TEXTSEARCH_H
 #define TEXTSEARCH_H
 
-#include <QStringView>
+#include "textview.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// Case-sensitive searches with QStringView::indexOf's results, made for the scan of a
+// Case-sensitive searches with QString::indexOf's results, made for the scan of a
 // results page, which looks for short markers over and over in short stretches of markup:
 // inline, with no set-up per call, and eight characters a step where SSE2 is there. A
 // marker is looked for by its first and last characters at once, which in markup rarely
@@ -17,12 +17,12 @@
 namespace TextSearch {
 
 // The first c in text at or after from; -1 when there is none.
-inline qsizetype findChar(QStringView text, qsizetype from, QChar c)
+inline int findChar(TextView text, int from, QChar c)
 {
-    const char16_t *const h = reinterpret_cast<const char16_t *>(text.data());
-    const qsizetype n = text.size();
+    const char16_t *const h = text.utf16();
+    const int n = text.size();
     const char16_t wanted = c.unicode();
-    qsizetype i = from < 0 ? 0 : from;
+    int i = from < 0 ? 0 : from;
 #if defined(__SSE2__)
     const __m128i needle = _mm_set1_epi16(short(wanted));
     for (; i + 8 <= n; i += 8) {
@@ -41,25 +41,25 @@ inline qsizetype findChar(QStringView text, qsizetype from, QChar c)
 
 // The first needle in text that starts at or after from; -1 when there is none. An empty
 // needle is found at from.
-inline qsizetype findText(QStringView text, qsizetype from, QStringView needle)
+inline int findText(TextView text, int from, TextView needle)
 {
-    const qsizetype m = needle.size();
+    const int m = needle.size();
     if (from < 0)
         from = 0;
     if (m <= 1)
         return m == 0 ? (from <= text.size() ? from : -1) : findChar(text, from, needle.at(0));
-    const char16_t *const h = reinterpret_cast<const char16_t *>(text.data());
-    const char16_t *const w = reinterpret_cast<const char16_t *>(needle.data());
-    const qsizetype n = text.size();
+    const char16_t *const h = text.utf16();
+    const char16_t *const w = needle.utf16();
+    const int n = text.size();
     // Markers are short: comparing in place beats a call to memcmp.
-    const auto matchesAt = [h, w, m](qsizetype at) {
-        for (qsizetype k = 1; k + 1 < m; ++k) {
+    const auto matchesAt = [h, w, m](int at) {
+        for (int k = 1; k + 1 < m; ++k) {
             if (h[at + k] != w[k])
                 return false;
         }
         return true;
     };
-    qsizetype i = from;
+    int i = from;
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi16(short(w[0]));
     const __m128i last = _mm_set1_epi16(short(w[m - 1]));
