@@ -252,7 +252,9 @@ void TestFaults::faults()
         case During::Nothing:
             break;
         case During::Quit:
-            QCoreApplication::quit();
+            // What quit() does in a running application; Qt 6's quit() does nothing outside
+            // QCoreApplication::exec(), and the test runs outside it.
+            QCoreApplication::exit();
             break;
         case During::DeleteAgent:
             delete loader.instance();

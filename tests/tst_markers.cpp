@@ -48,5 +48,5 @@ void TestMarkers::extractBetween()
     QVERIFY(!result.isNull());
 }
 
-QTEST_APPLESS_MAIN(TestMarkers)
+QTEST_GUILESS_MAIN(TestMarkers)
 #include "tst_markers.moc"

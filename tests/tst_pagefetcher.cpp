@@ -186,7 +186,9 @@ void TestPageFetcher::failures()
     bool quit = false;
     const QMetaObject::Connection quitting = connect(&server, &LocalHttpsServer::heldMidBody, this, [&quit] {
         quit = true;
-        QCoreApplication::quit();
+        // What quit() does in a running application; Qt 6's quit() does nothing outside
+        // QCoreApplication::exec(), and the test runs outside it.
+        QCoreApplication::exit();
     });
     const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, limits);
     disconnect(quitting);
