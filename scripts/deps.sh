@@ -9,8 +9,10 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5gui5 libqt5test5
+    qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
     openssl ca-certificates
-    clang libclang-rt-14-dev   # sanitizer build and libFuzzer targets
+    clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
+    python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
     "$@"
 )
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, then builds and runs every test twice: a normal build with
-# warnings as errors, and a clang build under AddressSanitizer, UndefinedBehaviorSanitizer
-# and LeakSanitizer that also runs each fuzz target for a bounded time.
+# Installs what is missing, then builds and runs every test three times: against Qt 5 with
+# warnings as errors (and the check that each part uses no Qt newer than it asks for),
+# the same against Qt 6, and a clang build against Qt 5 under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer that also runs each fuzz target for a
+# bounded time.
 #
 #   scripts/test.sh
 #
-# Build folders: build/ and build-sanitize/ (override with BUILD_DIR, SANITIZE_BUILD_DIR).
+# Build folders: build/, build-qt6/ and build-sanitize/ (override with BUILD_DIR,
+# QT6_BUILD_DIR, SANITIZE_BUILD_DIR).
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +19,15 @@ scripts/deps.sh
 
 build=${BUILD_DIR:-build}
 echo "== normal build ($build)"
-cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_CHECK_QT_FLOOR=ON
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+qt6=${QT6_BUILD_DIR:-build-qt6}
+echo "== build against Qt 6 ($qt6)"
+cmake -S . -B "$qt6" -DQT_VERSION_MAJOR=6 -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$qt6" --parallel "$jobs"
+ctest --test-dir "$qt6" --output-on-failure --parallel "$jobs"
 
 sanitize=${SANITIZE_BUILD_DIR:-build-sanitize}
 echo "== sanitizer and fuzzer build ($sanitize)"
