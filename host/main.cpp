@@ -38,7 +38,7 @@ QTextStream &err()
 
 int fail(const QString &message)
 {
-    err() << "searchagent: " << message << Qt::endl;
+    err() << QCoreApplication::applicationName() << ": " << message << Qt::endl;
     return UsageError;
 }
 
@@ -183,7 +183,7 @@ int searchCommand(const SearchOptions &options)
     }
     out().flush();
     if (!failure.isEmpty()) {
-        err() << "searchagent: the search came back short: " << failure << Qt::endl;
+        err() << QCoreApplication::applicationName() << ": the search came back short: " << failure << Qt::endl;
         return SearchFailed;
     }
     return Success;
@@ -194,7 +194,8 @@ int searchCommand(const SearchOptions &options)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("searchagent"));
+    // "searchagent", with "-qt6" when built against Qt 6: it loads only plugins of its Qt.
+    QCoreApplication::setApplicationName(QStringLiteral(SEARCHAGENT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(SEARCHAGENT_VERSION));
 
     QCommandLineParser parser;
@@ -250,15 +251,15 @@ int main(int argc, char *argv[])
     const QString &command = args.first();
     if (command == QLatin1String("info")) {
         if (args.size() != 2)
-            return fail(QStringLiteral("usage: searchagent info PLUGIN"));
+            return fail(QStringLiteral("usage: %1 info PLUGIN").arg(QCoreApplication::applicationName()));
         return infoCommand(args.at(1));
     }
     if (command == QLatin1String("search") || command == QLatin1String("check")) {
         const bool check = command == QLatin1String("check");
         const QStringList formats = check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
         if (args.size() != 3)
-            return fail(QStringLiteral("usage: searchagent %1 PLUGIN URL [--pages N] [--format %2] [--ca-cert FILE]")
-                            .arg(command, formats.join(QLatin1Char('|'))));
+            return fail(QStringLiteral("usage: %1 %2 PLUGIN URL [--pages N] [--format %3] [--ca-cert FILE]")
+                            .arg(QCoreApplication::applicationName(), command, formats.join(QLatin1Char('|'))));
         SearchOptions options;
         options.pluginFile = args.at(1);
         options.startUrl = QUrl(args.at(2), QUrl::StrictMode);

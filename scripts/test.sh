@@ -37,3 +37,34 @@ cmake --build "$sanitize" --parallel "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$sanitize" --output-on-failure --parallel "$jobs"
+
+echo "== installed trees and Debian packages"
+# Both builds installed into one prefix: each host project, Qt 5 and Qt 6, must find the
+# package of its own Qt and load its plugin.
+cmake -DWORK="$build/both-installed" -DINSTALL="$build;$qt6" -DHOSTS="5;6" \
+    -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
+packages=$(realpath -m "$build/packages")
+rm -rf "$packages"
+(cd "$build" && cpack -G DEB -B "$packages" >/dev/null)
+(cd "$qt6" && cpack -G DEB -B "$packages" >/dev/null)
+debs=("$packages"/*.deb)
+[ ${#debs[@]} -eq 2 ] || { echo "test.sh: expected two packages in $packages, found ${#debs[@]}" >&2; exit 1; }
+shared=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}'; done | sort | uniq -d)
+if [ -n "$shared" ]; then
+    echo "test.sh: the Qt 5 and Qt 6 packages both hold: $shared" >&2
+    exit 1
+fi
+if [ "$(id -u)" -ne 0 ]; then
+    echo "test.sh: not root, so the packages are built and checked but not installed" >&2
+elif dpkg-query -W inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 >/dev/null 2>&1; then
+    echo "test.sh: a Zettelbord agent package is installed already; not installing over it" >&2
+else
+    echo "== installing both packages, using them, removing them"
+    trap 'apt-get remove -y -qq inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 >/dev/null 2>&1 || true' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+    searchagent info /usr/lib/inseratix/plugins/libzettelbordde.so >/dev/null
+    searchagent-qt6 info /usr/lib/inseratix-qt6/plugins/libzettelbordde.so >/dev/null
+    cmake -DWORK="$build/packages-installed" -DPREFIX=/usr -DHOSTS="5;6" \
+        -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
+fi
+echo "test.sh: all builds and tests passed"

@@ -137,7 +137,7 @@ void TestHost::rejected_data()
                                           << "is not a SearchAgentInterface";
     QTest::newRow("no command") << QStringList{} << QString() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString() << "unknown command";
-    QTest::newRow("info without plugin") << QStringList{"info"} << QString() << "usage: searchagent info PLUGIN";
+    QTest::newRow("info without plugin") << QStringList{"info"} << QString() << "usage: " SEARCHAGENT_NAME " info PLUGIN";
 }
 
 void TestHost::rejected()
@@ -161,7 +161,7 @@ void TestHost::helpAndVersion()
     QVERIFY(help.out.contains("check PLUGIN URL"));
     const Run version = runHost({"--version"});
     QCOMPARE(version.status, 0);
-    QVERIFY(version.out.startsWith("searchagent "));
+    QVERIFY(version.out.startsWith(SEARCHAGENT_NAME " "));
 }
 
 void TestHost::searchJson()
@@ -292,7 +292,7 @@ void TestHost::searchFailures()
     QFETCH(QString, reason);
     const Run run = runHost(arguments);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains("searchagent: the search came back short: "), qPrintable(run.err));
+    QVERIFY2(run.err.contains(SEARCHAGENT_NAME ": the search came back short: "), qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY(run.out.endsWith("0 ads\n"));
 }
@@ -303,7 +303,7 @@ void TestHost::searchUsage_data()
     QTest::addColumn<QString>("reason");
     const QString url = server.url("/page").toString();
     QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "ftp://127.0.0.1/x"} << "not an http or https address";
-    QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: searchagent search";
+    QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: " SEARCHAGENT_NAME " search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
     QTest::newRow("check has no csv") << QStringList{"check", ZETTELBORD_PLUGIN, url, "--format", "csv"} << "--format";
