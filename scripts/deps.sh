@@ -8,6 +8,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
+    dpkg-dev file                                # cpack -G DEB reads dependencies with them
     qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5gui5 libqt5test5
     qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
     openssl ca-certificates
