@@ -8,8 +8,11 @@
 #
 #   scripts/test.sh
 #
-# Build folders: build/, build-qt6/ and build-sanitize/ (override with BUILD_DIR,
-# QT6_BUILD_DIR, SANITIZE_BUILD_DIR).
+# Then the fuzz targets of the page decoding run against Qt 6 too, and the installed trees
+# and Debian packages of both Qt builds are built and used.
+#
+# Build folders: build/, build-qt6/, build-sanitize/ and build-qt6-fuzz/ (override with
+# BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR, QT6_FUZZ_BUILD_DIR).
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +40,16 @@ cmake --build "$sanitize" --parallel "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$sanitize" --output-on-failure --parallel "$jobs"
+
+# Qt 6's QTextCodec (Core5Compat) is not Qt 5's code: its decoders must keep what the
+# streaming decoder relies on, and read <meta> as the fetcher's own reading does.
+qt6fuzz=${QT6_FUZZ_BUILD_DIR:-build-qt6-fuzz}
+echo "== decoding fuzz targets against Qt 6 ($qt6fuzz)"
+CC=clang CXX=clang++ cmake -S . -B "$qt6fuzz" -DQT_VERSION_MAJOR=6 -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZB_SANITIZE=ON -DZB_BUILD_FUZZERS=ON -DZB_BUILD_TESTS=OFF -DZB_BUILD_SEARCHAGENT=OFF \
+    -DZB_FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+cmake --build "$qt6fuzz" --parallel "$jobs" --target fuzz_pagedecoding fuzz_piecewisedecoding
+ctest --test-dir "$qt6fuzz" --output-on-failure --parallel "$jobs" -R 'fuzz_(page|piecewise)decoding'
 
 echo "== installed trees and Debian packages"
 # Both builds installed into one prefix: each host project, Qt 5 and Qt 6, must find the
