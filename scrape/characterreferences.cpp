@@ -41,9 +41,14 @@ QString numericReference(const QString &text, int i, int *length)
     if (j == digitsStart || j >= text.size() || text.at(j) != QLatin1Char(';'))
         return QString();
     *length = j + 1 - i;
-    bool ok = false;
-    const uint value = text.mid(digitsStart, j - digitsStart).toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    // At most eight digits: even eight hex digits fit in 32 bits.
+    uint value = 0;
+    for (int k = digitsStart; k < j; ++k) {
+        const ushort u = text.at(k).unicode();
+        const uint digit = u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return QString(QChar::ReplacementCharacter);
     if (!QChar::requiresSurrogates(value))
         return QString(QChar(ushort(value)));
