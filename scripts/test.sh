@@ -67,9 +67,11 @@ if [ -n "$shared" ]; then
     echo "test.sh: the Qt 5 and Qt 6 packages both hold: $shared" >&2
     exit 1
 fi
+# dpkg-query fails when either package is unknown; what it prints for the other still counts.
+installed=$(dpkg-query -W -f='${Status}\n' inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 2>/dev/null || true)
 if [ "$(id -u)" -ne 0 ]; then
     echo "test.sh: not root, so the packages are built and checked but not installed" >&2
-elif dpkg-query -W inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 >/dev/null 2>&1; then
+elif grep -q 'install ok installed' <<<"$installed"; then
     echo "test.sh: a Zettelbord agent package is installed already; not installing over it" >&2
 else
     echo "== installing both packages, using them, removing them"
