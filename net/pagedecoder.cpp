@@ -10,8 +10,6 @@
 
 namespace {
 
-// The codec is chosen from this much of the page, as decodePage() chooses it.
-constexpr int HeadBytes = 1024;
 constexpr int Utf8Mib = 106;
 constexpr int Latin1Mib = 4;
 
@@ -88,7 +86,7 @@ void PageDecoder::feed(const char *data, int size)
     switch (mode) {
     case Mode::Undecided: {
         pending.append(data, size);
-        if (pending.size() < HeadBytes)
+        if (pending.size() < CharsetDeclarationBytes)
             return;
         choose();
         if (mode == Mode::Whole)

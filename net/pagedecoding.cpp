@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int MarkupWindow = 1024;
-
 // A codec name as Qt matches it: only its letters and digits count, in lower case, up to
 // the end of the C string Qt would see.
 QByteArray comparable(const QByteArray &name)
@@ -61,7 +59,7 @@ QByteArray charsetOfContentType(const QByteArray &contentType)
 
 QByteArray charsetOfMarkup(const QByteArray &body)
 {
-    const QByteArray header = body.left(MarkupWindow).toLower();
+    const QByteArray header = body.left(CharsetDeclarationBytes).toLower();
     const int meta = header.indexOf("meta ");
     if (meta < 0)
         return QByteArray();

@@ -8,6 +8,10 @@
 
 class QTextCodec;
 
+// How much of a page's start is read for its own charset declaration: a decoder that gets
+// the body in pieces holds this much before it chooses the codec.
+constexpr int CharsetDeclarationBytes = 1024;
+
 // Decodes a downloaded page the way browsers choose its character set: a byte-order mark;
 // else the charset parameter of the Content-Type header; else the page's own <meta>
 // declaration near its start; else Latin-1, one character per byte. A declared name
