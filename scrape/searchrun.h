@@ -28,8 +28,8 @@ using PageLoader = std::function<LoadedPage(const QUrl &address)>;
 // Reads result pages from startUrl on, following the site's next-page link, until
 // maxPages pages have been read (at least one, whatever maxPages is), a page offers no
 // usable link, the link leads to a page this search has already read, or the loader
-// marks a page as the last. Returns every
-// ad found, page after page, in the order of the markup.
+// marks a page as the last. Returns every ad found, page after page, in the order of the
+// markup.
 QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage);
 
 // The raw next-page link: the text after the last "href=\"" among the 200 characters
