@@ -40,8 +40,26 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Serves generated Zettelbord results pages (UTF-8, German ads, a next-page arrow on\n"
         "every page but the last) over HTTPS on 127.0.0.1. Prints the first page's address,\n"
-        "then serves until stopped. Fault routes (/404, /never, /loop, ...) are served too.\n"
-        "Trust its certificates with the test CA: searchagent search --ca-cert CA URL."));
+        "then serves until stopped. Trust its certificates with the test CA:\n"
+        "searchagent search --ca-cert CA URL.\n"
+        "\n"
+        "Routes:\n"
+        "  /s/fahrrad/k0, /s/seite:N/fahrrad/k0   the results pages 1 and N (query ignored)\n"
+        "  /drift/NAME          a drifted first page, for each --drift NAME below\n"
+        "  /page                a small page            /empty          200 with no body\n"
+        "  /404, /500           errors with a body      /zero-byte      a body with a zero byte\n"
+        "  /redirect?n=N        N redirects, then /page /loop           redirects to itself\n"
+        "  /redirect-with-body  a redirect with a body of its own, then /page\n"
+        "  /downgrade           redirects to http       /to-file        redirects to a file\n"
+        "  /never               accepts and never answers\n"
+        "  /large               a page of 4 MB          /large-chunked  4 MB, chunked\n"
+        "  /trickle             40 bytes, one every 30 ms\n"
+        "  /trickle-endless     1 MB, a byte every 10 ms\n"
+        "  /hold                announces 4000 bytes, sends half, never the rest\n"
+        "  /close-mid-body      announces a body, sends half of it and closes\n"
+        "  /utf8-declared, /utf8-undeclared, /utf8-meta   UTF-8 text, charset in the header,\n"
+        "                       nowhere, or in <meta>\n"
+        "  /echo                the request as received"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
@@ -66,9 +84,13 @@ int main(int argc, char *argv[])
                        "drifted first page whatever this says.")
             .arg(driftNames().join(QStringLiteral(", "))),
         QStringLiteral("NAME"), QStringLiteral("none"));
+    const QCommandLineOption stallOption(QStringLiteral("stall-page"),
+                                         QStringLiteral("Send half of page N, then nothing more (0: none stalls)."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions(
-        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, certOption, keyOption, verboseOption});
+        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, certOption, keyOption,
+         verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -93,6 +115,10 @@ int main(int argc, char *argv[])
     if (!ok)
         return fail(QStringLiteral("--ads: not a positive number: %1").arg(parser.value(adsOption)));
 
+    const uint stalled = parser.value(stallOption).toUInt(&ok);
+    if (!ok || stalled > uint(pages))
+        return fail(QStringLiteral("--stall-page: not a page from 0 to %1: %2").arg(pages).arg(parser.value(stallOption)));
+
     const double rate = parser.value(rateOption).toDouble(&ok);
     if (!ok || rate < 0)
         return fail(QStringLiteral("--rate: not a number of megabytes a second: %1").arg(parser.value(rateOption)));
@@ -109,6 +135,8 @@ int main(int argc, char *argv[])
         return fail(error);
     const MarketSearch search(seed, pages, ads);
     addMarketRoutes(server, search, drift);
+    if (stalled > 0)
+        stallPage(server, search, int(stalled), drift);
     addDriftRoutes(server, search);
     addFaultRoutes(server);
     if (parser.isSet(verboseOption)) {

@@ -133,7 +133,8 @@ QList<MarketAd> generateAds(quint32 seed, int count)
 
 QStringList driftNames()
 {
-    return {QStringLiteral("renamed-title"), QStringLiteral("no-price"), QStringLiteral("new-item-marker")};
+    return {QStringLiteral("renamed-title"), QStringLiteral("no-price"), QStringLiteral("new-item-marker"),
+            QStringLiteral("new-pager-arrow")};
 }
 
 bool driftByName(const QString &name, MarkupDrift *drift)
@@ -212,6 +213,9 @@ QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, co
     case MarkupDrift::NewItemMarker:
         html.replace(QStringLiteral("srl-item-cont"), QStringLiteral("srl-item-box"));
         break;
+    case MarkupDrift::NewPagerArrow:
+        html.replace(QStringLiteral("icon-angle-right"), QStringLiteral("icon-chevron-right"));
+        break;
     }
     return html.toUtf8();
 }
@@ -252,7 +256,9 @@ void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search)
     for (const QString &name : names) {
         MarkupDrift drift = MarkupDrift::None;
         driftByName(name, &drift);
-        const QByteArray body = resultsPage(search.adsOfPage(1), 1, 1, QString(), drift);
+        const bool pager = drift == MarkupDrift::NewPagerArrow && search.pageCount() > 1;
+        const QByteArray body = pager ? resultsPage(search.adsOfPage(1), 1, search.pageCount(), MarketSearch::pageLink(2), drift)
+                                      : resultsPage(search.adsOfPage(1), 1, 1, QString(), drift);
         server.route("/drift/" + name.toUtf8(), [body](const HttpRequest &) {
             return HttpResponse::page(body, "text/html; charset=utf-8");
         });
@@ -267,4 +273,14 @@ void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, Marku
             return HttpResponse::page(body, "text/html; charset=utf-8");
         });
     }
+}
+
+void stallPage(LocalHttpsServer &server, const MarketSearch &search, int pageNo, MarkupDrift drift)
+{
+    const QByteArray body = search.page(pageNo, drift);
+    server.route(MarketSearch::pagePath(pageNo).toUtf8(), [body](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(body, "text/html; charset=utf-8");
+        response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
 }

@@ -32,8 +32,10 @@ enum class MarkupDrift {
     RenamedTitle,  // itemprop="name" becomes itemprop="headline"
     NoPrice,       // the price tag is gone
     NewItemMarker, // "srl-item-cont" becomes "srl-item-box"
+    NewPagerArrow, // "icon-angle-right" becomes "icon-chevron-right": no next page is found
 };
-// The names --drift and the /drift/NAME routes use: "renamed-title", "no-price", "new-item-marker".
+// The names --drift and the /drift/NAME routes use: "renamed-title", "no-price",
+// "new-item-marker", "new-pager-arrow".
 QStringList driftNames();
 // The drift of that name; false when there is none by that name.
 bool driftByName(const QString &name, MarkupDrift *drift);
@@ -67,7 +69,11 @@ QByteArray resultsPage(const QList<MarketAd> &ads, int pageNo, int pageCount, co
 // Serves the search's pages at their paths (the query is not looked at), with the drift.
 void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, MarkupDrift drift = MarkupDrift::None);
 // Serves the ads of the search's first page, drifted, as a search of one page at
-// /drift/NAME for each drift's name.
+// /drift/NAME for each drift's name; the pager's drift links that page to the search's
+// second page, through the arrow that an agent no longer finds.
 void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search);
+// Makes page pageNo of the search stall: half its body is sent, the rest never (until
+// releaseHeld()). Call after addMarketRoutes.
+void stallPage(LocalHttpsServer &server, const MarketSearch &search, int pageNo, MarkupDrift drift = MarkupDrift::None);
 
 #endif // MARKETPAGES_H
