@@ -4,8 +4,40 @@
 
 #include "searchagentinterface.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+
+namespace {
+
+// Qt loads a plugin only into a program of the Qt major version it was built against.
+constexpr int OwnQtMajor = QT_VERSION >> 16;
+
+QString programForQt(int major)
+{
+    return major == 6 ? QStringLiteral("searchagent-qt6") : QStringLiteral("searchagent");
+}
+
+// The Qt major version a library links, read from the names of the Qt libraries it needs
+// ("libQt6Core.so.6"); 0 when it names neither. For the plugins whose metadata this Qt
+// cannot read at all.
+int linkedQtMajor(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const uchar *data = file.map(0, file.size());
+    if (!data)
+        return 0;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(file.size()));
+    for (const int major : {5, 6}) {
+        if (bytes.contains(QByteArray("libQt") + QByteArray::number(major) + "Core.so." + QByteArray::number(major)))
+            return major;
+    }
+    return 0;
+}
+
+} // namespace
 
 AgentLoader::AgentLoader(const QString &fileName)
     : requestedName(fileName)
@@ -20,7 +52,19 @@ bool AgentLoader::readMetaData()
         errorText = QStringLiteral("%1: no such file").arg(requestedName);
         return false;
     }
-    if (loader.metaData().isEmpty()) {
+    const QJsonObject metaData = loader.metaData();
+    // The metadata's "version" is the QT_VERSION the plugin was built with.
+    const int major = metaData.isEmpty() ? linkedQtMajor(loader.fileName())
+                                         : metaData.value(QLatin1String("version")).toInt() >> 16;
+    if (major != 0 && major != OwnQtMajor) {
+        errorText = QStringLiteral("%1: built against Qt %2, and this program uses Qt %3: use %4")
+                        .arg(requestedName)
+                        .arg(major)
+                        .arg(OwnQtMajor)
+                        .arg(programForQt(major));
+        return false;
+    }
+    if (metaData.isEmpty()) {
         errorText = QStringLiteral("%1: not a Qt plugin (%2)").arg(requestedName, loader.errorString());
         return false;
     }

@@ -77,7 +77,7 @@ QString CoverageReport::verdict() const
     return driftSuspected() ? QStringLiteral("drift suspected") : QStringLiteral("healthy");
 }
 
-CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure)
+CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure, int minRecords)
 {
     CoverageReport report;
     report.records = items.size();
@@ -89,6 +89,9 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
         report.fields << coverage;
     }
 
+    // A failed download explains a short search by itself.
+    if (failure.isEmpty() && report.records < minRecords)
+        report.reasons << QStringLiteral("%1 records, fewer than --min-records %2").arg(report.records).arg(minRecords);
     if (items.isEmpty()) {
         if (failure.isEmpty())
             report.reasons << QStringLiteral("no ads on a page that loaded");

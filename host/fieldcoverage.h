@@ -14,7 +14,9 @@
 // the site's markup has drifted away from what the agent reads. The rules:
 //   - no record at all from a search whose downloads succeeded;
 //   - title, url or id missing on more than 10 % of the records;
-//   - no record with a price above 0.
+//   - no record with a price above 0;
+//   - fewer records than the caller expects (check --min-records), which is what a change
+//     of the site's pager looks like: the search stops after the first page.
 // Records without a picture are only reported: many ads have none.
 struct FieldCoverage
 {
@@ -36,7 +38,8 @@ struct CoverageReport
     QString verdict() const;
 };
 
-CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure);
+// minRecords 0 expects no number of records.
+CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure, int minRecords = 0);
 
 // For people: a line per field with its count and share, then the verdict and its reasons.
 QString formatCoverage(const CoverageReport &report);

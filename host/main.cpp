@@ -4,7 +4,10 @@
 // Inseratix host does, through QPluginLoader and the shared interface header only.
 
 #include "agentloader.h"
+#include "defaultplugin.h"
 #include "fieldcoverage.h"
+#include "interruption.h"
+#include "output.h"
 #include "progressline.h"
 #include "recordformat.h"
 
@@ -12,11 +15,20 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkProxyFactory>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTextStream>
 
-#include <cstdio>
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -24,22 +36,26 @@ namespace {
 
 enum ExitStatus { Success = 0, SearchFailed = 1, UsageError = 2, DriftSuspected = 3 };
 
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
 int fail(const QString &message)
 {
-    err() << QCoreApplication::applicationName() << ": " << message << Qt::endl;
+    say(message);
     return UsageError;
+}
+
+// Writes what a command prints; a failed write is never success.
+int print(const QByteArray &bytes, int status)
+{
+    QString reason;
+    switch (writeResults(bytes, &reason)) {
+    case WriteResult::Written:
+        return status;
+    case WriteResult::PipeClosed:
+        return SearchFailed;
+    case WriteResult::Failed:
+        say(reason);
+        return SearchFailed;
+    }
+    return SearchFailed;
 }
 
 QString quoted(const QString &text)
@@ -47,33 +63,82 @@ QString quoted(const QString &text)
     return text.isNull() ? QStringLiteral("(null)") : QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-int infoCommand(const QString &pluginFile)
+QString programName()
 {
-    AgentLoader loader(pluginFile);
+    return QCoreApplication::applicationName();
+}
+
+struct Options
+{
+    QString command;
+    QString pluginFile;
+    bool defaultPlugin = false;
+    QUrl startUrl;
+    int pages = 1;
+    QString format = QStringLiteral("table");
+    QStringList caCertificates;
+    bool quiet = false;
+    int minRecords = 0;
+    std::chrono::milliseconds maxTime{0};
+    QString maxTimeText;
+};
+
+// A plugin named by the user may be anything; the one built with the program should be there.
+bool pluginExists(const Options &options)
+{
+    if (!options.defaultPlugin || QFileInfo::exists(options.pluginFile))
+        return true;
+    fail(QStringLiteral("%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE")
+             .arg(options.pluginFile, programName()));
+    return false;
+}
+
+int infoCommand(const Options &options)
+{
+    if (!pluginExists(options))
+        return UsageError;
+    AgentLoader loader(options.pluginFile);
     if (!loader.readMetaData())
         return fail(loader.error());
-
-    const QStringList keys = loader.keys();
-    out() << "File:           " << loader.fileName() << '\n'
-          << "IID:            " << loader.iid() << '\n'
-          << "Class name:     " << loader.className() << '\n'
-          << "Keys:           " << (keys.isEmpty() ? QStringLiteral("(none)") : keys.join(QStringLiteral(", ")))
-          << Qt::endl;
-
     const SearchAgentInterface *agent = loader.agent();
     if (!agent)
         return fail(loader.error());
 
+    const QStringList keys = loader.keys();
     const QColor colour = agent->color();
-    out() << "Name:           " << quoted(agent->name()) << '\n'
-          << "Identifier:     " << quoted(agent->identifier()) << '\n'
-          << "Short name:     " << quoted(agent->shortName()) << '\n'
-          << "Colour:         " << colour.name(QColor::HexArgb) << " (red " << colour.red() << ", green "
-          << colour.green() << ", blue " << colour.blue() << ", alpha " << colour.alpha() << ")\n"
-          << "Auxiliary text: " << quoted(agent->auxiliaryText()) << '\n'
-          << "Auxiliary flag: " << (agent->auxiliaryFlag() ? "true" : "false") << '\n'
-          << "Last error:     " << quoted(agent->lastError()) << Qt::endl;
-    return Success;
+    if (options.format == QLatin1String("json")) {
+        const auto text = [](const QString &value) { return value.isNull() ? QJsonValue() : QJsonValue(value); };
+        const QJsonObject object{
+            {QStringLiteral("file"), loader.fileName()},
+            {QStringLiteral("iid"), loader.iid()},
+            {QStringLiteral("className"), loader.className()},
+            {QStringLiteral("keys"), QJsonArray::fromStringList(keys)},
+            {QStringLiteral("name"), text(agent->name())},
+            {QStringLiteral("identifier"), text(agent->identifier())},
+            {QStringLiteral("shortName"), text(agent->shortName())},
+            {QStringLiteral("color"), colour.name(QColor::HexArgb)},
+            {QStringLiteral("auxiliaryText"), text(agent->auxiliaryText())},
+            {QStringLiteral("auxiliaryFlag"), agent->auxiliaryFlag()},
+            {QStringLiteral("lastError"), text(agent->lastError())},
+        };
+        return print(QJsonDocument(object).toJson(QJsonDocument::Indented), Success);
+    }
+    QString text;
+    QTextStream(&text) << "File:           " << loader.fileName() << '\n'
+                       << "IID:            " << loader.iid() << '\n'
+                       << "Class name:     " << loader.className() << '\n'
+                       << "Keys:           "
+                       << (keys.isEmpty() ? QStringLiteral("(none)") : keys.join(QStringLiteral(", "))) << '\n'
+                       << "Name:           " << quoted(agent->name()) << '\n'
+                       << "Identifier:     " << quoted(agent->identifier()) << '\n'
+                       << "Short name:     " << quoted(agent->shortName()) << '\n'
+                       << "Colour:         " << colour.name(QColor::HexArgb) << " (red " << colour.red()
+                       << ", green " << colour.green() << ", blue " << colour.blue() << ", alpha "
+                       << colour.alpha() << ")\n"
+                       << "Auxiliary text: " << quoted(agent->auxiliaryText()) << '\n'
+                       << "Auxiliary flag: " << (agent->auxiliaryFlag() ? "true" : "false") << '\n'
+                       << "Last error:     " << quoted(agent->lastError()) << '\n';
+    return print(text.toUtf8(), Success);
 }
 
 // The terminal's width for the table; 0 (no cutting) when the output is not a terminal.
@@ -87,15 +152,6 @@ int terminalWidth()
     const int columns = qEnvironmentVariableIntValue("COLUMNS");
     return columns > 0 ? columns : 80;
 }
-
-struct SearchOptions
-{
-    QString pluginFile;
-    QUrl startUrl;
-    int pages = 1;
-    QString format = QStringLiteral("table");
-    QStringList caCertificates;
-};
 
 // Trusts these certificates besides the system's, as curl's --cacert does; checks stay on.
 bool trustCertificates(const QStringList &files, QString *error)
@@ -119,74 +175,179 @@ bool trustCertificates(const QStringList &files, QString *error)
 
 struct SearchResult
 {
-    bool loaded = false;
     QList<SearchItem> items;
     QString failure;
+    int signal = 0;         // SIGINT or SIGTERM ended the search
+    bool timedOut = false;  // --max-time ended it
 };
 
 // Loads the agent and searches as the host does; false (after saying why) when the
 // certificates or the plugin cannot be used.
-bool searchThroughAgent(const SearchOptions &options, SearchResult *result)
+bool searchThroughAgent(const Options &options, SearchResult *result)
 {
     QString error;
     if (!trustCertificates(options.caCertificates, &error)) {
         fail(error);
         return false;
     }
+    if (!pluginExists(options))
+        return false;
     AgentLoader loader(options.pluginFile);
     SearchAgentInterface *agent = loader.agent();
     if (!agent) {
         fail(loader.error());
         return false;
     }
+    Interruption interruption;
+    if (!interruption.isValid()) {
+        fail(interruption.error());
+        return false;
+    }
+    if (options.maxTime.count() > 0)
+        interruption.limitTime(options.maxTime);
     {
-        const ProgressLine progress(QStringLiteral("searching %1").arg(options.startUrl.toDisplayString()));
+        const ProgressLine progress(QStringLiteral("searching %1").arg(options.startUrl.toDisplayString()),
+                                    !options.quiet);
         result->items = agent->search(options.startUrl, options.pages);
     }
     result->failure = agent->lastError();
+    result->signal = Interruption::signalReceived();
+    result->timedOut = interruption.timeLimitReached();
     return true;
 }
 
-int checkCommand(const SearchOptions &options)
+// What is said on stderr when the search did not run to its end: the interruption, or the
+// agent's failure, with the fix for an untrusted certificate.
+int sayHowItEnded(const SearchResult &result, const Options &options, int status)
+{
+    const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
+                                                     : QStringLiteral("%1 records").arg(result.items.size());
+    if (result.signal != 0) {
+        say(QStringLiteral("interrupted by %1; printed the %2 of the pages that came whole")
+                .arg(result.signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
+        return 128 + result.signal;
+    }
+    if (result.timedOut) {
+        say(QStringLiteral("stopped by --max-time %1 (seconds); printed the %2 of the pages that came whole")
+                .arg(options.maxTimeText, records));
+        return SearchFailed;
+    }
+    if (!result.failure.isEmpty()) {
+        QString message = QStringLiteral("the search came back short: %1").arg(result.failure);
+        if (result.failure.contains(QLatin1String("SSL handshake failed")))
+            message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+        say(message);
+        return SearchFailed;
+    }
+    return status;
+}
+
+int checkCommand(const Options &options)
 {
     SearchResult result;
     if (!searchThroughAgent(options, &result))
         return UsageError;
-    const CoverageReport report = coverageOf(result.items, result.failure);
-    if (options.format == QLatin1String("json"))
-        out() << QString::fromUtf8(formatCoverageJson(report));
-    else
-        out() << formatCoverage(report);
-    out().flush();
-    if (!result.failure.isEmpty())
-        return SearchFailed;
-    return report.driftSuspected() ? DriftSuspected : Success;
+    const CoverageReport report = coverageOf(result.items, result.failure, options.minRecords);
+    const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
+                                                                     : formatCoverage(report).toUtf8();
+    const int status = print(text, report.driftSuspected() ? DriftSuspected : Success);
+    return status == SearchFailed ? status : sayHowItEnded(result, options, status);
 }
 
-int searchCommand(const SearchOptions &options)
+int searchCommand(const Options &options)
 {
     SearchResult result;
     if (!searchThroughAgent(options, &result))
         return UsageError;
     const QList<SearchItem> &items = result.items;
-    const QString &failure = result.failure;
+    const QUrl &page = options.startUrl;
 
+    QByteArray text;
     if (options.format == QLatin1String("jsonl")) {
-        out() << QString::fromUtf8(formatJsonLines(items));
+        text = formatJsonLines(items, page);
     } else if (options.format == QLatin1String("json")) {
-        out() << QString::fromUtf8(formatJson(items));
+        text = formatJson(items, page);
     } else if (options.format == QLatin1String("csv")) {
-        out() << formatCsv(items);
+        text = formatCsv(items, page).toUtf8();
     } else {
-        out() << formatTable(items, terminalWidth())
-              << (items.size() == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(items.size())) << '\n';
+        text = (formatTable(items, page, terminalWidth())
+                + (items.size() == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(items.size())) + '\n')
+                   .toUtf8();
     }
-    out().flush();
-    if (!failure.isEmpty()) {
-        err() << QCoreApplication::applicationName() << ": the search came back short: " << failure << Qt::endl;
-        return SearchFailed;
+    const int status = print(text, Success);
+    return status == SearchFailed ? status : sayHowItEnded(result, options, status);
+}
+
+// A whole number from minimum to maximum; false with error set otherwise.
+bool wholeNumber(const QString &option, const QString &text, int minimum, int maximum, int *value, QString *error)
+{
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    const bool digits = QRegularExpression(QStringLiteral("^[+-]?[0-9]+$")).match(text).hasMatch();
+    if (!digits) {
+        *error = QStringLiteral("--%1: not a whole number: %2").arg(option, text);
+        return false;
     }
-    return Success;
+    if (!ok || number < minimum || number > maximum) {
+        *error = QStringLiteral("--%1: %2 is out of range: give a whole number from %3 to %4")
+                     .arg(option, text)
+                     .arg(minimum)
+                     .arg(maximum);
+        return false;
+    }
+    *value = int(number);
+    return true;
+}
+
+// QTimer counts in int milliseconds: up to about 24 days.
+constexpr double MaxTimeLimitSeconds = INT_MAX / 1000;
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Loads an Inseratix search-agent plugin as the host does and talks to it.\n"
+               "\n"
+               "Commands:\n"
+               "  info [PLUGIN]         Print the plugin's metadata (read without creating its\n"
+               "                        object), then the agent's identity values.\n"
+               "  search [PLUGIN] URL   Search from the results page at URL (http or https) and\n"
+               "                        print the ads found, following the site's next-page\n"
+               "                        link for up to --pages pages. The agent's failure text,\n"
+               "                        if any, goes to stderr.\n"
+               "  check [PLUGIN] URL    Search as 'search' does, then tell how well each field\n"
+               "                        of the records is filled in and whether the site's\n"
+               "                        markup seems to have drifted. Drift is suspected when a\n"
+               "                        search whose downloads succeeded finds no ad, or fewer\n"
+               "                        than --min-records; when title, url or id is missing on\n"
+               "                        more than 10 % of the ads; or when no ad has a price.\n"
+               "                        Ads without a picture are only reported.\n"
+               "\n"
+               "PLUGIN (or --plugin FILE) is the agent's library file. Without one, the agent\n"
+               "built with this program is used:\n"
+               "  %1\n"
+               "\n"
+               "Each record: id (the digits at the end of the ad's address), title,\n"
+               "description, url (the ad's address as the page writes it, often site-relative),\n"
+               "startTime and endTime (the agent's: the time of the search minus one day and\n"
+               "plus 30 days, not the ad's own dates), imageUrl, location (postal code and\n"
+               "place), price (whole euros, 0 when none could be read), kind (a number the host\n"
+               "gives meaning to; always 1 from this agent) and address (url resolved against\n"
+               "URL, as a browser resolves the link: an address to open). The table shows the\n"
+               "address.\n"
+               "\n"
+               "Ctrl-C (SIGINT) or SIGTERM ends the search: the ads of the pages that came whole\n"
+               "are printed, then the program exits; a second signal ends it at once.\n"
+               "\n"
+               "Exit status: 0 on success (check: healthy); 1 when a download of the search\n"
+               "failed or --max-time passed (the ads read before are still printed), or when the\n"
+               "results could not be written; 2 when the arguments are wrong or PLUGIN is not a\n"
+               "search agent; 3 (check) when drift is suspected; 130 after SIGINT, 143 after\n"
+               "SIGTERM.\n"
+               "\n"
+               "Environment: http_proxy, https_proxy and no_proxy choose a proxy;\n"
+               "QT_LOGGING_RULES (\"*.info=false\") filters Qt's and the agent's log lines.\n"
+               "See %2(1).")
+        .arg(defaultPluginFile(), programName());
 }
 
 } // namespace
@@ -197,44 +358,45 @@ int main(int argc, char *argv[])
     // "searchagent", with "-qt6" when built against Qt 6: it loads only plugins of its Qt.
     QCoreApplication::setApplicationName(QStringLiteral(SEARCHAGENT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(SEARCHAGENT_VERSION));
+    // The loader's complaints about a library reach the user as one line of ours
+    // (AgentLoader); QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.loader.warning=false"));
+    // A proxy from the environment, as curl and browsers take it.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Loads an Inseratix search-agent plugin as the host does and talks to it.\n"
-        "\n"
-        "Commands:\n"
-        "  info PLUGIN         Print the plugin's metadata (read without creating its\n"
-        "                      object), then the agent's identity values.\n"
-        "  search PLUGIN URL   Search from the results page at URL (http or https) and\n"
-        "                      print the ads found, following the site's next-page link\n"
-        "                      for up to --pages pages. The agent's failure text, if\n"
-        "                      any, goes to stderr.\n"
-        "  check PLUGIN URL    Search as 'search' does, then tell how well each field of\n"
-        "                      the records is filled in and whether the site's markup\n"
-        "                      seems to have drifted. Drift is suspected when a search\n"
-        "                      whose downloads succeeded finds no ad; when title, url or\n"
-        "                      id is missing on more than 10 % of the ads; or when no ad\n"
-        "                      has a price. Ads without a picture are only reported.\n"
-        "\n"
-        "Exit status: 0 on success (check: healthy); 1 when a download of the search\n"
-        "failed (the ads read before it are still printed); 2 when the arguments are\n"
-        "wrong or PLUGIN is not a search agent; 3 (check) when drift is suspected."));
+    parser.setApplicationDescription(helpText());
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption pluginOption(QStringLiteral("plugin"),
+                                          QStringLiteral("Use the agent in FILE instead of the one built with this program."),
+                                          QStringLiteral("FILE"));
     const QCommandLineOption pagesOption(QStringLiteral("pages"),
                                          QStringLiteral("search, check: read at most N result pages (default 1)."),
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
         QStringLiteral("search: print a table (default), json, jsonl (an object a line) or csv; "
-                       "check: a table (default) or json."),
+                       "check and info: a table (default) or json."),
         QStringLiteral("FORMAT"), QStringLiteral("table"));
     const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
                                           QStringLiteral("search, check: also trust the certificates in FILE (PEM); repeatable."),
                                           QStringLiteral("FILE"));
-    parser.addOptions({pagesOption, formatOption, caCertOption});
+    const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
+                                         QStringLiteral("Nothing on stderr when all goes well: no log line, no progress "
+                                                        "line. Failures are still said."));
+    const QCommandLineOption maxTimeOption(QStringLiteral("max-time"),
+                                           QStringLiteral("search, check: end the search after SECONDS; the ads of the "
+                                                          "pages that came whole are printed, and the exit status is 1."),
+                                           QStringLiteral("SECONDS"));
+    const QCommandLineOption minRecordsOption(QStringLiteral("min-records"),
+                                              QStringLiteral("check: suspect drift when a search whose downloads "
+                                                             "succeeded brings fewer than N records."),
+                                              QStringLiteral("N"));
+    parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, maxTimeOption, minRecordsOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search or check"));
-    parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file."));
+    parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
+                                 QStringLiteral("[PLUGIN]"));
     parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search, check: the first results page."),
                                  QStringLiteral("[URL]"));
 
@@ -245,37 +407,79 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    const QStringList args = parser.positionalArguments();
+    Options options;
+    options.quiet = parser.isSet(quietOption);
+    if (options.quiet)
+        keepQuiet();
+
+    QStringList args = parser.positionalArguments();
     if (args.isEmpty())
         return fail(QStringLiteral("no command given; try --help"));
-    const QString &command = args.first();
-    if (command == QLatin1String("info")) {
-        if (args.size() != 2)
-            return fail(QStringLiteral("usage: %1 info PLUGIN").arg(QCoreApplication::applicationName()));
-        return infoCommand(args.at(1));
+    options.command = args.takeFirst();
+    const bool info = options.command == QLatin1String("info");
+    const bool check = options.command == QLatin1String("check");
+    if (!info && !check && options.command != QLatin1String("search"))
+        return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(options.command));
+
+    const QStringList formats = info || check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
+    const int urls = info ? 0 : 1;
+    const QString usage = info ? QStringLiteral("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
+                                     .arg(programName())
+                               : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N] [--format %3] [--ca-cert FILE]")
+                                     .arg(programName(), options.command, formats.join(QLatin1Char('|')));
+    // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.
+    const bool urlMissing = urls == 1 && args.size() == 1 && QFileInfo::exists(args.first())
+                            && QUrl(args.first()).scheme().isEmpty();
+    if (args.size() < urls || args.size() > urls + 1 || urlMissing)
+        return fail(usage);
+    if (args.size() == urls + 1) {
+        if (parser.isSet(pluginOption))
+            return fail(QStringLiteral("the agent is named twice, as PLUGIN and with --plugin; %1").arg(usage));
+        options.pluginFile = args.takeFirst();
+    } else if (parser.isSet(pluginOption)) {
+        options.pluginFile = parser.value(pluginOption);
+    } else {
+        options.pluginFile = defaultPluginFile();
+        options.defaultPlugin = true;
     }
-    if (command == QLatin1String("search") || command == QLatin1String("check")) {
-        const bool check = command == QLatin1String("check");
-        const QStringList formats = check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
-        if (args.size() != 3)
-            return fail(QStringLiteral("usage: %1 %2 PLUGIN URL [--pages N] [--format %3] [--ca-cert FILE]")
-                            .arg(QCoreApplication::applicationName(), command, formats.join(QLatin1Char('|'))));
-        SearchOptions options;
-        options.pluginFile = args.at(1);
-        options.startUrl = QUrl(args.at(2), QUrl::StrictMode);
-        if (!options.startUrl.isValid() || options.startUrl.host().isEmpty()
-            || (options.startUrl.scheme() != QLatin1String("https") && options.startUrl.scheme() != QLatin1String("http")))
-            return fail(QStringLiteral("not an http or https address: %1").arg(args.at(2)));
+
+    const QStringList searchOnly = {pagesOption.names().constFirst(), caCertOption.names().constFirst(),
+                                    maxTimeOption.names().constFirst()};
+    for (const QString &name : searchOnly) {
+        if (info && parser.isSet(name))
+            return fail(QStringLiteral("--%1 is for search and check, not info").arg(name));
+    }
+    if (!check && parser.isSet(minRecordsOption))
+        return fail(QStringLiteral("--min-records is for check only"));
+    options.format = parser.value(formatOption);
+    if (!formats.contains(options.format))
+        return fail(QStringLiteral("--format: must be %1 for %2, not %3")
+                        .arg(formats.join(QStringLiteral(", ")), options.command, options.format));
+    if (info)
+        return infoCommand(options);
+
+    const QString &address = args.first();
+    options.startUrl = QUrl(address, QUrl::StrictMode);
+    if (!options.startUrl.isValid() || options.startUrl.host().isEmpty()
+        || (options.startUrl.scheme() != QLatin1String("https") && options.startUrl.scheme() != QLatin1String("http")))
+        return fail(QStringLiteral("not an http or https address: %1").arg(address));
+    QString error;
+    if (!wholeNumber(pagesOption.names().constFirst(), parser.value(pagesOption), 1, INT_MAX, &options.pages, &error))
+        return fail(error);
+    if (parser.isSet(minRecordsOption)
+        && !wholeNumber(minRecordsOption.names().constFirst(), parser.value(minRecordsOption), 0, INT_MAX,
+                        &options.minRecords, &error))
+        return fail(error);
+    if (parser.isSet(maxTimeOption)) {
+        options.maxTimeText = parser.value(maxTimeOption);
         bool ok = false;
-        options.pages = parser.value(pagesOption).toInt(&ok);
-        if (!ok)
-            return fail(QStringLiteral("--pages: not a whole number: %1").arg(parser.value(pagesOption)));
-        options.format = parser.value(formatOption);
-        if (!formats.contains(options.format))
-            return fail(QStringLiteral("--format: must be %1 for %2, not %3")
-                            .arg(formats.join(QStringLiteral(", ")), command, options.format));
-        options.caCertificates = parser.values(caCertOption);
-        return check ? checkCommand(options) : searchCommand(options);
+        const double seconds = options.maxTimeText.toDouble(&ok);
+        if (!ok || !(seconds > 0) || seconds > MaxTimeLimitSeconds)
+            return fail(QStringLiteral("--max-time: %1 is not a number of seconds above 0 and up to %2")
+                            .arg(options.maxTimeText)
+                            .arg(MaxTimeLimitSeconds, 0, 'f', 0));
+        options.maxTime = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
     }
-    return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(command));
+    options.caCertificates = parser.values(caCertOption);
+    return check ? checkCommand(options) : searchCommand(options);
 }

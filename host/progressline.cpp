@@ -13,15 +13,15 @@ const char *const Spinner[] = {"|", "/", "-", "\\"};
 
 } // namespace
 
-ProgressLine::ProgressLine(const QString &what)
+ProgressLine::ProgressLine(const QString &what, bool wanted)
     : what(what)
-    , shown(isatty(STDERR_FILENO))
+    , shown(wanted && isatty(STDERR_FILENO))
 {
     if (!shown)
         return;
     clock.start();
     ticker.setInterval(TickMilliseconds);
-    QObject::connect(&ticker, &QTimer::timeout, [this] { draw(); });
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { draw(); });
     ticker.start();
     draw();
 }

@@ -7,13 +7,13 @@
 #include <QString>
 #include <QTimer>
 
-// While it lives, and only when stderr is a terminal, keeps a line on stderr showing that
+// While it lives, when wanted and stderr is a terminal, keeps a line on stderr showing that
 // the search is working, with a spinner and the time taken. The agent's search delivers
 // this thread's events while it waits for the network, which is what keeps the line moving.
 class ProgressLine
 {
 public:
-    explicit ProgressLine(const QString &what);
+    ProgressLine(const QString &what, bool wanted);
     ~ProgressLine();
     ProgressLine(const ProgressLine &) = delete;
     ProgressLine &operator=(const ProgressLine &) = delete;

@@ -11,12 +11,19 @@
 
 namespace {
 
-const QStringList FieldNames = {
-    QStringLiteral("id"),        QStringLiteral("title"),    QStringLiteral("description"),
-    QStringLiteral("url"),       QStringLiteral("startTime"), QStringLiteral("endTime"),
-    QStringLiteral("imageUrl"),  QStringLiteral("location"), QStringLiteral("price"),
-    QStringLiteral("kind"),
+// The record's fields in their order, then the address made from url. New columns go at
+// the end, so that scripts reading CSV by position keep working.
+constexpr const char *FieldNames[] = {
+    "id", "title", "description", "url", "startTime", "endTime", "imageUrl", "location", "price", "kind", "address",
 };
+
+QStringList fieldNames()
+{
+    QStringList names;
+    for (const char *name : FieldNames)
+        names << QLatin1String(name);
+    return names;
+}
 
 QString isoTime(const QDateTime &time)
 {
@@ -25,7 +32,7 @@ QString isoTime(const QDateTime &time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-QStringList fieldTexts(const SearchItem &item)
+QStringList fieldTexts(const SearchItem &item, const QUrl &page)
 {
     return {item.id,
             item.title,
@@ -36,7 +43,8 @@ QStringList fieldTexts(const SearchItem &item)
             item.imageUrl,
             item.location,
             QString::number(item.price),
-            QString::number(item.kind)};
+            QString::number(item.kind),
+            addressOf(item, page)};
 }
 
 QString csvField(const QString &text)
@@ -68,7 +76,14 @@ QString fitted(const QString &text, int width)
 
 } // namespace
 
-QString formatTable(const QList<SearchItem> &items, int width)
+QString addressOf(const SearchItem &item, const QUrl &page)
+{
+    if (item.url.isEmpty())
+        return QString();
+    return page.resolved(QUrl(item.url, QUrl::TolerantMode)).toString(QUrl::FullyEncoded);
+}
+
+QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
 {
     struct Column
     {
@@ -86,7 +101,7 @@ QString formatTable(const QList<SearchItem> &items, int width)
     for (int i = 0; i < items.size(); ++i) {
         const SearchItem &item = items.at(i);
         const QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
-                                   item.location, item.title, item.url};
+                                   item.location, item.title, addressOf(item, page)};
         for (int c = 0; c < columns.size(); ++c)
             columns[c].cells << oneLine(cells.at(c));
     }
@@ -144,12 +159,12 @@ QString formatTable(const QList<SearchItem> &items, int width)
 
 namespace {
 
-QJsonObject jsonObject(const SearchItem &item)
+QJsonObject jsonObject(const SearchItem &item, const QUrl &page)
 {
-    const QStringList texts = fieldTexts(item);
+    const QStringList texts = fieldTexts(item, page);
     QJsonObject object;
-    for (int f = 0; f < FieldNames.size(); ++f)
-        object.insert(FieldNames.at(f), texts.at(f));
+    for (int f = 0; f < texts.size(); ++f)
+        object.insert(QLatin1String(FieldNames[f]), texts.at(f));
     object.insert(QStringLiteral("price"), item.price);
     object.insert(QStringLiteral("kind"), item.kind);
     return object;
@@ -157,28 +172,28 @@ QJsonObject jsonObject(const SearchItem &item)
 
 } // namespace
 
-QByteArray formatJson(const QList<SearchItem> &items)
+QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page)
 {
     QJsonArray array;
     for (const SearchItem &item : items)
-        array.append(jsonObject(item));
+        array.append(jsonObject(item, page));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-QByteArray formatJsonLines(const QList<SearchItem> &items)
+QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
 {
     QByteArray lines;
     for (const SearchItem &item : items)
-        lines += QJsonDocument(jsonObject(item)).toJson(QJsonDocument::Compact) + '\n';
+        lines += QJsonDocument(jsonObject(item, page)).toJson(QJsonDocument::Compact) + '\n';
     return lines;
 }
 
-QString formatCsv(const QList<SearchItem> &items)
+QString formatCsv(const QList<SearchItem> &items, const QUrl &page)
 {
     const QString lineEnd = QStringLiteral("\r\n");
-    QString csv = FieldNames.join(QLatin1Char(',')) + lineEnd;
+    QString csv = fieldNames().join(QLatin1Char(',')) + lineEnd;
     for (const SearchItem &item : items) {
-        QStringList fields = fieldTexts(item);
+        QStringList fields = fieldTexts(item, page);
         std::transform(fields.begin(), fields.end(), fields.begin(), csvField);
         csv += fields.join(QLatin1Char(',')) + lineEnd;
     }

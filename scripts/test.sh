@@ -51,6 +51,20 @@ CC=clang CXX=clang++ cmake -S . -B "$qt6fuzz" -DQT_VERSION_MAJOR=6 -DZB_WERROR=O
 cmake --build "$qt6fuzz" --parallel "$jobs" --target fuzz_pagedecoding fuzz_piecewisedecoding
 ctest --test-dir "$qt6fuzz" --output-on-failure --parallel "$jobs" -R 'fuzz_(page|piecewise)decoding'
 
+echo "== each searchagent turns away the other Qt's plugin"
+# One line on stderr that names the program to use, exit status 2, nothing on stdout.
+turnsAway() {
+    local status=0 out err
+    out=$("$1" info "$2" 2>/dev/null) || status=$?
+    err=$("$1" info "$2" 2>&1 >/dev/null) || true
+    if [ "$status" -ne 2 ] || [ -n "$out" ] || [ "$(wc -l <<<"$err")" -ne 1 ] || ! grep -q "$3" <<<"$err"; then
+        echo "test.sh: $1 info $2 exited $status and said: $out$err" >&2
+        exit 1
+    fi
+}
+turnsAway "$build/host/searchagent" "$qt6/plugin/libzettelbordde.so" "built against Qt 6.*use searchagent-qt6"
+turnsAway "$qt6/host/searchagent-qt6" "$build/plugin/libzettelbordde.so" "built against Qt 5.*use searchagent$"
+
 echo "== installed trees and Debian packages"
 # Both builds installed into one prefix: each host project, Qt 5 and Qt 6, must find the
 # package of its own Qt and load its plugin.
@@ -79,6 +93,10 @@ else
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
     searchagent info /usr/lib/inseratix/plugins/libzettelbordde.so >/dev/null
     searchagent-qt6 info /usr/lib/inseratix-qt6/plugins/libzettelbordde.so >/dev/null
+    # Without a plugin named, each finds its own; man finds their pages.
+    searchagent info -q >/dev/null
+    searchagent-qt6 info -q >/dev/null
+    man -w searchagent searchagent-qt6 >/dev/null
     cmake -DWORK="$build/packages-installed" -DPREFIX=/usr -DHOSTS="5;6" \
         -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
 fi

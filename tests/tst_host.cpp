@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 struct Run
@@ -46,6 +48,36 @@ Run runHost(const QStringList &arguments)
     return runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments);
 }
 
+// Runs the host with stdout going to outputFile (when not empty); sends it signal once
+// server holds a page half-way (when signal is not 0).
+Run runHostWith(const QStringList &arguments, const QString &outputFile, int signal, LocalHttpsServer &server)
+{
+    QProcess process;
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy held(&server, &LocalHttpsServer::heldMidBody);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(SEARCHAGENT_EXE), arguments);
+    Run run;
+    if (signal != 0) {
+        if (!held.wait(30000)) {
+            run.err = QStringLiteral("the page was never held");
+        } else {
+            ::kill(pid_t(process.processId()), signal);
+        }
+    }
+    if (!finished.wait(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err += QStringLiteral("the host did not finish");
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err += QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 QString shellQuoted(QString text)
 {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
@@ -74,6 +106,8 @@ private slots:
     void searchFailures();
     void searchUsage_data();
     void searchUsage();
+    void rules_data();
+    void rules();
 
 private:
     QStringList search(const QString &path, const QStringList &options) const;
@@ -81,6 +115,9 @@ private:
     QTemporaryDir dir;
     LocalHttpsServer server;
     const MarketSearch market{7, 3, 25};
+    // A search of five pages whose third page stalls half-way.
+    LocalHttpsServer stalling;
+    const MarketSearch stalled{8, 5, 25};
 };
 
 QStringList TestHost::search(const QString &path, const QStringList &options) const
@@ -98,6 +135,10 @@ void TestHost::initTestCase()
     addDriftRoutes(server, market);
     addFaultRoutes(server);
     QVERIFY(server.start());
+    QVERIFY2(TestCertificates::setIdentity(stalling, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    addMarketRoutes(stalling, stalled);
+    stallPage(stalling, stalled, 3);
+    QVERIFY(stalling.start());
 }
 
 void TestHost::info()
@@ -137,7 +178,10 @@ void TestHost::rejected_data()
                                           << "is not a SearchAgentInterface";
     QTest::newRow("no command") << QStringList{} << QString() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString() << "unknown command";
-    QTest::newRow("info without plugin") << QStringList{"info"} << QString() << "usage: " SEARCHAGENT_NAME " info PLUGIN";
+    QTest::newRow("info with two plugins") << QStringList{"info", ZETTELBORD_PLUGIN, ZETTELBORD_PLUGIN} << QString()
+                                           << "usage: " SEARCHAGENT_NAME " info [PLUGIN]";
+    QTest::newRow("plugin named twice") << QStringList{"info", ZETTELBORD_PLUGIN, "--plugin", ZETTELBORD_PLUGIN}
+                                        << QString() << "the agent is named twice";
 }
 
 void TestHost::rejected()
@@ -157,8 +201,9 @@ void TestHost::helpAndVersion()
 {
     const Run help = runHost({"--help"});
     QCOMPARE(help.status, 0);
-    QVERIFY(help.out.contains("info PLUGIN"));
-    QVERIFY(help.out.contains("check PLUGIN URL"));
+    QVERIFY(help.out.contains("info [PLUGIN]"));
+    QVERIFY(help.out.contains("check [PLUGIN] URL"));
+    QVERIFY(help.out.contains(QFileInfo(ZETTELBORD_PLUGIN).canonicalFilePath()));
     const Run version = runHost({"--version"});
     QCOMPARE(version.status, 0);
     QVERIFY(version.out.startsWith(SEARCHAGENT_NAME " "));
@@ -195,7 +240,7 @@ void TestHost::searchCsv()
     const Run run = runHost(search(MarketSearch::pagePath(3), {"--format", "csv"}));
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split("\r\n");
-    QCOMPARE(lines.first(), QStringLiteral("id,title,description,url,startTime,endTime,imageUrl,location,price,kind"));
+    QCOMPARE(lines.first(), QStringLiteral("id,title,description,url,startTime,endTime,imageUrl,location,price,kind,address"));
     QCOMPARE(lines.size(), 1 + 25 + 1); // the last line ends in CRLF too
     QVERIFY(lines.last().isEmpty());
     const MarketAd &first = market.adsOfPage(3).first();
@@ -320,6 +365,80 @@ void TestHost::searchUsage()
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestHost::rules_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lines"); // of stdout; -1: not counted
+    QTest::addColumn<QString>("out"); // in stdout
+    QTest::addColumn<QString>("err"); // in stderr; empty: stderr stays empty
+    const QString ca = TestCertificates::caFile();
+    const QString url = server.url(MarketSearch::pagePath(1)).toString();
+    const QString slow = stalling.url(MarketSearch::pagePath(1)).toString();
+    const QStringList slowSearch{"search", slow, "--pages", "5", "--format", "jsonl", "--ca-cert", ca};
+
+    QTest::newRow("no plugin named: the build's") << QStringList{"search", url, "--format", "jsonl", "--ca-cert", ca}
+                                                  << QString() << 0 << 0 << 25 << "\"address\"" << "loaded";
+    QTest::newRow("--plugin names it") << QStringList{"info", "--plugin", ZETTELBORD_PLUGIN} << QString() << 0 << 0 << -1
+                                       << "Class name:     ZettelbordDe" << "loaded";
+    QTest::newRow("quiet: nothing on stderr") << QStringList{"search", url, "-q", "--ca-cert", ca} << QString() << 0 << 0
+                                              << -1 << "25 ads" << QString();
+    QTest::newRow("quiet still says failures")
+        << QStringList{"search", server.url("/404").toString(), "--quiet", "--ca-cert", ca} << QString() << 0 << 1 << -1
+        << "0 ads" << "Not Found";
+    QTest::newRow("SIGINT keeps the whole pages") << slowSearch << QString() << SIGINT << 130 << 50 << "\"address\""
+                                                  << "interrupted by SIGINT; printed the 50 records";
+    QTest::newRow("SIGTERM keeps the whole pages") << slowSearch << QString() << SIGTERM << 143 << 50 << "\"id\""
+                                                   << "interrupted by SIGTERM; printed the 50 records";
+    QTest::newRow("SIGINT during check") << QStringList{"check", slow, "--pages", "5", "-q", "--ca-cert", ca} << QString()
+                                         << SIGINT << 130 << -1 << "Records: 50" << "interrupted by SIGINT";
+    QTest::newRow("--max-time keeps the whole pages") << slowSearch + QStringList{"--max-time", "1.5"} << QString() << 0
+                                                      << 1 << 50 << "\"id\"" << "stopped by --max-time 1.5";
+    QTest::newRow("--min-records sees the pager change")
+        << QStringList{"check", server.url("/drift/new-pager-arrow").toString(), "--pages", "3", "--min-records", "75",
+                       "-q", "--ca-cert", ca}
+        << QString() << 0 << 3 << -1 << "25 records, fewer than --min-records 75" << QString();
+    QTest::newRow("--min-records met") << QStringList{"check", url, "--pages", "3", "--min-records", "75", "-q",
+                                                      "--ca-cert", ca}
+                                       << QString() << 0 << 0 << -1 << "Verdict: healthy" << QString();
+    QTest::newRow("certificate hint") << QStringList{"search", url, "-q"} << QString() << 0 << 1 << -1 << "0 ads"
+                                      << "trust it with --ca-cert FILE";
+    QTest::newRow("info as JSON") << QStringList{"info", "--format", "json", "-q"} << QString() << 0 << 0 << -1
+                                  << "\"identifier\": \"Zettelbord.de#1#1\"" << QString();
+    QTest::newRow("full disk") << QStringList{"search", url, "-q", "--ca-cert", ca} << "/dev/full" << 0 << 1 << -1
+                               << QString() << "cannot write the results to standard output: No space left on device";
+    QTest::newRow("--pages 0") << QStringList{"search", url, "--pages", "0"} << QString() << 0 << 2 << 0 << QString()
+                               << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
+    QTest::newRow("--pages too large") << QStringList{"search", url, "--pages", "99999999999"} << QString() << 0 << 2 << 0
+                                       << QString() << "--pages: 99999999999 is out of range";
+    QTest::newRow("--max-time not a time") << QStringList{"search", url, "--max-time", "-1"} << QString() << 0 << 2 << 0
+                                           << QString() << "--max-time: -1 is not a number of seconds";
+    QTest::newRow("--min-records only for check") << QStringList{"search", url, "--min-records", "5"} << QString() << 0
+                                                  << 2 << 0 << QString() << "--min-records is for check only";
+}
+
+void TestHost::rules()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outputFile);
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(int, lines);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run run = runHostWith(arguments, outputFile, signal, stalling);
+    QVERIFY2(run.status == status, qPrintable(QStringLiteral("status %1\n%2").arg(run.status).arg(run.err)));
+    if (lines >= 0)
+        QCOMPARE(run.out.count(QLatin1Char('\n')), lines);
+    QVERIFY2(run.out.contains(out), qPrintable(run.out.left(2000)));
+    if (err.isEmpty())
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestHost)

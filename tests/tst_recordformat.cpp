@@ -26,6 +26,8 @@ SearchItem record(const QString &title, const QString &description = QString())
     return item;
 }
 
+const QUrl SearchPage(QStringLiteral("https://www.zettelbord.test/s/fahrrad/k0?p=1"));
+
 } // namespace
 
 class TestRecordFormat : public QObject
@@ -36,8 +38,13 @@ private slots:
     void csvQuoting_data();
     void csvQuoting();
     void jsonTimes();
+    void address_data();
+    void address();
+    void addressInEveryFormat();
     void driftRules_data();
     void driftRules();
+    void minRecords_data();
+    void minRecords();
     void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
@@ -59,14 +66,14 @@ void TestRecordFormat::csvQuoting()
 {
     QFETCH(QString, title);
     QFETCH(QString, field);
-    const QString csv = formatCsv({record(title)});
+    const QString csv = formatCsv({record(title)}, SearchPage);
     QVERIFY2(csv.contains(field), qPrintable(csv));
     QVERIFY(csv.endsWith("\r\n"));
 }
 
 void TestRecordFormat::jsonTimes()
 {
-    const QByteArray json = formatJson({record("Rad")});
+    const QByteArray json = formatJson({record("Rad")}, SearchPage);
     QVERIFY2(json.contains("\"startTime\": \"2026-12-21T10:00:00+01:00\""), json.constData());
     QVERIFY(json.contains("\"endTime\": \"2027-01-21T10:00:00+01:00\""));
     QVERIFY(json.contains("\"price\": 150"));
@@ -75,10 +82,48 @@ void TestRecordFormat::jsonTimes()
     // The agent's own stamps are in local time: they carry their offset too.
     SearchItem local = record("Rad");
     local.startTime = QDateTime::currentDateTime();
-    const QByteArray localJson = formatJson({local});
+    const QByteArray localJson = formatJson({local}, SearchPage);
     QVERIFY2(QString::fromUtf8(localJson).contains(
                  QRegularExpression(QStringLiteral("\"startTime\": \"[-0-9]+T[:0-9.]+(Z|[+-]\\d\\d:\\d\\d)\""))),
              localJson.constData());
+}
+
+void TestRecordFormat::address_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("site-relative") << "/anzeige/rad-42.html" << "https://www.zettelbord.test/anzeige/rad-42.html";
+    QTest::newRow("relative to the page's folder") << "rad-42.html" << "https://www.zettelbord.test/s/fahrrad/rad-42.html";
+    QTest::newRow("up a folder") << "../rad-42.html" << "https://www.zettelbord.test/s/rad-42.html";
+    QTest::newRow("query only") << "?p=2" << "https://www.zettelbord.test/s/fahrrad/k0?p=2";
+    QTest::newRow("scheme-relative") << "//img.example/rad.html" << "https://img.example/rad.html";
+    QTest::newRow("absolute") << "http://other.example/a?b=1" << "http://other.example/a?b=1";
+    QTest::newRow("space encoded") << "/anzeige/rad 42.html" << "https://www.zettelbord.test/anzeige/rad%2042.html";
+    QTest::newRow("no url, no address") << "" << "";
+}
+
+void TestRecordFormat::address()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, address);
+    SearchItem item = record("Rad");
+    item.url = url;
+    QCOMPARE(addressOf(item, SearchPage), address);
+}
+
+void TestRecordFormat::addressInEveryFormat()
+{
+    const QList<SearchItem> items{record("Rad")};
+    const QString address = QStringLiteral("https://www.zettelbord.test/anzeige/rad-42.html");
+    const QJsonObject json = QJsonDocument::fromJson(formatJson(items, SearchPage)).array().first().toObject();
+    QCOMPARE(json.value("address").toString(), address);
+    QCOMPARE(json.value("url").toString(), items.first().url);
+    const QJsonObject line = QJsonDocument::fromJson(formatJsonLines(items, SearchPage)).object();
+    QCOMPARE(line.value("address").toString(), address);
+    const QStringList csv = formatCsv(items, SearchPage).split(QStringLiteral("\r\n"));
+    QVERIFY2(csv.at(0).endsWith(",kind,address"), qPrintable(csv.at(0)));
+    QVERIFY2(csv.at(1).endsWith(",150,1," + address), qPrintable(csv.at(1)));
+    QVERIFY(formatTable(items, SearchPage, 0).contains(address));
 }
 
 void TestRecordFormat::tableColumnsUnderTheirHeadings()
@@ -86,12 +131,12 @@ void TestRecordFormat::tableColumnsUnderTheirHeadings()
     SearchItem item = record("Rad");
     item.id = QStringLiteral("7654321");
     item.price = 99999;
-    const QStringList lines = formatTable({item}, 0).split('\n');
+    const QStringList lines = formatTable({item}, SearchPage, 0).split('\n');
     const QString &head = lines.at(0);
     const QString &row = lines.at(2);
     // Text starts under its heading; numbers end under theirs.
     for (const auto &[heading, value] : {std::pair<QString, QString>{"ID", item.id}, {"Location", item.location},
-                                         {"Title", item.title}, {"Address", item.url}})
+                                         {"Title", item.title}, {"Address", addressOf(item, SearchPage)}})
         QCOMPARE(row.indexOf(value), head.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(heading))));
     QCOMPARE(row.indexOf(QStringLiteral("99999")) + 5, head.indexOf(QStringLiteral("Price")) + 5);
     QCOMPARE(row.indexOf(QLatin1Char('1')), head.indexOf(QLatin1Char('#')));
@@ -101,21 +146,21 @@ void TestRecordFormat::tableFitsTheWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::newRow("narrow terminal") << 60;
-    QTest::newRow("wide terminal") << 200;
+    QTest::newRow("wide terminal") << 240;
 }
 
 void TestRecordFormat::tableFitsTheWidth()
 {
     QFETCH(int, width);
     const QString longTitle = QStringLiteral("Damenrad 28 Zoll mit Nabendynamo, ").repeated(4);
-    const QString table = formatTable({record(longTitle), record("Rad\tblau")}, width);
+    const QString table = formatTable({record(longTitle), record("Rad\tblau")}, SearchPage, width);
     const QStringList lines = table.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     for (const QString &line : lines)
         QVERIFY2(line.size() <= width, qPrintable(line));
     QVERIFY(lines.at(2).contains(width < 100 ? QStringLiteral("…") : longTitle.trimmed()));
     QVERIFY(lines.at(3).contains("Rad blau"));
-    QCOMPARE(formatTable({record(longTitle)}, 0).contains(longTitle.trimmed()), true);
+    QCOMPARE(formatTable({record(longTitle)}, SearchPage, 0).contains(longTitle.trimmed()), true);
 }
 
 void TestRecordFormat::driftRules_data()
@@ -168,6 +213,35 @@ void TestRecordFormat::driftRules()
     QCOMPARE(report.reasons, reasons);
     QCOMPARE(report.notes, notes);
     QCOMPARE(report.records, int(items.size()));
+}
+
+
+void TestRecordFormat::minRecords_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("minRecords");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::newRow("fewer than expected") << 10 << QString() << 11
+                                         << QStringList{"10 records, fewer than --min-records 11"};
+    QTest::newRow("exactly as many") << 10 << QString() << 10 << QStringList();
+    QTest::newRow("a failed download explains it") << 10 << QStringLiteral("Not Found") << 11 << QStringList();
+    QTest::newRow("none at all") << 0 << QString() << 1
+                                 << QStringList{"0 records, fewer than --min-records 1", "no ads on a page that loaded"};
+}
+
+void TestRecordFormat::minRecords()
+{
+    QFETCH(int, records);
+    QFETCH(QString, failure);
+    QFETCH(int, minRecords);
+    QFETCH(QStringList, reasons);
+    SearchItem good = record("Rad");
+    good.imageUrl = QStringLiteral("https://img.example/1.jpg");
+    QList<SearchItem> items;
+    for (int i = 0; i < records; ++i)
+        items << good;
+    QCOMPARE(coverageOf(items, failure, minRecords).reasons, reasons);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFormat)
