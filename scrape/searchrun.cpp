@@ -36,10 +36,14 @@ bool mayFollow(const QUrl &from, const QUrl &to)
            && to.port(defaultPort(to)) == from.port(defaultPort(from));
 }
 
-// What makes two addresses the same page for this search.
+// What makes two addresses the same page for this search: "https://host:443/" and
+// "https://host/" are one page, as mayFollow treats them.
 QString pageKey(const QUrl &url)
 {
-    return url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    QUrl key = url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
+    if (key.port() == defaultPort(key))
+        key.setPort(-1);
+    return key.toString(QUrl::FullyEncoded);
 }
 
 } // namespace

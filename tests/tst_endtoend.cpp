@@ -66,6 +66,8 @@ private slots:
     void secondSearchDuringTheWait();
     void searchOnAWorkerThread();
     void noDescriptorsLeftBehind();
+    void defaultPortSpeltEitherWay_data();
+    void defaultPortSpeltEitherWay();
 
 private:
     SearchAgentInterface *agent = nullptr;
@@ -186,6 +188,33 @@ void TestEndToEnd::noDescriptorsLeftBehind()
     for (int i = 0; i < 20; ++i)
         QCOMPARE(agent->search(server.url(MarketSearch::pagePath(1)), 3).size(), 75);
     QTRY_VERIFY2_WITH_TIMEOUT(openDescriptors() <= before, qPrintable(QString::number(openDescriptors())), 10000);
+}
+
+void TestEndToEnd::defaultPortSpeltEitherWay_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("link writes :443 out") << "https://127.0.0.1/dp/k0?p=1" << "https://127.0.0.1:443/dp/k0?p=1";
+    QTest::newRow("start writes :443 out") << "https://127.0.0.1:443/dp/k0?p=1" << "https://127.0.0.1/dp/k0?p=1";
+}
+
+// A page whose next-page link names itself, with or without the default port written out,
+// is read once. Only a server on port 443 can show it, which needs root (as CI runs).
+void TestEndToEnd::defaultPortSpeltEitherWay()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, link);
+    LocalHttpsServer standard;
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(standard, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    if (!standard.start(443))
+        QSKIP("cannot listen on 127.0.0.1:443 (not root, or the port is taken)");
+    const QByteArray page = resultsPage(market.adsOfPage(1), 1, 2, link);
+    standard.route("/dp/k0", [page](const HttpRequest &) { return HttpResponse::page(page, "text/html; charset=utf-8"); });
+    const QList<SearchItem> items = agent->search(QUrl(start), 5);
+    QVERIFY2(agent->lastError().isNull(), qPrintable(agent->lastError()));
+    QCOMPARE(standard.requests().size(), 1);
+    QCOMPARE(idsOf(items), idsOf(market.adsOfPage(1)));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -41,8 +41,10 @@ struct FakeSite
     LoadedPage operator()(const QUrl &address)
     {
         requested << address.toString();
-        const QString landed = landedAt.value(address.toString(), address.toString());
-        return LoadedPage{pages.value(landed), QUrl(landed)};
+        const QUrl landed(landedAt.value(address.toString(), address.toString()));
+        // Like a server, the site answers "host:443" as "host".
+        const QUrl page = landed.port() == 443 ? landed.adjusted(QUrl::RemovePort) : landed;
+        return LoadedPage{pages.value(page.toString()), landed};
     }
 
     QList<SearchItem> search(const QString &start, int maxPages)
@@ -210,24 +212,31 @@ void TestSearchRun::items()
 
 void TestSearchRun::revisitsEndTheSearch_data()
 {
+    QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("secondPageLink");
     QTest::addColumn<int>("fetches");
-    QTest::newRow("links to itself") << "/s/k0?p=2" << 2;
-    QTest::newRow("links back to the first page") << "/s/k0?p=1" << 2;
-    QTest::newRow("links back to the first page, spelt otherwise") << "/s/./k0?p=1#top" << 2;
-    QTest::newRow("links onward") << "/s/k0?p=3" << 3;
+    const QString first = Base + "/s/k0?p=1";
+    const QString firstWithPort = QStringLiteral("https://www.zettelbord.test:443/s/k0?p=1");
+    QTest::newRow("links to itself") << first << "/s/k0?p=2" << 2;
+    QTest::newRow("links back to the first page") << first << "/s/k0?p=1" << 2;
+    QTest::newRow("links back to the first page, spelt otherwise") << first << "/s/./k0?p=1#top" << 2;
+    QTest::newRow("links back with the default port written out") << first << firstWithPort << 2;
+    QTest::newRow("started with the default port, links back without") << firstWithPort << first << 2;
+    QTest::newRow("links onward") << first << "/s/k0?p=3" << 3;
 }
 
 void TestSearchRun::revisitsEndTheSearch()
 {
+    QFETCH(QString, start);
     QFETCH(QString, secondPageLink);
     QFETCH(int, fetches);
     FakeSite site;
     site.pages.insert(Base + "/s/k0?p=1", ad("1") + pager("/s/k0?p=2"));
     site.pages.insert(Base + "/s/k0?p=2", ad("2") + pager(secondPageLink));
     site.pages.insert(Base + "/s/k0?p=3", ad("3"));
-    site.search(Base + "/s/k0?p=1", 10);
+    const QList<SearchItem> found = site.search(start, 10);
     QCOMPARE(site.requested.size(), fetches);
+    QCOMPARE(found.size(), fetches);
 }
 
 void TestSearchRun::linkRelativeToTheLandedPage()
