@@ -80,6 +80,12 @@ public:
         connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
         connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
         connect(server, &LocalHttpsServer::releasing, this, [this] { release(); }, Qt::QueuedConnection);
+        connect(
+            server, &LocalHttpsServer::dropping, this, [this] {
+                if (held)
+                    socket->abort();
+            },
+            Qt::QueuedConnection);
         // A client that gives up on TLS (an untrusted certificate) just goes away.
         connect(socket, QOverload<const QList<QSslError> &>::of(&QSslSocket::sslErrors), this,
                 [this] { socket->abort(); });
@@ -326,6 +332,11 @@ QUrl LocalHttpsServer::url(const QString &pathAndQuery) const
 void LocalHttpsServer::releaseHeld()
 {
     emit releasing();
+}
+
+void LocalHttpsServer::dropHeld()
+{
+    emit dropping();
 }
 
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)

@@ -89,13 +89,16 @@ public:
 
     // Sends the rest of every body held mid-way, once control is back in the event loop.
     void releaseHeld();
+    // Drops every connection whose body is held mid-way, once control is back in the event loop.
+    void dropHeld();
 
 signals:
     void requestReceived(const HttpRequest &request);
     // A HoldMidBody answer has handed its first half to the network and waits.
     void heldMidBody(const HttpRequest &request);
-    // For the server's own connections: releaseHeld() was called.
+    // For the server's own connections: releaseHeld() or dropHeld() was called.
     void releasing();
+    void dropping();
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;

@@ -3,6 +3,7 @@
 // local marketplace: the search returns, keeps the ads of the pages before the fault, and
 // lastError() says what went wrong and where.
 
+#include "eventloops.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "processmemory.h"
@@ -43,15 +44,8 @@ HttpResponse withStatus(int status)
 }
 
 // What the host does from an event delivered while a page it asked for is half loaded.
-enum class During { Nothing, Quit, DeleteAgent, Unload };
-
-// QCoreApplication::exit() leaves every event loop of the thread ending at once until the
-// application's own loop has run; running it once lets the next row wait again.
-void recoverFromQuit()
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-    QCoreApplication::exec();
-}
+// DeleteAgentThenFail deletes it, then the page's connection drops.
+enum class During { Nothing, Quit, DeleteAgent, DeleteAgentThenFail, Unload };
 
 } // namespace
 
@@ -213,6 +207,10 @@ void TestFaults::faults_data()
     row("agent deleted during a download",
         addSearch("agent deleted during a download", 5, 2, heldPage("agent deleted during a download")), QString(),
         2 * AdsPerPage, During::DeleteAgent);
+    // Its failure is not written into the deleted agent (AddressSanitizer sees it if it is).
+    row("agent deleted, then the download fails",
+        addSearch("agent deleted, then the download fails", 5, 2, heldPage("agent deleted, then the download fails")),
+        QString(), AdsPerPage, During::DeleteAgentThenFail);
     row("plugin unloaded during a download",
         addSearch("plugin unloaded during a download", 5, 2, heldPage("plugin unloaded during a download")),
         QString(), 2 * AdsPerPage, During::Unload);
@@ -259,6 +257,10 @@ void TestFaults::faults()
         case During::DeleteAgent:
             delete loader.instance();
             break;
+        case During::DeleteAgentThenFail:
+            delete loader.instance();
+            server.dropHeld();
+            return;
         case During::Unload:
             unloaded = loader.unload();
             break;
@@ -272,7 +274,7 @@ void TestFaults::faults()
 
     disconnect(acting);
     if (during == During::Quit)
-        recoverFromQuit();
+        EventLoops::recoverFromQuit();
     QVERIFY(unloaded);
     agent = qobject_cast<SearchAgentInterface *>(loader.instance());
     QVERIFY2(agent, qPrintable(loader.errorString()));

@@ -100,6 +100,8 @@ private slots:
     void searchTable();
     void searchJsonLines();
     void progressLineClearedOnATerminal();
+    void quietOnATerminal();
+    void closedPipe();
     void check_data();
     void check();
     void searchFailures_data();
@@ -129,11 +131,16 @@ QStringList TestHost::search(const QString &path, const QStringList &options) co
 
 void TestHost::initTestCase()
 {
+    // For the signal spies.
+    qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    qRegisterMetaType<HttpRequest>("HttpRequest");
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     addMarketRoutes(server, market);
     addDriftRoutes(server, market);
     addFaultRoutes(server);
+    const QByteArray drifted = resultsPage(market.adsOfPage(1), 1, 2, "/404?p=2", MarkupDrift::RenamedTitle);
+    server.route("/drift-then-404", [drifted](const HttpRequest &) { return HttpResponse::page(drifted); });
     QVERIFY(server.start());
     QVERIFY2(TestCertificates::setIdentity(stalling, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     addMarketRoutes(stalling, stalled);
@@ -290,6 +297,15 @@ void TestHost::check_data()
                              << "\"verdict\": \"healthy\"";
     QTest::newRow("drift as JSON") << check("/drift/renamed-title", {"--format", "json"}) << 3
                                    << "\"title empty on 25 of 25 ads\"";
+    QTest::newRow("no failure is null in JSON") << check(MarketSearch::pagePath(1), {"--format", "json"}) << 0
+                                                << "\"failure\": null,";
+    // A failed download says nothing of drift, even after a page that looks drifted.
+    QTest::newRow("drifted, then a download fails") << check("/drift-then-404", {"--pages", "2"}) << 1
+                                                    << "Verdict: download failed\n  - title empty on 25 of 25 ads";
+    QTest::newRow("drifted, then a download fails, as JSON")
+        << check("/drift-then-404", {"--pages", "2", "--format", "json"}) << 1 << "\"verdict\": \"download failed\"";
+    QTest::newRow("a failure is its text in JSON") << check("/404", {"--format", "json"}) << 1
+                                                   << "\"failure\": \"Error transferring";
 }
 
 void TestHost::check()
@@ -322,6 +338,39 @@ void TestHost::progressLineClearedOnATerminal()
     QVERIFY2(cleared >= 0 && cleared < table, qPrintable(run.out.left(table)));
 }
 
+void TestHost::quietOnATerminal()
+{
+    QStringList command{shellQuoted(QStringLiteral(SEARCHAGENT_EXE))};
+    for (const QString &argument : search(MarketSearch::pagePath(1), {"--quiet"}))
+        command << shellQuoted(argument);
+    const Run run = runProgram(QStringLiteral("script"), {"-qec", command.join(' '), "/dev/null"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("25 ads")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QStringLiteral("searching ")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QStringLiteral("loaded")), qPrintable(run.out));
+}
+
+// The next command of a pipeline has ended before the results come: quietly, never 0.
+void TestHost::closedPipe()
+{
+    QProcess reader;
+    QProcess host;
+    QSignalSpy readerGone(&reader, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy held(&stalling, &LocalHttpsServer::heldMidBody);
+    QSignalSpy finished(&host, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    host.setStandardOutputProcess(&reader);
+    reader.start(QStringLiteral("true"), QStringList());
+    host.start(QStringLiteral(SEARCHAGENT_EXE), {"search", stalling.url(MarketSearch::pagePath(1)).toString(), "--pages",
+                                                 "3", "-q", "--ca-cert", TestCertificates::caFile()});
+    QVERIFY(held.wait(30000));
+    QVERIFY(readerGone.count() > 0 || readerGone.wait(30000));
+    stalling.releaseHeld();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 1);
+    QCOMPARE(host.readAllStandardError(), QByteArray());
+}
+
 void TestHost::searchFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -348,6 +397,8 @@ void TestHost::searchUsage_data()
     QTest::addColumn<QString>("reason");
     const QString url = server.url("/page").toString();
     QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "ftp://127.0.0.1/x"} << "not an http or https address";
+    QTest::newRow("valid to Qt, but no host") << QStringList{"search", ZETTELBORD_PLUGIN, "https:/s/fahrrad/k0"}
+                                              << "not an http or https address: https:/s/fahrrad/k0";
     QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: " SEARCHAGENT_NAME " search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
@@ -411,6 +462,8 @@ void TestHost::rules_data()
                                   << "\"identifier\": \"Zettelbord.de#1#1\"" << QString();
     QTest::newRow("full disk") << QStringList{"search", url, "-q", "--ca-cert", ca} << "/dev/full" << 0 << 1 << -1
                                << QString() << "cannot write the results to standard output: No space left on device";
+    QTest::newRow("info takes no --pages") << QStringList{"info", "--pages", "2"} << QString() << 0 << 2 << 0 << QString()
+                                           << "--pages is for search and check, not info";
     QTest::newRow("--pages 0") << QStringList{"search", url, "--pages", "0"} << QString() << 0 << 2 << 0 << QString()
                                << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
     QTest::newRow("--pages too large") << QStringList{"search", url, "--pages", "99999999999"} << QString() << 0 << 2 << 0

@@ -80,6 +80,9 @@ void TestItemParser::price_data()
     QTest::newRow("leading decimal mark") << ".75" << 0;
     QTest::newRow("outside 32 bits") << "2147483648" << 0;
     QTest::newRow("largest 32-bit") << "2147483647" << 2147483647;
+    QTest::newRow("smallest 32-bit") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("below 32 bits") << "-2147483649" << 0;
+    QTest::newRow("largest 32-bit with cents") << "2.147.483.647,99" << 2147483647;
     QTest::newRow("no digit") << "VB" << 0;
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("negative") << "-5" << -5;

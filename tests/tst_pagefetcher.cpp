@@ -2,6 +2,7 @@
 // Downloads from the local HTTPS marketplace: the request as sent, the failures as reported,
 // the text as decoded.
 
+#include "eventloops.h"
 #include "faultroutes.h"
 #include "httpsserver.h"
 #include "pagedecoder.h"
@@ -21,14 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString UserAgent = QStringLiteral("Mozilla/5.0 (test agent)");
-
-// QCoreApplication::exit() leaves every event loop of the thread ending at once until the
-// application's own loop has run; running it once lets the next test wait again.
-void recoverFromQuit()
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-    QCoreApplication::exec();
-}
 
 QStringList logged;
 
@@ -193,7 +186,7 @@ void TestPageFetcher::failures()
     const FetchedPage page = fetchPage(address, QUrlQuery(), UserAgent, limits);
     disconnect(quitting);
     if (quit)
-        recoverFromQuit();
+        EventLoops::recoverFromQuit();
     QVERIFY(page.text.isNull());
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
@@ -230,6 +223,10 @@ void TestPageFetcher::decoding_data()
         << "<meta charset=\"utf-8\">" + ae << QByteArray("text/html; charset=IT") << "<meta charset=\"utf-8\">ä";
     QTest::newRow("a charset Qt cannot open, in the markup")
         << "<meta charset=\"IT\">" + ae << QByteArray("text/html") << "<meta charset=\"IT\">" + QString::fromLatin1(ae);
+    // codecForHtml reads "unicode" as UTF-8, where ICU would take it for UTF-16.
+    const QByteArray unicode = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=unicode\">";
+    QTest::newRow("unicode in the markup means utf-8") << unicode + ae << QByteArray("text/html")
+                                                       << QString::fromLatin1(unicode) + "ä";
     QTest::newRow("nothing declared") << ae << QByteArray("text/html") << QString::fromLatin1(ae);
     QTest::newRow("malformed utf-8") << QByteArray("a\xff") << QByteArray("text/html; charset=utf-8") << QString("a\xef\xbf\xbd");
     QTest::newRow("zero byte in utf-8") << QByteArray("a\0b", 3) << QByteArray("text/plain; charset=utf-8") << QString::fromLatin1("a\0b", 3);

@@ -45,6 +45,8 @@ private slots:
     void driftRules();
     void minRecords_data();
     void minRecords();
+    void filledIn_data();
+    void filledIn();
     void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
@@ -244,5 +246,40 @@ void TestRecordFormat::minRecords()
     QCOMPARE(coverageOf(items, failure, minRecords).reasons, reasons);
 }
 
+
+void TestRecordFormat::filledIn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("id of digits") << "id" << "42" << true;
+    QTest::newRow("empty id") << "id" << "" << false;
+    QTest::newRow("id with a letter") << "id" << "42a" << false;
+    QTest::newRow("site-relative url") << "url" << "/anzeige/rad-42.html" << true;
+    QTest::newRow("empty url") << "url" << "" << false;
+    QTest::newRow("url Qt cannot read") << "url" << "http://[::1/x" << false;
+    QTest::newRow("absolute picture") << "imageUrl" << "https://img.example/1.jpg" << true;
+    QTest::newRow("empty picture") << "imageUrl" << "" << false;
+    QTest::newRow("picture without a host") << "imageUrl" << "https:" << false;
+    QTest::newRow("site-relative picture") << "imageUrl" << "/img/1.jpg" << false;
+    QTest::newRow("empty title") << "title" << "" << false;
+    QTest::newRow("empty location") << "location" << "" << false;
+}
+
+void TestRecordFormat::filledIn()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, filled);
+    SearchItem item = record("Rad", "blau");
+    QString *const texts[] = {&item.id, &item.url, &item.imageUrl, &item.title, &item.location};
+    const QStringList names = {"id", "url", "imageUrl", "title", "location"};
+    *texts[names.indexOf(field)] = value;
+    const CoverageReport report = coverageOf({item}, QString());
+    for (const FieldCoverage &coverage : report.fields) {
+        if (coverage.field == field)
+            QCOMPARE(coverage.filled, filled ? 1 : 0);
+    }
+}
 QTEST_GUILESS_MAIN(TestRecordFormat)
 #include "tst_recordformat.moc"
