@@ -4,6 +4,7 @@
 
 #include "pagedecoder.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,6 +40,17 @@ QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, co
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits)
 {
+    // Without an application object no event loop can run: the wait below would never
+    // end, and neither limit's timer could end it. (Every thread of a process that has one,
+    // a thread Qt did not start included, gets an event loop when it asks.)
+    if (!QCoreApplication::instance()) {
+        FetchedPage page;
+        page.error = QStringLiteral("No Qt application object: the host must create its QCoreApplication (or "
+                                    "QApplication) before it searches; %1 was not downloaded")
+                         .arg(address);
+        return page;
+    }
+
     // Declared first so that it goes last: destroying the manager deletes the reply.
     QNetworkAccessManager manager;
     const QUrl url(address, QUrl::TolerantMode);

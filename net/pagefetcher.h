@@ -33,8 +33,9 @@ struct FetchLimits
 // encoded form. Redirects are followed, at most 10 in a row and never from https to http.
 // While it waits, the calling thread's other events go on being delivered (the caller may
 // be re-entered); when that wait is ended from outside (the application quits, say), the
-// download is given up as interrupted. Everything network-related is created for this
-// call and gone when it returns.
+// download is given up as interrupted. Without a QCoreApplication, which no wait can do
+// without, it fails at once. Everything network-related is created for this call and gone
+// when it returns.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits = FetchLimits());
 

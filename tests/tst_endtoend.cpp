@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,7 @@ private slots:
     void failedFirstPage();
     void secondSearchDuringTheWait();
     void searchOnAWorkerThread();
+    void searchOnAThreadQtDidNotStart();
     void noDescriptorsLeftBehind();
     void defaultPortSpeltEitherWay_data();
     void defaultPortSpeltEitherWay();
@@ -177,6 +180,23 @@ void TestEndToEnd::searchOnAWorkerThread()
     QSignalSpy finished(&worker, &QThread::finished);
     worker.start();
     QVERIFY(finished.wait(60000));
+    QCOMPARE(idsOf(items), idsOf(market.adsOfPage(1) + market.adsOfPage(2)));
+}
+
+// Qt adopts such a thread and gives it an event loop when the search asks for one.
+void TestEndToEnd::searchOnAThreadQtDidNotStart()
+{
+    QList<SearchItem> items;
+    QString error;
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        items = agent->search(server.url(MarketSearch::pagePath(1)), 2);
+        error = agent->lastError();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    thread.join();
+    QVERIFY2(error.isNull(), qPrintable(error));
     QCOMPARE(idsOf(items), idsOf(market.adsOfPage(1) + market.adsOfPage(2)));
 }
 
