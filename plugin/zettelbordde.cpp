@@ -6,6 +6,7 @@
 #include "pagefetcher.h"
 #include "searchrun.h"
 
+#include <QDebug>
 #include <QMessageLogger>
 #include <QPointer>
 

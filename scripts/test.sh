@@ -20,9 +20,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh
 
+# Qt 5.9.0's own headers, when they are beside the project (QT590_HEADERS names them
+# elsewhere): the plugin's sources must compile against them.
+qt590=${QT590_HEADERS:-../shared/qt590-headers.tar.xz}
+if [ -e "$qt590" ]; then
+    qt590=$(realpath "$qt590")
+else
+    echo "test.sh: no Qt 5.9.0 headers at $qt590; the plugin is not compiled against them" >&2
+    qt590=
+fi
+
 build=${BUILD_DIR:-build}
 echo "== normal build ($build)"
-cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_CHECK_QT_FLOOR=ON
+cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_CHECK_QT_FLOOR=ON \
+    -DZB_QT590_HEADERS="$qt590"
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
