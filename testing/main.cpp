@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
         "  /close-mid-body      announces a body, sends half of it and closes\n"
         "  /utf8-declared, /utf8-undeclared, /utf8-meta   UTF-8 text, charset in the header,\n"
         "                       nowhere, or in <meta>\n"
-        "  /echo                the request as received"));
+        "  /echo                the request as received\n"
+        "  /ads/ID/1.jpg        with --pictures: the picture of ad ID, a small PNG"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
@@ -87,10 +88,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption stallOption(QStringLiteral("stall-page"),
                                          QStringLiteral("Send half of page N, then nothing more (0: none stalls)."),
                                          QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption picturesOption(QStringLiteral("pictures"),
+                                            QStringLiteral("Serve the ads' pictures too: their addresses name this server, "
+                                                           "which answers each with a small PNG."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions(
-        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, certOption, keyOption,
-         verboseOption});
+        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption, certOption,
+         keyOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -133,19 +137,24 @@ int main(int argc, char *argv[])
     QString error;
     if (!server.loadIdentity(parser.value(certOption), parser.value(keyOption), &error))
         return fail(error);
-    const MarketSearch search(seed, pages, ads);
+    if (!server.start(quint16(port)))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
+    // Routes may come after the start: nothing is served before the event loop runs.
+    MarketSearch search(seed, pages, ads);
+    if (parser.isSet(picturesOption)) {
+        search.placePicturesOn(server.url().authority());
+        addPictureRoutes(server, search);
+    }
     addMarketRoutes(server, search, drift);
     if (stalled > 0)
         stallPage(server, search, int(stalled), drift);
     addDriftRoutes(server, search);
     addFaultRoutes(server);
     if (parser.isSet(verboseOption)) {
-        QObject::connect(&server, &LocalHttpsServer::requestReceived, [](const HttpRequest &request) {
+        QObject::connect(&server, &LocalHttpsServer::requestReceived, &server, [](const HttpRequest &request) {
             QTextStream(stderr) << "local-marketplace: " << request.method << ' ' << request.target << Qt::endl;
         });
     }
-    if (!server.start(quint16(port)))
-        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
 
     QTextStream(stdout) << server.url(MarketSearch::pagePath(1)).toString() << Qt::endl;
     return app.exec();

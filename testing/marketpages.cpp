@@ -3,13 +3,19 @@
 #include "marketpages.h"
 
 #include "httpsserver.h"
+#include "pictures.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <iterator>
 
 namespace {
+
+// Where the site keeps its pictures.
+const QString PictureHost = QStringLiteral("img.zettelbord.test");
 
 const char *const Things[] = {
     "Damenrad 28 Zoll", "Kinderwagen", "Ecksofa", "Waschmaschine", "Gartenstühle (4 Stück)",
@@ -107,8 +113,8 @@ QList<MarketAd> generateAds(quint32 seed, int count)
 
         switch (random.bounded(4)) {
         case 0: break; // no picture
-        case 1: ad.markupImage = QStringLiteral("https://img.zettelbord.test/ads/%1/1.jpg").arg(ad.id); break;
-        default: ad.markupImage = QStringLiteral("//img.zettelbord.test/ads/%1/1.jpg").arg(ad.id); break;
+        case 1: ad.markupImage = QStringLiteral("https://%1/ads/%2/1.jpg").arg(PictureHost, ad.id); break;
+        default: ad.markupImage = QStringLiteral("//%1/ads/%2/1.jpg").arg(PictureHost, ad.id); break;
         }
         ad.imageUrl = ad.markupImage.startsWith(QLatin1String("//")) ? QStringLiteral("https:") + ad.markupImage
                                                                    : ad.markupImage;
@@ -283,4 +289,27 @@ void stallPage(LocalHttpsServer &server, const MarketSearch &search, int pageNo,
         response.delivery = HttpResponse::Delivery::HoldMidBody;
         return response;
     });
+}
+
+void MarketSearch::placePicturesOn(const QString &host)
+{
+    for (QList<MarketAd> &page : ads) {
+        for (MarketAd &ad : page) {
+            ad.markupImage.replace(PictureHost, host);
+            ad.imageUrl.replace(PictureHost, host);
+        }
+    }
+}
+
+void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search)
+{
+    const QList<MarketAd> ads = search.allAds();
+    for (const MarketAd &ad : ads) {
+        if (ad.imageUrl.isEmpty())
+            continue;
+        const uint hue = qHash(ad.id);
+        const QByteArray png = solidColourPng(48, 36, quint8(64 + hue % 160), quint8(64 + (hue >> 8) % 160),
+                                              quint8(64 + (hue >> 16) % 160));
+        server.route(QUrl(ad.imageUrl).path().toUtf8(), [png](const HttpRequest &) { return HttpResponse::page(png, "image/png"); });
+    }
 }

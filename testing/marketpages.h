@@ -52,6 +52,9 @@ public:
     static QString pageLink(int pageNo);
 
     const QList<MarketAd> &adsOfPage(int pageNo) const { return ads.at(pageNo - 1); }
+    // Points every picture at host ("127.0.0.1:PORT") instead of the site's picture host,
+    // so that a host can show them from the local marketplace (addPictureRoutes).
+    void placePicturesOn(const QString &host);
     QList<MarketAd> allAds() const;
     // A results page in UTF-8, with the next-page arrow on every page but the last.
     QByteArray page(int pageNo, MarkupDrift drift = MarkupDrift::None) const;
@@ -72,6 +75,8 @@ void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, Marku
 // /drift/NAME for each drift's name; the pager's drift links that page to the search's
 // second page, through the arrow that an agent no longer finds.
 void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search);
+// Serves each ad's picture at its path: a small PNG in a colour of its own.
+void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search);
 // Makes page pageNo of the search stall: half its body is sent, the rest never (until
 // releaseHeld()). Call after addMarketRoutes.
 void stallPage(LocalHttpsServer &server, const MarketSearch &search, int pageNo, MarkupDrift drift = MarkupDrift::None);
