@@ -81,6 +81,11 @@ echo "== installed trees and Debian packages"
 # package of its own Qt and load its plugin.
 cmake -DWORK="$build/both-installed" -DINSTALL="$build;$qt6" -DHOSTS="5;6" \
     -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
+# The examples, built against that prefix for each Qt and run against the local marketplace.
+for major in 5 6; do
+    tests/examples.sh "$build/both-installed/prefix" "$major" "$build/testing/local-marketplace" \
+        "$build/testing/certs/ca.pem" "$build/examples-qt$major"
+done
 packages=$(realpath -m "$build/packages")
 rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages" >/dev/null)

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// The desktop example, as a user meets it: type the address, press Search, see the ads
+// with their pictures and the count; a second Search while one runs is refused; closing
+// the window while a page loads ends cleanly.
+
+#include "searchwindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTableWidget>
+#include <QtTest>
+
+class TestDesktopExample : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void searchShowsAdsAndPictures();
+    void secondSearchRefusedAndCloseDuringAPage();
+
+private:
+    // Types the address and the page count into the window and presses Search.
+    void startSearch(SearchWindow &window, const QString &address, int pageCount);
+
+    QProcess marketplace;
+    QByteArray requestLog;
+    QString firstPage;
+    QPluginLoader loader{QStringLiteral(AGENT_PLUGIN)};
+    SearchAgentInterface *agent = nullptr;
+};
+
+void TestDesktopExample::initTestCase()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(tls.caCertificates() + QSslCertificate::fromPath(QStringLiteral(CA_FILE)));
+    QSslConfiguration::setDefaultConfiguration(tls);
+
+    // Five pages of which the third stalls half-way; every ad with a picture gets one.
+    marketplace.start(QStringLiteral(LOCAL_MARKETPLACE), {"--pages", "5", "--stall-page", "3", "--pictures", "--verbose"});
+    QVERIFY2(marketplace.waitForStarted(), qPrintable(marketplace.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(marketplace.canReadLine(), 20000);
+    firstPage = QString::fromUtf8(marketplace.readLine()).trimmed();
+    QVERIFY2(firstPage.startsWith(QLatin1String("https://127.0.0.1:")), qPrintable(firstPage));
+    connect(&marketplace, &QProcess::readyReadStandardError, this,
+            [this] { requestLog += marketplace.readAllStandardError(); });
+
+    agent = qobject_cast<SearchAgentInterface *>(loader.instance());
+    QVERIFY2(agent, qPrintable(loader.errorString()));
+}
+
+void TestDesktopExample::cleanupTestCase()
+{
+    marketplace.kill();
+    marketplace.waitForFinished();
+}
+
+void TestDesktopExample::startSearch(SearchWindow &window, const QString &address, int pageCount)
+{
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("address"));
+    auto *pages = window.findChild<QSpinBox *>(QStringLiteral("pages"));
+    field->clear();
+    QTest::keyClicks(field, address);
+    pages->selectAll();
+    QTest::keyClicks(pages, QString::number(pageCount));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("search")), Qt::LeftButton);
+}
+
+void TestDesktopExample::searchShowsAdsAndPictures()
+{
+    SearchWindow window(agent);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &SearchWindow::searchFinished);
+    QSignalSpy pictures(&window, &SearchWindow::pictureShown);
+
+    startSearch(window, firstPage, 2);
+    // The search has returned by the time the click does: it runs inside it.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), 50);
+
+    auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
+    QCOMPARE(results->rowCount(), 50);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(), QStringLiteral("50 ads"));
+    int withPicture = 0;
+    for (int row = 0; row < results->rowCount(); ++row) {
+        QVERIFY(!results->item(row, 1)->text().isEmpty());
+        QVERIFY(!results->item(row, 3)->text().isEmpty());
+        if (!results->item(row, 0)->data(Qt::UserRole + 1).toUrl().isEmpty())
+            ++withPicture;
+    }
+    QVERIFY(withPicture > 0 && withPicture < 50);
+    QTRY_COMPARE_WITH_TIMEOUT(pictures.count(), withPicture, 30000);
+    for (const QList<QVariant> &shown : qAsConst(pictures)) {
+        const QPixmap thumbnail = results->item(shown.first().toInt(), 0)->data(Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY(thumbnail.width() <= 64 && thumbnail.height() <= 48);
+    }
+
+    results->scrollToTop();
+    QVERIFY(window.grab().save(QStringLiteral(SCREENSHOT)));
+    qInfo("screenshot: %s", SCREENSHOT);
+}
+
+void TestDesktopExample::secondSearchRefusedAndCloseDuringAPage()
+{
+    SearchWindow window(agent);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &SearchWindow::searchFinished);
+    auto *status = window.findChild<QLabel *>(QStringLiteral("status"));
+    auto *searchButton = window.findChild<QPushButton *>(QStringLiteral("search"));
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("address"));
+    bool refused = false;
+    bool closedInTime = false;
+    int firstPageRequests = -1;
+
+    // Everything below happens while the first search waits for its third page, which the
+    // marketplace has been asked for (its log says so) and sends half of.
+    bool acted = false;
+    const QMetaObject::Connection acting = connect(&marketplace, &QProcess::readyReadStandardError, this, [&] {
+        if (acted || !requestLog.contains("GET /s/seite:3/fahrrad/k0"))
+            return;
+        acted = true;
+        QVERIFY(window.isVisible());
+        QVERIFY(!searchButton->isEnabled());
+        const int before = requestLog.count("GET /s/fahrrad/k0");
+        QTest::keyClick(field, Qt::Key_Return);
+        refused = status->text().startsWith(QLatin1String("A search is running"));
+        firstPageRequests = requestLog.count("GET /s/fahrrad/k0") - before;
+        window.close();
+        closedInTime = !window.isVisible() && finished.isEmpty();
+        // What the application does when its last window has closed; Qt 6's quit() does
+        // nothing outside QCoreApplication::exec(), and the test runs outside it.
+        QCoreApplication::exit();
+    });
+    startSearch(window, firstPage, 5);
+    disconnect(acting);
+
+    QVERIFY(acted);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(refused);
+    QCOMPARE(firstPageRequests, 0);
+    QVERIFY(closedInTime);
+    // The two whole pages came back; a closed window shows nothing of them.
+    QCOMPARE(finished.first().first().toInt(), 50);
+    QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("results"))->rowCount(), 0);
+    QVERIFY(agent->lastError().startsWith(QLatin1String("Download interrupted")));
+    // Let later loops wait again.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+QTEST_MAIN(TestDesktopExample)
+#include "tst_desktopexample.moc"
