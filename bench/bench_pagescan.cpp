@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // The cost of reading one results page: next-page detection and cutting every ad into a
 // record, on generated pages of 25 to 25,000 ads, beside a baseline that finds the same

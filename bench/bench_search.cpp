@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A whole search through the plugin, loaded as the host loads it, against a marketplace
 // in another process: the best of several runs, and the peak memory of the first run

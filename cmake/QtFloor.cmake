@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Tests that each part of the tree uses no Qt API newer than the Qt its find_package asks
 # for, by Qt's own documentation of when each API came (scripts/qt-floor.py).

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Compiles every source of the plugin with -fsyntax-only against Qt 5.9.0's own headers,
 # so that the floor the plugin claims holds for what the compiler sees: a missing include

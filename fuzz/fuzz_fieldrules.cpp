@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Any text as a price, an image address or an ad address.
 

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Any bytes as one ad's markup: the parser must return a record, and the fields it reads
 // without copying must equal the plain chain of extractions they stand for.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // extractBetween on any text and markers: the input's first two lines are the markers.
 // The scan's own searches must find what Qt's do, from every start.

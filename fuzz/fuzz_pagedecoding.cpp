@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A downloaded body and its Content-Type header, as any server may send them: the input's
 // first line is the header value, the rest the body. Decoding must give a text and write

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Any bytes as a results page: next-page detection and item cutting must return. The page
 // links to itself through any next-page link it has, so a second page is asked for too.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A body fed to the decoder in pieces, as the network hands it over, must decode to exactly
 // the text of one decode of the whole body. The input's first byte chooses where the body

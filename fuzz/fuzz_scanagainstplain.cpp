@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Any bytes as a results page: the scan must find exactly the records and the next-page
 // link that the rules give when written the plain way, straight on extractBetween, each

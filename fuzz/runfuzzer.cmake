@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Runs one fuzz target for a bounded time on a fresh copy of its seeds; any crash, leak,
 # sanitizer report, slow input (over 10 s) or memory over 2 GB fails the test.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 //
 // searchagent: a command-line host that loads a search-agent plugin exactly as the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Builds in release mode, runs the benchmarks and sums up their goals:
 #   - the page scan costs at most 2 times the single-pass baseline per ad at every size,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # The main job: builds the plugin, the command-line host and the local marketplace, starts
 # the marketplace on a free port, searches three result pages through the plugin (loaded

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages this project builds and tests with, when any is missing.
 # As root it installs them; otherwise it prints the command to run and stops.
@@ -15,6 +16,7 @@ packages=(
     clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
     python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
     groff-base bsdutils                          # the manual page's check; script(1) for the terminal test
+    reuse lintian                                # licences of the tree, and the packages
     "$@"
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 """Lists every Qt API that the given sources use and that is newer than a Qt release.
 

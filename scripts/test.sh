@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test three times: against Qt 5 with
 # warnings as errors (and the check that each part uses no Qt newer than it asks for),
@@ -20,6 +21,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh
 
+echo "== licences (REUSE)"
+reuse lint -q || { reuse lint; exit 1; }
+
 # Qt 5.9.0's own headers, when they are beside the project (QT590_HEADERS names them
 # elsewhere): the plugin's sources must compile against them.
 qt590=${QT590_HEADERS:-../shared/qt590-headers.tar.xz}
@@ -32,14 +36,16 @@ fi
 
 build=${BUILD_DIR:-build}
 echo "== normal build ($build)"
-cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_CHECK_QT_FLOOR=ON \
-    -DZB_QT590_HEADERS="$qt590"
+# Configured for /usr, as the packages install there: libraries and the plugin folder go
+# to Debian's multiarch folder.
+cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DZB_CHECK_QT_FLOOR=ON -DZB_QT590_HEADERS="$qt590"
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 qt6=${QT6_BUILD_DIR:-build-qt6}
 echo "== build against Qt 6 ($qt6)"
-cmake -S . -B "$qt6" -DQT_VERSION_MAJOR=6 -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$qt6" -DQT_VERSION_MAJOR=6 -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build "$qt6" --parallel "$jobs"
 ctest --test-dir "$qt6" --output-on-failure --parallel "$jobs"
 
@@ -91,29 +97,59 @@ rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages" >/dev/null)
 (cd "$qt6" && cpack -G DEB -B "$packages" >/dev/null)
 debs=("$packages"/*.deb)
-[ ${#debs[@]} -eq 2 ] || { echo "test.sh: expected two packages in $packages, found ${#debs[@]}" >&2; exit 1; }
-shared=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}'; done | sort | uniq -d)
-if [ -n "$shared" ]; then
-    echo "test.sh: the Qt 5 and Qt 6 packages both hold: $shared" >&2
+names=(inseratix-zettelbord-qt5 inseratix-zettelbord-qt5-dev searchagent
+       inseratix-zettelbord-qt6 inseratix-zettelbord-qt6-dev searchagent-qt6)
+made=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "${names[@]}" | sort | tr '\n' ' ')
+if [ "$made" != "$expected" ]; then
+    echo "test.sh: expected the packages $expected in $packages, found $made" >&2
     exit 1
 fi
-# dpkg-query fails when either package is unknown; what it prints for the other still counts.
-installed=$(dpkg-query -W -f='${Status}\n' inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 2>/dev/null || true)
+shared=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}'; done | sort | uniq -d)
+if [ -n "$shared" ]; then
+    echo "test.sh: more than one package holds: $shared" >&2
+    exit 1
+fi
+# The end user's package holds the plugin and its documents, nothing a developer needs.
+if dpkg-deb -c "$packages"/inseratix-zettelbord-qt5_*.deb | grep -q -e '/include/' -e '/cmake/' -e '/pkgconfig/'; then
+    echo "test.sh: the plugin package holds development files" >&2
+    exit 1
+fi
+echo "== lintian"
+if command -v lintian >/dev/null; then
+    # As root lintian says that it would rather not run so; that line is no finding.
+    findings=$(lintian "${debs[@]}" 2>&1 | grep -v '^running with root privileges' || true)
+    if [ -n "$findings" ]; then
+        echo "test.sh: lintian reports:" >&2
+        echo "$findings" >&2
+        exit 1
+    fi
+else
+    echo "test.sh: lintian is not installed; the packages are not checked" >&2
+fi
+# dpkg-query fails when any package is unknown; what it prints for the others still counts.
+installed=$(dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null || true)
 if [ "$(id -u)" -ne 0 ]; then
     echo "test.sh: not root, so the packages are built and checked but not installed" >&2
 elif grep -q 'install ok installed' <<<"$installed"; then
     echo "test.sh: a Zettelbord agent package is installed already; not installing over it" >&2
 else
-    echo "== installing both packages, using them, removing them"
-    trap 'apt-get remove -y -qq inseratix-zettelbord-qt5 inseratix-zettelbord-qt6 >/dev/null 2>&1 || true' EXIT
+    echo "== installing the six packages, using them, removing them"
+    trap 'apt-get remove -y -qq "${names[@]}" >/dev/null 2>&1 || true' EXIT
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
-    searchagent info /usr/lib/inseratix/plugins/libzettelbordde.so >/dev/null
-    searchagent-qt6 info /usr/lib/inseratix-qt6/plugins/libzettelbordde.so >/dev/null
-    # Without a plugin named, each finds its own; man finds their pages.
+    # Without a plugin named, each finds its own in the plugin package; man finds their pages.
     searchagent info -q >/dev/null
     searchagent-qt6 info -q >/dev/null
+    searchagent info "$(pkg-config --variable=plugindir inseratix-searchagent)/libzettelbordde.so" >/dev/null
     man -w searchagent searchagent-qt6 >/dev/null
     cmake -DWORK="$build/packages-installed" -DPREFIX=/usr -DHOSTS="5;6" \
         -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
+    # The plugin alone is what an end user installs: it stays usable without the others.
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq searchagent searchagent-qt6 inseratix-zettelbord-qt5-dev \
+        inseratix-zettelbord-qt6-dev >/dev/null
+    [ -f "$(dpkg -L inseratix-zettelbord-qt5 | grep 'libzettelbordde.so$')" ] || {
+        echo "test.sh: the plugin went with the other packages" >&2
+        exit 1
+    }
 fi
 echo "test.sh: all builds and tests passed"

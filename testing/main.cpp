@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 //
 // local-marketplace: serves generated Zettelbord results pages over HTTPS on 127.0.0.1,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Makes the local marketplace's certificates in DIR: a test CA (ca.pem), a server
 # certificate it signed for localhost and 127.0.0.1 (server.pem, server.key), and a

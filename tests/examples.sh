@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Builds the examples against an installed agent, as a host developer builds them, and
 # runs them against the local marketplace: the console host's search, and the desktop

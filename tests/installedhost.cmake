@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Installs builds of the agent into one fresh prefix, then builds the tiny host project
 # (tests/hostproject) against that prefix for each Qt major version asked for, once through
@@ -56,7 +57,7 @@ foreach(major IN LISTS HOSTS)
         -DCMAKE_CXX_COMPILER=${CXX} -DQT_VERSION_MAJOR=${major} -DCMAKE_PREFIX_PATH=${prefix}
         -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DCMAKE_FIND_PACKAGE_NO_SYSTEM_PACKAGE_REGISTRY=ON)
     file(STRINGS ${host}/CMakeCache.txt found REGEX "^InseratixSearchAgent_DIR:")
-    if(NOT found MATCHES "=${prefix}/lib[^/]*/cmake/InseratixSearchAgent${suffix}$")
+    if(NOT found MATCHES "=${prefix}/lib(/[^/]+)?/cmake/InseratixSearchAgent${suffix}$")
         message(FATAL_ERROR "the Qt ${major} host found the wrong package: ${found}")
     endif()
     run("building the Qt ${major} host" ${CMAKE_COMMAND} --build ${host})
@@ -67,7 +68,10 @@ foreach(major IN LISTS HOSTS)
     message(STATUS "cmake, Qt ${major}: ${output}")
 
     # Through pkg-config, as a qmake or Makefile host would.
-    set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+    # Where GNUInstallDirs put it: lib/pkgconfig, or the multiarch folder's for /usr.
+    file(GLOB pkgconfig_dirs LIST_DIRECTORIES true ${prefix}/lib/pkgconfig ${prefix}/lib/*/pkgconfig)
+    string(REPLACE ";" ":" pkgconfig_path "${pkgconfig_dirs}")
+    set(ENV{PKG_CONFIG_PATH} "${pkgconfig_path}")
     run("pkg-config" pkg-config --cflags --libs inseratix-searchagent${suffix})
     separate_arguments(flags UNIX_COMMAND "${output}")
     run("pkg-config" pkg-config --variable=plugindir inseratix-searchagent${suffix})
@@ -85,7 +89,7 @@ foreach(major IN LISTS HOSTS)
     if(EXISTS ${program})
         run("${program} info" ${program} info --quiet --format json)
         string(JSON file GET "${output}" file)
-        if(NOT file MATCHES "^${prefix}/lib[^/]*/")
+        if(NOT file MATCHES "^${prefix}/lib/")
             message(FATAL_ERROR "${program} loaded ${file}, not the installed plugin")
         endif()
         if(NOT EXISTS ${prefix}/share/man/man1/searchagent${suffix}.1)

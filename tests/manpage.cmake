@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Checks the manual page: groff renders it without a warning, and it names every command
 # and every option that the program's --help lists.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A host that loads the plugin and searches before it has made its application object:
 // the search must come back at once, empty, with a failure that says what is missing, and

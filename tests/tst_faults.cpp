@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // What the network can do to a search, end to end through the loaded plugin against the
 // local marketplace: the search returns, keeps the ads of the pages before the fault, and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Downloads from the local HTTPS marketplace: the request as sent, the failures as reported,
 // the text as decoded.

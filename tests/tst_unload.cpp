@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A host that lets Qt unload the agent's library may keep what the agent returned: no
 // returned text may point into the library's memory. (QPluginLoader keeps plugins mapped

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A desktop host: loads the installed agent and opens a search window over it.
 //

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // The desktop example, as a user meets it: type the address, press Search, see the ads
 // with their pictures and the count; a second Search while one runs is refused; closing

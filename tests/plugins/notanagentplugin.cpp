@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Claims the agent interface in its metadata, but its object does not implement it.
 #include "searchagentinterface.h"
