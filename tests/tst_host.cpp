@@ -162,6 +162,7 @@ void TestHost::info()
     QVERIFY(run.out.contains("(red 255, green 204, blue 0, alpha 255)"));
     QVERIFY(run.out.contains("Auxiliary text: \"\"\n"));
     QVERIFY(run.out.contains("Auxiliary flag: false\n"));
+    QVERIFY(run.out.contains("Last error:     (null)\n"));
     QVERIFY(run.err.contains("\"Zettlbord.de\" loaded"));
 }
 
@@ -461,6 +462,8 @@ void TestHost::rules_data()
                                       << "trust it with --ca-cert FILE";
     QTest::newRow("info as JSON") << QStringList{"info", "--format", "json", "-q"} << QString() << 0 << 0 << -1
                                   << "\"identifier\": \"Zettelbord.de#1#1\"" << QString();
+    QTest::newRow("info as JSON: no error is null") << QStringList{"info", "--format", "json", "-q"} << QString() << 0
+                                                   << 0 << -1 << "\"lastError\": null" << QString();
     QTest::newRow("full disk") << QStringList{"search", url, "-q", "--ca-cert", ca} << "/dev/full" << 0 << 1 << -1
                                << QString() << "cannot write the results to standard output: No space left on device";
     QTest::newRow("info takes no --pages") << QStringList{"info", "--pages", "2"} << QString() << 0 << 2 << 0 << QString()
