@@ -17,7 +17,8 @@
 // with 128 plus the signal's number.
 //
 // The signal handler only writes the signal's number into a pipe; the pipe is read here,
-// in the event loop that the agent's wait runs.
+// in the event loop that the agent's wait runs. The handler has one pipe: one
+// Interruption at a time.
 class Interruption : public QObject
 {
     Q_OBJECT
