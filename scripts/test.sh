@@ -135,7 +135,17 @@ elif grep -q 'install ok installed' <<<"$installed"; then
     echo "test.sh: a Zettelbord agent package is installed already; not installing over it" >&2
 else
     echo "== installing the six packages, using them, removing them"
-    trap 'apt-get remove -y -qq "${names[@]}" >/dev/null 2>&1 || true' EXIT
+    # apt-get removes nothing when it is named a package it no longer knows.
+    removePackages() {
+        local present=() name
+        for name in "${names[@]}"; do
+            if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+                present+=("$name")
+            fi
+        done
+        [ ${#present[@]} -eq 0 ] || apt-get remove -y -qq "${present[@]}" >/dev/null 2>&1 || true
+    }
+    trap removePackages EXIT
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
     # Without a plugin named, each finds its own in the plugin package; man finds their pages.
     searchagent info -q >/dev/null
