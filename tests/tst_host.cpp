@@ -103,6 +103,7 @@ private slots:
     void progressLineClearedOnATerminal();
     void quietOnATerminal();
     void closedPipe();
+    void secondSignalEndsAtOnce();
     void check_data();
     void check();
     void searchFailures_data();
@@ -121,6 +122,9 @@ private:
     // A search of five pages whose third page stalls half-way.
     LocalHttpsServer stalling;
     const MarketSearch stalled{8, 5, 25};
+    // The same with pages whose records fill more than a pipe holds.
+    LocalHttpsServer stallingLarge;
+    const MarketSearch stalledLarge{9, 3, 150};
 };
 
 QStringList TestHost::search(const QString &path, const QStringList &options) const
@@ -147,6 +151,10 @@ void TestHost::initTestCase()
     addMarketRoutes(stalling, stalled);
     stallPage(stalling, stalled, 3);
     QVERIFY(stalling.start());
+    QVERIFY2(TestCertificates::setIdentity(stallingLarge, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    addMarketRoutes(stallingLarge, stalledLarge);
+    stallPage(stallingLarge, stalledLarge, 3);
+    QVERIFY(stallingLarge.start());
 }
 
 void TestHost::info()
@@ -373,6 +381,35 @@ void TestHost::closedPipe()
     QCOMPARE(host.readAllStandardError(), QByteArray());
 }
 
+// The first signal ends the search, and the records then wait to be written into a pipe
+// that nobody reads: only the second signal ends the program. (Two signals of one kind
+// may reach it as one; a SIGINT and a SIGTERM always come as two.)
+void TestHost::secondSignalEndsAtOnce()
+{
+    QProcess reader;
+    QProcess host;
+    QSignalSpy held(&stallingLarge, &LocalHttpsServer::heldMidBody);
+    QSignalSpy finished(&host, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    host.setStandardOutputProcess(&reader);
+    reader.start(QStringLiteral("sleep"), {"600"});
+    host.start(QStringLiteral(SEARCHAGENT_EXE), {"search", stallingLarge.url(MarketSearch::pagePath(1)).toString(),
+                                                 "--pages", "3", "--format", "jsonl", "-q", "--ca-cert",
+                                                 TestCertificates::caFile()});
+    QVERIFY(held.wait(30000));
+    ::kill(pid_t(host.processId()), SIGINT);
+    ::kill(pid_t(host.processId()), SIGTERM);
+    const bool ended = finished.wait(30000);
+    reader.kill();
+    reader.waitForFinished();
+    if (!ended) {
+        host.kill();
+        host.waitForFinished();
+    }
+    QVERIFY(ended);
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(host.exitCode() == 130 || host.exitCode() == 143, qPrintable(QString::number(host.exitCode())));
+}
+
 void TestHost::searchFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -449,8 +486,8 @@ void TestHost::rules_data()
                                                    << "interrupted by SIGTERM; printed the 50 records";
     QTest::newRow("SIGINT during check") << QStringList{"check", slow, "--pages", "5", "-q", "--ca-cert", ca} << QString()
                                          << SIGINT << 130 << -1 << "Records: 50" << "interrupted by SIGINT";
-    QTest::newRow("--max-time keeps the whole pages") << slowSearch + QStringList{"--max-time", "1.5"} << QString() << 0
-                                                      << 1 << 50 << "\"id\"" << "stopped by --max-time 1.5";
+    QTest::newRow("--max-time keeps the whole pages") << slowSearch + QStringList{"--max-time", "3"} << QString() << 0
+                                                      << 1 << 50 << "\"id\"" << "stopped by --max-time 3 (seconds)";
     QTest::newRow("--min-records sees the pager change")
         << QStringList{"check", server.url("/drift/new-pager-arrow").toString(), "--pages", "3", "--min-records", "75",
                        "-q", "--ca-cert", ca}
