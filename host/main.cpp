@@ -178,13 +178,12 @@ struct SearchResult
 {
     QList<SearchItem> items;
     QString failure;
-    int signal = 0;         // SIGINT or SIGTERM ended the search
-    bool timedOut = false;  // --max-time ended it
+    bool timedOut = false; // --max-time ended it
 };
 
-// Loads the agent and searches as the host does; false (after saying why) when the
-// certificates or the plugin cannot be used.
-bool searchThroughAgent(const Options &options, SearchResult *result)
+// Loads the agent and searches as the host does, ended early by interruption; false
+// (after saying why) when the certificates or the plugin cannot be used.
+bool searchThroughAgent(const Options &options, Interruption &interruption, SearchResult *result)
 {
     QString error;
     if (!trustCertificates(options.caCertificates, &error)) {
@@ -199,7 +198,6 @@ bool searchThroughAgent(const Options &options, SearchResult *result)
         fail(loader.error());
         return false;
     }
-    Interruption interruption;
     if (!interruption.isValid()) {
         fail(interruption.error());
         return false;
@@ -212,7 +210,6 @@ bool searchThroughAgent(const Options &options, SearchResult *result)
         result->items = agent->search(options.startUrl, options.pages);
     }
     result->failure = agent->lastError();
-    result->signal = Interruption::signalReceived();
     result->timedOut = interruption.timeLimitReached();
     return true;
 }
@@ -223,10 +220,12 @@ int sayHowItEnded(const SearchResult &result, const Options &options, int status
 {
     const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
                                                      : QStringLiteral("%1 records").arg(result.items.size());
-    if (result.signal != 0) {
+    // A signal that came while the records were written counts too: they were all written.
+    const int signal = Interruption::signalReceived();
+    if (signal != 0) {
         say(QStringLiteral("interrupted by %1; printed the %2 of the pages that came whole")
-                .arg(result.signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
-        return 128 + result.signal;
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
+        return 128 + signal;
     }
     if (result.timedOut) {
         say(QStringLiteral("stopped by --max-time %1 (seconds); printed the %2 of the pages that came whole")
@@ -245,8 +244,10 @@ int sayHowItEnded(const SearchResult &result, const Options &options, int status
 
 int checkCommand(const Options &options)
 {
+    // Watches until the report is written, so that a second signal always ends it at once.
+    Interruption interruption;
     SearchResult result;
-    if (!searchThroughAgent(options, &result))
+    if (!searchThroughAgent(options, interruption, &result))
         return UsageError;
     const CoverageReport report = coverageOf(result.items, result.failure, options.minRecords);
     const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
@@ -257,8 +258,10 @@ int checkCommand(const Options &options)
 
 int searchCommand(const Options &options)
 {
+    // Watches until the records are written, so that a second signal always ends it at once.
+    Interruption interruption;
     SearchResult result;
-    if (!searchThroughAgent(options, &result))
+    if (!searchThroughAgent(options, interruption, &result))
         return UsageError;
     const QList<SearchItem> &items = result.items;
     const QUrl &page = options.startUrl;
