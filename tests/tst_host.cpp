@@ -488,6 +488,9 @@ void TestHost::rules_data()
                                          << SIGINT << 130 << -1 << "Records: 50" << "interrupted by SIGINT";
     QTest::newRow("--max-time keeps the whole pages") << slowSearch + QStringList{"--max-time", "3"} << QString() << 0
                                                       << 1 << 50 << "\"id\"" << "stopped by --max-time 3 (seconds)";
+    QTest::newRow("--max-time during check") << QStringList{"check", slow, "--pages", "5", "-q", "--max-time", "3",
+                                                            "--ca-cert", ca}
+                                             << QString() << 0 << 1 << -1 << "Records: 50" << "stopped by --max-time 3";
     QTest::newRow("--min-records sees the pager change")
         << QStringList{"check", server.url("/drift/new-pager-arrow").toString(), "--pages", "3", "--min-records", "75",
                        "-q", "--ca-cert", ca}
