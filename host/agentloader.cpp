@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <limits>
+
 namespace {
 
 // Qt loads a plugin only into a program of the Qt major version it was built against.
@@ -25,7 +27,8 @@ QString programForQt(int major)
 int linkedQtMajor(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A plugin is a few megabytes; a file beyond what a QByteArray holds is none.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > std::numeric_limits<int>::max())
         return 0;
     const uchar *data = file.map(0, file.size());
     if (!data)
