@@ -25,23 +25,28 @@ struct Run
     QString err;
 };
 
-// Waits in the event loop, so that the marketplace in this process can answer the host.
+// Waits (in the event loop, so that the marketplace in this process can answer the host)
+// for a started process to end, and collects what it wrote after what run says already.
+Run finish(QProcess &process, QSignalSpy &finished, Run run)
+{
+    if (!finished.wait(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err += QStringLiteral("%1 did not finish").arg(process.program());
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err += QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 Run runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     process.start(program, arguments);
-    Run run;
-    if (!finished.wait(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("%1 did not finish").arg(program);
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return finish(process, finished, Run());
 }
 
 Run runHost(const QStringList &arguments)
@@ -61,22 +66,12 @@ Run runHostWith(const QStringList &arguments, const QString &outputFile, int sig
     process.start(QStringLiteral(SEARCHAGENT_EXE), arguments);
     Run run;
     if (signal != 0) {
-        if (!held.wait(30000)) {
-            run.err = QStringLiteral("the page was never held");
-        } else {
+        if (held.wait(30000))
             ::kill(pid_t(process.processId()), signal);
-        }
+        else
+            run.err = QStringLiteral("the page was never held; ");
     }
-    if (!finished.wait(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err += QStringLiteral("the host did not finish");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err += QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return finish(process, finished, run);
 }
 
 QString shellQuoted(QString text)
