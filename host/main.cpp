@@ -178,7 +178,6 @@ struct SearchResult
 {
     QList<SearchItem> items;
     QString failure;
-    bool timedOut = false; // --max-time ended it
 };
 
 // Loads the agent and searches as the host does, ended early by interruption; false
@@ -210,13 +209,12 @@ bool searchThroughAgent(const Options &options, Interruption &interruption, Sear
         result->items = agent->search(options.startUrl, options.pages);
     }
     result->failure = agent->lastError();
-    result->timedOut = interruption.timeLimitReached();
     return true;
 }
 
 // What is said on stderr when the search did not run to its end: the interruption, or the
 // agent's failure, with the fix for an untrusted certificate.
-int sayHowItEnded(const SearchResult &result, const Options &options, int status)
+int sayHowItEnded(const SearchResult &result, const Interruption &interruption, const Options &options, int status)
 {
     const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
                                                      : QStringLiteral("%1 records").arg(result.items.size());
@@ -227,7 +225,7 @@ int sayHowItEnded(const SearchResult &result, const Options &options, int status
                 .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
         return 128 + signal;
     }
-    if (result.timedOut) {
+    if (interruption.timeLimitReached()) {
         say(QStringLiteral("stopped by --max-time %1 (seconds); printed the %2 of the pages that came whole")
                 .arg(options.maxTimeText, records));
         return SearchFailed;
@@ -253,7 +251,7 @@ int checkCommand(const Options &options)
     const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
                                                                      : formatCoverage(report).toUtf8();
     const int status = print(text, report.driftSuspected() ? DriftSuspected : Success);
-    return status == SearchFailed ? status : sayHowItEnded(result, options, status);
+    return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
 }
 
 int searchCommand(const Options &options)
@@ -279,7 +277,7 @@ int searchCommand(const Options &options)
                    .toUtf8();
     }
     const int status = print(text, Success);
-    return status == SearchFailed ? status : sayHowItEnded(result, options, status);
+    return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
 }
 
 // A whole number from minimum to maximum; false with error set otherwise.
