@@ -58,7 +58,6 @@ string(REGEX REPLACE "\n+$" "" zb_licence "${zb_licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" zb_licence "${zb_licence}")
 string(REPLACE "\n" "\n " zb_licence "${zb_licence}")
 string(TIMESTAMP zb_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-find_program(ZB_GZIP gzip REQUIRED)
 set(zb_doc_files)
 foreach(component plugin dev searchagent)
     string(TOUPPER ${component} upper)
@@ -83,9 +82,7 @@ License: MIT
 
  -- ${ZB_MAINTAINER}  ${zb_changelog_date}
 ")
-    add_custom_command(OUTPUT ${doc}/changelog.gz
-        COMMAND ${ZB_GZIP} -9nc ${doc}/changelog > ${doc}/changelog.gz
-        DEPENDS ${doc}/changelog)
+    zb_gzip(${doc}/changelog)
     list(APPEND zb_doc_files ${doc}/changelog.gz)
     install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
         COMPONENT ${component})
