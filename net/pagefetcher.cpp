@@ -3,6 +3,7 @@
 
 #include "pagefetcher.h"
 
+#include "bodyinflater.h"
 #include "pagedecoder.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,38 @@ namespace {
 
 constexpr auto FormContentType = "application/x-www-form-urlencoded";
 constexpr auto AcceptCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
+// What the network module asks for by itself; asked for here, the body comes as sent and
+// BodyInflater undoes the compression.
+constexpr auto AcceptEncoding = "gzip, deflate";
 constexpr int MaxRedirects = 10;
 constexpr qint64 ReadBufferBytes = 1024 * 1024;
+
+// The address as failure texts show it: a password in it is the user's secret, and a user
+// name is not the page's.
+QString shownAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    return url.userInfo().isEmpty() ? address : url.adjusted(QUrl::RemoveUserInfo).toString();
+}
+
+// Takes the user info of address out of text, in whichever form the network module wrote it.
+QString withoutUserInfo(QString text, const QString &address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+        for (const QString &secret : {url.userInfo(form), url.userName(form)}) {
+            if (!secret.isEmpty())
+                text.remove(secret + QLatin1Char('@'));
+        }
+    }
+    return text;
+}
 
 // The network module's text, with the reasons a certificate was refused (which that text
 // leaves out) and the address where the text does not name it.
 QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, const QString &address)
 {
-    QString text = reply.errorString();
+    QString text = withoutUserInfo(reply.errorString(), address);
     if (!sslErrors.isEmpty())
         text += QStringLiteral(": ") + sslErrors.join(QStringLiteral("; "));
     if (address.isEmpty())
@@ -34,6 +59,37 @@ QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, co
     else if (!text.contains(address))
         text += QStringLiteral(" (%1)").arg(address);
     return text;
+}
+
+// Why a reply that the network module ended without error is not the whole page, as far as
+// it can be seen here; null when nothing says so.
+QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater &inflater)
+{
+    // Qt takes an interim answer (103 Early Hints, say) for the final one, and the real
+    // answer that follows it for garbage.
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 100 && status < 200) {
+        return QStringLiteral("the server sent only the interim status %1 %2")
+            .arg(status)
+            .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    }
+    // Several lengths come as one header, joined with commas; equal ones are allowed.
+    const QByteArray lengths = reply.rawHeader("Content-Length");
+    qint64 announced = -1;
+    for (const QByteArray &length : lengths.split(',')) {
+        bool ok = false;
+        const qint64 value = length.trimmed().toLongLong(&ok);
+        if (lengths.isEmpty())
+            break;
+        if (!ok || value < 0 || (announced >= 0 && value != announced))
+            return QStringLiteral("its lengths disagree (Content-Length: %1)").arg(QString::fromLatin1(lengths));
+        announced = value;
+    }
+    if (announced >= 0 && received < announced)
+        return QStringLiteral("%1 bytes were announced and %2 came").arg(announced).arg(received);
+    if (!inflater.finish())
+        return inflater.error();
+    return QString();
 }
 
 } // namespace
@@ -62,8 +118,14 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(FormContentType));
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     request.setRawHeader("Accept-Charset", AcceptCharset);
+    request.setRawHeader("Accept-Encoding", AcceptEncoding);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // HTTP/1.1 only, as Qt 5 asks by default: one protocol, whose limits are the ones below.
+    // (Qt 6's HTTP/2 lets a server grow the process without bound while no limit fires.)
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+#endif
 
     QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
 
@@ -81,7 +143,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
             sslErrors << error.errorString();
     });
 
-    enum class GivenUp { No, Idle, Total, TooLarge, Interrupted };
+    enum class GivenUp { No, Idle, Total, TooLarge, Interrupted, HttpError, Incomplete };
     GivenUp givenUp = GivenUp::No;
     const auto giveUp = [&givenUp, reply](GivenUp why) {
         if (givenUp == GivenUp::No)
@@ -101,6 +163,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // The body is decoded as it arrives, so it is never held twice. Qt sends
     // downloadProgress only now and then (once for a whole fast page), so the limits watch
     // readyRead, which comes with every piece of data, and the announced length.
+    std::optional<BodyInflater> inflater;
     std::optional<PageDecoder> decoder;
     qint64 received = 0;
     const auto readBody = [&, reply] {
@@ -111,15 +174,33 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
             return;
         }
         if (!decoder) {
+            const QByteArray encoding = reply->rawHeader("Content-Encoding");
+            inflater.emplace(encoding, limits.maxPageBytes);
             decoder.emplace(reply->rawHeader("Content-Type"),
-                            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+                            encoding.isEmpty() ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : -1);
         }
-        decoder->feed(piece);
+        const QByteArray body = inflater->feed(piece);
+        if (inflater->tooLarge())
+            giveUp(GivenUp::TooLarge);
+        else if (!inflater->error().isNull())
+            giveUp(GivenUp::Incomplete);
+        else
+            decoder->feed(body);
+    };
+    // An error status is the answer: its body, however long, is not read.
+    int status = 0;
+    QByteArray reason;
+    const auto httpError = [&status, &reason, reply] {
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        return status >= 400;
     };
     const auto keepAlive = [&idle] { idle.start(); };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         idle.start();
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits.maxPageBytes)
+        if (httpError())
+            giveUp(GivenUp::HttpError);
+        else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits.maxPageBytes)
             giveUp(GivenUp::TooLarge);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
@@ -143,25 +224,42 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // What came with the end of the reply, which the size limit counts too.
     if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
         readBody();
+    // The network module ends some replies that are cut off as if they were whole; what it
+    // lets this call see of them makes the page a failed download.
+    QString incomplete;
+    if (givenUp == GivenUp::Incomplete)
+        incomplete = inflater->error();
+    else if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
+        incomplete = incompleteness(*reply, received, *inflater);
+    if (!incomplete.isNull())
+        givenUp = GivenUp::Incomplete;
 
     FetchedPage page;
     page.url = reply->url();
+    const QString shown = shownAddress(address);
     const auto seconds = [](std::chrono::milliseconds limit) { return double(limit.count()) / 1000.0; };
     if (givenUp == GivenUp::Interrupted) {
         page.error = QStringLiteral("Download interrupted: the wait for %1 was ended before the page was complete")
-                         .arg(address);
+                         .arg(shown);
+    } else if (givenUp == GivenUp::HttpError) {
+        page.error = QStringLiteral("Error transferring %1 - server replied: %2 %3")
+                         .arg(shown)
+                         .arg(status)
+                         .arg(QString::fromLatin1(reason));
+    } else if (givenUp == GivenUp::Incomplete) {
+        page.error = QStringLiteral("Incomplete page: %1 did not arrive whole: %2").arg(shown, incomplete);
     } else if (givenUp == GivenUp::Idle) {
-        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds").arg(address).arg(seconds(limits.idleTimeout));
+        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds").arg(shown).arg(seconds(limits.idleTimeout));
     } else if (givenUp == GivenUp::Total) {
         page.error = QStringLiteral("Timed out: %1 did not send the whole page within %2 seconds")
-                         .arg(address)
+                         .arg(shown)
                          .arg(seconds(limits.totalTimeout));
     } else if (givenUp == GivenUp::TooLarge) {
         page.error = QStringLiteral("Page too large: %1 sends more than %2 MB")
-                         .arg(address)
+                         .arg(shown)
                          .arg(double(limits.maxPageBytes) / (1024 * 1024));
     } else if (reply->error() != QNetworkReply::NoError) {
-        page.error = failureText(*reply, sslErrors, address);
+        page.error = failureText(*reply, sslErrors, shown);
     } else {
         // The last readBody() made the decoder if no data had come before.
         page.text = decoder->finish();

@@ -38,10 +38,11 @@ bool mayFollow(const QUrl &from, const QUrl &to)
 }
 
 // What makes two addresses the same page for this search: "https://host:443/" and
-// "https://host/" are one page, as mayFollow treats them.
+// "https://host/" are one page, as mayFollow treats them, and so are "https://user@host/"
+// and "https://host/": the server sends the same page to both.
 QString pageKey(const QUrl &url)
 {
-    QUrl key = url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
+    QUrl key = url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     if (key.port() == defaultPort(key))
         key.setPort(-1);
     return key.toString(QUrl::FullyEncoded);
@@ -110,10 +111,16 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
     QSet<QString> visited;
     QUrl current = startUrl;
     for (int pageNo = 1;; ++pageNo) {
-        visited.insert(pageKey(current));
+        const QString asked = pageKey(current);
+        visited.insert(asked);
         const LoadedPage page = loadPage(current);
         const QUrl landed = page.url.isEmpty() ? current : page.url;
-        visited.insert(pageKey(landed));
+        const QString arrived = pageKey(landed);
+        // Redirected to a page this search has read: its ads are in the result already,
+        // and its next link leads where the search has been.
+        if (arrived != asked && visited.contains(arrived))
+            break;
+        visited.insert(arrived);
 
         // The next address is settled on the whole page before its ads are read.
         const QUrl next = nextPageUrl(page.text, landed);

@@ -29,7 +29,9 @@ using PageLoader = std::function<LoadedPage(const QUrl &address)>;
 // Reads result pages from startUrl on, following the site's next-page link, until
 // maxPages pages have been read (at least one, whatever maxPages is), a page offers no
 // usable link, the link leads to a page this search has already read, or the loader
-// marks a page as the last. Returns every ad found, page after page, in the order of the
+// marks a page as the last. A page that turns out, after redirects, to be one this search
+// has read adds nothing and ends it. Pages are told apart by their addresses without
+// fragment, user info or default port. Returns every ad found, page after page, in the order of the
 // markup.
 QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage);
 

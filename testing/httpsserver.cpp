@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -64,6 +65,14 @@ HttpResponse HttpResponse::redirect(const QByteArray &location, int status)
     return response;
 }
 
+HttpResponse HttpResponse::rawBytes(const QByteArray &bytes, Delivery delivery)
+{
+    HttpResponse response;
+    response.raw = bytes;
+    response.delivery = delivery;
+    return response;
+}
+
 // One client connection: reads a request, has the server answer it, writes the answer in
 // chunks as the socket drains (so a large page is never buffered twice), then closes.
 // "allowed" is how much of the body may go out by now: all of it, half of it while held,
@@ -97,6 +106,11 @@ public:
         if (server->isTls()) {
             socket->setLocalCertificate(server->certificate);
             socket->setPrivateKey(server->key);
+            if (!server->offered.isEmpty()) {
+                QSslConfiguration configuration = socket->sslConfiguration();
+                configuration.setAllowedNextProtocols(server->offered);
+                socket->setSslConfiguration(configuration);
+            }
             socket->startServerEncryption();
         }
     }
@@ -122,6 +136,7 @@ private:
         if (buffer.size() - (headerEnd + 4) < bodyLength)
             return;
         request.body = buffer.mid(headerEnd + 4, int(bodyLength));
+        request.protocol = socket->sslConfiguration().nextNegotiatedProtocol();
         buffer.clear();
         answer(server->respond(request));
     }
@@ -159,6 +174,13 @@ private:
         answered = true;
         if (response.delivery == HttpResponse::Delivery::Never)
             return;
+        cut = response.delivery == HttpResponse::Delivery::WholeThenCut;
+        if (!response.raw.isNull()) {
+            body = response.raw;
+            allowed = body.size();
+            writeMore();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                           + reasonPhrase(response.status) + "\r\n";
         for (const auto &header : response.headers)
@@ -234,7 +256,7 @@ private:
 
     void writeMore()
     {
-        if (!answered || finishing)
+        if (!answered || (finishing && !cut))
             return;
         while (written < allowed
                && socket->bytesToWrite() + socket->encryptedBytesToWrite() < MaxPendingBytes) {
@@ -250,11 +272,20 @@ private:
             }
             return;
         }
-        finishing = true;
-        body.clear();
-        if (chunked)
-            socket->write("0\r\n\r\n");
-        socket->disconnectFromHost();
+        if (!finishing) {
+            finishing = true;
+            body.clear();
+            if (chunked)
+                socket->write("0\r\n\r\n");
+        }
+        if (!cut) {
+            socket->disconnectFromHost();
+        } else if (socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0) {
+            // Everything is with the kernel: a close now ends the TCP stream without the
+            // TLS close_notify. Not from within the socket's own signal, which Qt 6's TLS
+            // backend does not survive.
+            QMetaObject::invokeMethod(socket, &QSslSocket::abort, Qt::QueuedConnection);
+        }
     }
 
     LocalHttpsServer *server;
@@ -266,6 +297,7 @@ private:
     bool answered = false;
     bool finishing = false;
     bool chunked = false;
+    bool cut = false;
     bool held = false;
     bool heldReported = false;
     QByteArray body;

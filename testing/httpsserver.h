@@ -25,6 +25,8 @@ struct HttpRequest
     QByteArray target; // path and query, as sent
     HttpHeaders headers;
     QByteArray body;
+    // The protocol agreed in the TLS handshake (ALPN); empty when none was.
+    QByteArray protocol;
 
     QByteArray path() const;
     // The first header of that name (case-insensitive), null when there is none.
@@ -38,6 +40,9 @@ struct HttpResponse
         CloseMidBody, // announce the whole body, send half of it, then close
         HoldMidBody,  // announce the whole body, send half of it, then wait for releaseHeld()
         Never,        // accept the request and never answer
+        // Send everything, then close the connection without ending TLS (no close_notify):
+        // what a connection cut by the network looks like.
+        WholeThenCut,
     };
 
     int status = 200;
@@ -49,9 +54,13 @@ struct HttpResponse
     // When set, the body goes out pieceBytes at a time, one piece each pieceInterval.
     std::chrono::milliseconds pieceInterval{0};
     int pieceBytes = 1;
+    // When not null, these bytes are sent as they are instead of a status line, the headers
+    // and the body: for answers that break the protocol.
+    QByteArray raw;
 
     static HttpResponse page(const QByteArray &body, const QByteArray &contentType = "text/html");
     static HttpResponse redirect(const QByteArray &location, int status = 302);
+    static HttpResponse rawBytes(const QByteArray &bytes, Delivery delivery = Delivery::Whole);
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest &)>;
@@ -83,6 +92,9 @@ public:
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
     bool isTls() const { return !certificate.isNull(); }
+    // The protocols the server offers in the TLS handshake (ALPN), in its order of
+    // preference; none by default. It speaks HTTP/1.1 whatever is agreed.
+    void offerProtocols(const QList<QByteArray> &protocols) { offered = protocols; }
     QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
 
     QList<HttpRequest> requests() const { return received; }
@@ -110,6 +122,7 @@ private:
 
     QSslCertificate certificate;
     QSslKey key;
+    QList<QByteArray> offered;
     QHash<QByteArray, HttpHandler> routes;
     QList<HttpRequest> received;
     qint64 bytesPerSecond = 0;

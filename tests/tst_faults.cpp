@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr int AdsPerPage = 25;
@@ -42,6 +44,32 @@ HttpResponse withStatus(int status)
     HttpResponse response = HttpResponse::page("<html><body>Fehler</body></html>");
     response.status = status;
     return response;
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    z_stream z {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(int(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// An answer written byte for byte: the status line and headers given, then the body.
+QByteArray rawAnswer(const QByteArray &head, const QByteArray &body)
+{
+    return head + "Connection: close\r\n\r\n" + body;
+}
+
+QByteArray contentLength(qint64 length)
+{
+    return "Content-Length: " + QByteArray::number(length) + "\r\n";
 }
 
 // What the host does from an event delivered while a page it asked for is half loaded.
@@ -120,7 +148,7 @@ void TestFaults::faults_data()
 {
     QTest::addColumn<QUrl>("start");
     QTest::addColumn<QString>("faultPath"); // the address lastError() must name, empty when none fails
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // or one of several texts, between '|'
     QTest::addColumn<int>("items");
     QTest::addColumn<During>("during");  // done when the server has sent half of the fault page
     QTest::addColumn<QString>("unasked"); // the page after the fault page: never requested
@@ -225,6 +253,86 @@ void TestFaults::faults_data()
         << plain.url("/f/start-address-redirects-to-https/1") << QString() << QString() << 2 * AdsPerPage
         << During::Nothing << upgraded;
 
+    // Answers that end as if whole, but are not: each is a failed download, and nothing of
+    // the page is read.
+    const auto cutOff = [this](const char *name, const std::function<HttpResponse(const QByteArray &page)> &answer,
+                               int pageCount = 3) {
+        const QByteArray page = goodPage(QString::fromLatin1(name), 2, pageCount);
+        return addSearch(QString::fromLatin1(name), pageCount, 2, [answer, page](const HttpRequest &) { return answer(page); });
+    };
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
+    row("interim answer before the page",
+        cutOff("interim answer before the page", [ok](const QByteArray &page) {
+            return HttpResponse::rawBytes("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"
+                                          + rawAnswer(ok + contentLength(page.size()), page));
+        }),
+        "the server sent only the interim status 103", AdsPerPage);
+    row("two lengths that disagree",
+        cutOff("two lengths that disagree", [ok](const QByteArray &page) {
+            const QByteArray half = page.left(page.size() / 2);
+            return HttpResponse::rawBytes(
+                rawAnswer(ok + contentLength(half.size()) + contentLength(page.size()), half));
+        }),
+        "its lengths disagree", AdsPerPage);
+    row("gzip body cut short",
+        cutOff("gzip body cut short", [ok](const QByteArray &page) {
+            const QByteArray zipped = gzipped(page);
+            const QByteArray half = zipped.left(zipped.size() / 2);
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: gzip\r\n" + contentLength(half.size()), half));
+        }),
+        "ends before its compressed stream does", AdsPerPage);
+    row("fewer bytes than announced, then a close without TLS close_notify",
+        cutOff("fewer bytes than announced, then a close without TLS close_notify", [ok](const QByteArray &page) {
+            return HttpResponse::rawBytes(rawAnswer(ok + contentLength(page.size()), page.left(page.size() / 2)),
+                                          HttpResponse::Delivery::WholeThenCut);
+        }),
+        "closed", AdsPerPage);
+    for (const char *size : {"zz", "-10", "ffffffffffffffff"}) {
+        const QByteArray name = QByteArray("bad chunk size ") + size;
+        row(name.constData(),
+            cutOff(name.constData(), [ok, size](const QByteArray &page) {
+                const QByteArray half = page.left(page.size() / 2);
+                return HttpResponse::rawBytes(rawAnswer(ok + "Transfer-Encoding: chunked\r\n",
+                                                        QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n"
+                                                            + size + "\r\n" + page.mid(half.size()) + "\r\n0\r\n\r\n"));
+            }),
+            "chunk", AdsPerPage);
+    }
+    // Without a length, the network module (or the stream's own end) sees the cut.
+    row("no length, then a close without TLS close_notify",
+        cutOff("no length, then a close without TLS close_notify", [ok](const QByteArray &page) {
+            return HttpResponse::rawBytes(rawAnswer(ok, page.left(page.size() / 2)), HttpResponse::Delivery::WholeThenCut);
+        }),
+        "closed", AdsPerPage);
+    row("gzip without length, then a close without TLS close_notify",
+        cutOff("gzip without length, then a close without TLS close_notify", [ok](const QByteArray &page) {
+            const QByteArray zipped = gzipped(page);
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: gzip\r\n", zipped.left(zipped.size() / 2)),
+                                          HttpResponse::Delivery::WholeThenCut);
+        }),
+        "closed|ends before its compressed stream does", AdsPerPage);
+    // A whole compressed page is read as any other.
+    row("gzip body",
+        cutOff("gzip body", [ok](const QByteArray &page) {
+            const QByteArray zipped = gzipped(page);
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: gzip\r\n" + contentLength(zipped.size()), zipped));
+        }, 2),
+        QString(), 2 * AdsPerPage);
+    row("an encoding that was not asked for",
+        cutOff("an encoding that was not asked for", [ok](const QByteArray &page) {
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: br\r\n" + contentLength(page.size()), page));
+        }),
+        "compressed the page as \"br\", which was not asked for", AdsPerPage);
+    row("500 whose body never ends",
+        cutOff("500 whose body never ends", [](const QByteArray &page) {
+            HttpResponse response = HttpResponse::page(page.repeated(400));
+            response.status = 500;
+            response.pieceInterval = std::chrono::milliseconds(50);
+            response.pieceBytes = 1024;
+            return response;
+        }),
+        "server replied: 500 Internal Server Error", AdsPerPage);
+
     stranger.route("/f/untrusted/1", [](const HttpRequest &) { return HttpResponse::page("<html></html>"); });
     QTest::newRow("untrusted certificate") << stranger.url("/f/untrusted/1") << "/f/untrusted/1"
                                            << "self-signed, and untrusted" << 0 << During::Nothing << "/f/untrusted/2";
@@ -282,6 +390,10 @@ void TestFaults::faults()
     const QList<HttpRequest> requests = server.requests() + stranger.requests();
     for (const HttpRequest &request : requests)
         QVERIFY2(request.path() != unasked.toUtf8(), request.target.constData());
+    // Qt reads a chunk size that it cannot parse as the last chunk's: the reply ends without
+    // error where the page goes on, and nothing of it tells the agent.
+    if (QByteArray(QTest::currentDataTag()).startsWith("bad chunk size"))
+        QEXPECT_FAIL("", "Qt's HTTP reader ends a chunked body at a chunk size it cannot read", Abort);
     QCOMPARE(found.size(), items);
     if (!found.isEmpty())
         QCOMPARE(found.first().id, generateAds(1, 1).first().id);
@@ -289,7 +401,9 @@ void TestFaults::faults()
     if (reason.isEmpty()) {
         QVERIFY2(error.isNull(), qPrintable(error));
     } else {
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        const QStringList reasons = reason.split(QLatin1Char('|'));
+        QVERIFY2(std::any_of(reasons.begin(), reasons.end(), [&error](const QString &text) { return error.contains(text); }),
+                 qPrintable(error));
         QVERIFY2(error.contains(faultPath), qPrintable(error));
     }
     if (measuring) {

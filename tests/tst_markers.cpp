@@ -32,6 +32,7 @@ void TestMarkers::extractBetween_data()
     QTest::newRow("text begins with end, start empty") << ".html" << "" << "." << "";
     QTest::newRow("start at the very end, end empty") << "abc=" << "=" << "" << "";
     QTest::newRow("first occurrences count") << "xaybazb" << "a" << "b" << "y";
+    QTest::newRow("end before and after start") << "</b> <b>bold</b>" << "<b>" << "</b>" << "bold";
     QTest::newRow("case-sensitive") << "<B>x</b>" << "<b>" << "</b>" << "";
     QTest::newRow("empty text") << "" << "" << "" << "";
     QTest::newRow("null text") << QString() << "a" << "b" << "";

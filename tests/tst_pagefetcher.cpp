@@ -45,7 +45,10 @@ private slots:
     void texts();
     void failures_data();
     void failures();
+    void noUserInfoInFailures_data();
+    void noUserInfoInFailures();
     void eventsDeliveredWhileWaiting();
+    void http11EvenWhereHttp2IsOffered();
     void decoding_data();
     void decoding();
     void decodingPieceByPiece_data();
@@ -157,7 +160,7 @@ void TestPageFetcher::failures_data()
     QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects";
     QTest::newRow("eleven redirects") << server.url("/redirect?n=11").toString() << "Too many redirects";
     QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
-    QTest::newRow("never answers") << server.url("/never").toString() << "Timed out: no data from";
+    QTest::newRow("never answers") << server.url("/never").toString() << "for 0.3 seconds";
     QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
     QTest::newRow("no address") << "" << "no address given";
     QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol";
@@ -193,6 +196,35 @@ void TestPageFetcher::failures()
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
 }
 
+void TestPageFetcher::noUserInfoInFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("error status") << "/404" << "404 Not Found";
+    QTest::newRow("closed mid-body") << "/close-mid-body" << "closed";
+    QTest::newRow("never answers") << "/never" << "Timed out";
+    QTest::newRow("too large") << "/large" << "Page too large";
+    QTest::newRow("redirect to a local file") << "/to-file" << "Unknown protocol";
+}
+
+// A password in the address is the user's; failure texts leave the user info out.
+void TestPageFetcher::noUserInfoInFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QUrl address = server.url(path);
+    address.setUserInfo(QStringLiteral("someone:s3cr%40t"));
+    FetchLimits limits;
+    limits.idleTimeout = 300ms;
+    limits.maxPageBytes = 1024 * 1024;
+    const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), UserAgent, limits);
+    QVERIFY(page.text.isNull());
+    QVERIFY2(page.error.contains(reason), qPrintable(page.error));
+    QVERIFY2(page.error.contains(server.url(path).toString()), qPrintable(page.error));
+    QVERIFY2(!page.error.contains(QLatin1String("s3cr")), qPrintable(page.error));
+    QVERIFY2(!page.error.contains(QLatin1String("someone")), qPrintable(page.error));
+}
+
 void TestPageFetcher::eventsDeliveredWhileWaiting()
 {
     int ticks = 0;
@@ -204,6 +236,21 @@ void TestPageFetcher::eventsDeliveredWhileWaiting()
     const FetchedPage page = fetchPage(server.url("/never").toString(), QUrlQuery(), UserAgent, limits);
     QVERIFY(page.text.isNull());
     QVERIFY(ticks > 0);
+}
+
+// One protocol whatever Qt's default: the limits above are tested on HTTP/1.1.
+void TestPageFetcher::http11EvenWhereHttp2IsOffered()
+{
+    LocalHttpsServer offering;
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(offering, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    offering.offerProtocols({"h2", "http/1.1"});
+    addFaultRoutes(offering);
+    QVERIFY(offering.start());
+    const FetchedPage page = fetchPage(offering.url("/page").toString(), QUrlQuery(), UserAgent);
+    QVERIFY2(page.error.isNull(), qPrintable(page.error));
+    QCOMPARE(offering.requests().size(), 1);
+    QVERIFY2(offering.requests().first().protocol != "h2", offering.requests().first().protocol.constData());
 }
 
 void TestPageFetcher::decoding_data()

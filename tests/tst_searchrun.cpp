@@ -43,8 +43,8 @@ struct FakeSite
     {
         requested << address.toString();
         const QUrl landed(landedAt.value(address.toString(), address.toString()));
-        // Like a server, the site answers "host:443" as "host".
-        const QUrl page = landed.port() == 443 ? landed.adjusted(QUrl::RemovePort) : landed;
+        // Like a server, the site answers "host:443" as "host", and "user@host" as "host".
+        const QUrl page = (landed.port() == 443 ? landed.adjusted(QUrl::RemovePort) : landed).adjusted(QUrl::RemoveUserInfo);
         return LoadedPage{pages.value(page.toString()), landed};
     }
 
@@ -223,6 +223,9 @@ void TestSearchRun::revisitsEndTheSearch_data()
     QTest::newRow("links back to the first page, spelt otherwise") << first << "/s/./k0?p=1#top" << 2;
     QTest::newRow("links back with the default port written out") << first << firstWithPort << 2;
     QTest::newRow("started with the default port, links back without") << firstWithPort << first << 2;
+    QTest::newRow("links back with a user name") << first << "https://user@www.zettelbord.test/s/k0?p=1" << 2;
+    QTest::newRow("started with a user name, links back without")
+        << "https://user:secret@www.zettelbord.test/s/k0?p=1" << first << 2;
     QTest::newRow("links onward") << first << "/s/k0?p=3" << 3;
 }
 
@@ -247,7 +250,8 @@ void TestSearchRun::linkRelativeToTheLandedPage()
     site.pages.insert(Base + "/neu/k0", ad("1") + pager("seite2?p=2"));
     site.pages.insert(Base + "/neu/seite2?p=2", ad("2") + pager("/neu/k0?p=1"));
     site.landedAt.insert(Base + "/neu/k0?p=1", Base + "/neu/k0");
-    QCOMPARE(idsOf(site.search(Base + "/alt", 10)), QStringList({"1", "2", "1"}));
+    // The third request lands on the first page again: read once, it adds nothing.
+    QCOMPARE(idsOf(site.search(Base + "/alt", 10)), QStringList({"1", "2"}));
     QCOMPARE(site.requested, QStringList({Base + "/alt", Base + "/neu/seite2?p=2", Base + "/neu/k0?p=1"}));
 
     // A link to the page the first request landed on ends the search at once.

@@ -1,0 +1,144 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "bodyinflater.h"
+
+#include <zlib.h>
+
+#include <climits>
+
+namespace {
+
+// Input is handed to zlib this much at a time (its counts are unsigned int); output grows
+// by this much while zlib fills it.
+constexpr int OutputStep = 64 * 1024;
+
+// With 32 added, zlib reads a gzip or a zlib header, whichever it finds.
+constexpr int GzipOrZlibWindow = 15 + 32;
+constexpr int RawDeflateWindow = -15;
+
+} // namespace
+
+struct BodyInflater::Stream
+{
+    z_stream z {};
+};
+
+BodyInflater::BodyInflater(const QByteArray &contentEncoding, qint64 maxBytes)
+    : maxBytes(maxBytes)
+{
+    const QByteArray name = contentEncoding.trimmed().toLower();
+    if (name.isEmpty() || name == "identity")
+        kind = Kind::Identity;
+    else if (name == "gzip" || name == "x-gzip")
+        kind = Kind::Gzip;
+    else if (name == "deflate")
+        kind = Kind::Deflate;
+    else
+        kind = Kind::Unsupported;
+    if (kind == Kind::Unsupported) {
+        errorText = QStringLiteral("the server compressed the page as \"%1\", which was not asked for")
+                        .arg(QString::fromLatin1(contentEncoding.trimmed()));
+    } else if (kind != Kind::Identity) {
+        begin(false);
+    }
+}
+
+BodyInflater::~BodyInflater()
+{
+    if (stream)
+        inflateEnd(&stream->z);
+}
+
+bool BodyInflater::begin(bool raw)
+{
+    if (stream)
+        inflateEnd(&stream->z);
+    stream = std::make_unique<Stream>();
+    if (inflateInit2(&stream->z, raw ? RawDeflateWindow : GzipOrZlibWindow) != Z_OK) {
+        stream.reset();
+        errorText = QStringLiteral("cannot start decompressing the page");
+        return false;
+    }
+    return true;
+}
+
+QByteArray BodyInflater::feed(const QByteArray &piece)
+{
+    if (!errorText.isNull())
+        return QByteArray();
+    if (kind == Kind::Identity)
+        return piece;
+    QByteArray out;
+    const auto *next = reinterpret_cast<const Bytef *>(piece.constData());
+    qint64 left = piece.size();
+    while (left > 0) {
+        if (ended) {
+            // A gzip body may hold several members one after the other; what follows the
+            // end of a deflate stream is not the page's.
+            if (kind != Kind::Gzip) {
+                errorText = QStringLiteral("the compressed page goes on after its end");
+                return QByteArray();
+            }
+            if (inflateReset(&stream->z) != Z_OK) {
+                errorText = QStringLiteral("cannot go on decompressing the page");
+                return QByteArray();
+            }
+            ended = false;
+        }
+        z_stream &z = stream->z;
+        const uInt given = uInt(qMin<qint64>(left, UINT_MAX));
+        z.next_in = const_cast<Bytef *>(next);
+        z.avail_in = given;
+        int status = Z_OK;
+        do {
+            const int had = out.size();
+            out.resize(had + OutputStep);
+            z.next_out = reinterpret_cast<Bytef *>(out.data() + had);
+            z.avail_out = OutputStep;
+            status = inflate(&z, Z_NO_FLUSH);
+            out.resize(had + OutputStep - int(z.avail_out));
+            if (made + out.size() > maxBytes) {
+                overLimit = true;
+                errorText = QStringLiteral("the page decompresses to more than %1 bytes").arg(maxBytes);
+                return QByteArray();
+            }
+        } while (status == Z_OK && z.avail_out == 0);
+        const uInt used = given - z.avail_in;
+        // "deflate" means a zlib stream, but some servers send the bare deflate data: a
+        // zlib header that does not parse on the first bytes means that.
+        if (status == Z_DATA_ERROR && kind == Kind::Deflate && !started) {
+            if (!begin(true))
+                return QByteArray();
+            started = true;
+            continue;
+        }
+        if (used > 0 || status == Z_STREAM_END)
+            started = true;
+        next += used;
+        left -= used;
+        if (status == Z_STREAM_END) {
+            ended = true;
+        } else if (status != Z_OK && status != Z_BUF_ERROR) {
+            errorText = QStringLiteral("the compressed page is corrupt (%1)")
+                            .arg(QString::fromLatin1(z.msg ? z.msg : "zlib error"));
+            return QByteArray();
+        } else if (used == 0) {
+            // zlib took nothing and made nothing: it cannot go on with this input.
+            errorText = QStringLiteral("the compressed page is corrupt");
+            return QByteArray();
+        }
+    }
+    made += out.size();
+    return out;
+}
+
+bool BodyInflater::finish()
+{
+    if (!errorText.isNull())
+        return false;
+    if (kind == Kind::Identity || ended || !started)
+        return true;
+    errorText = QStringLiteral("the compressed page ends before its compressed stream does");
+    return false;
+}
