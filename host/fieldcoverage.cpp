@@ -3,6 +3,8 @@
 
 #include "fieldcoverage.h"
 
+#include "safetext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,7 +124,7 @@ QString formatCoverage(const CoverageReport &report)
 {
     QString text = QStringLiteral("Records: %1\nPages:   %2\n").arg(report.records).arg(PagesUnknown);
     if (!report.failure.isEmpty())
-        text += QStringLiteral("Failure: %1\n").arg(report.failure);
+        text += QStringLiteral("Failure: %1\n").arg(SafeText::visible(report.failure));
     text += QStringLiteral("\n%1  %2  %3  %4\n")
                 .arg(QStringLiteral("field"), -12)
                 .arg(QStringLiteral("filled"), 7)

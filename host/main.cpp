@@ -11,6 +11,7 @@
 #include "output.h"
 #include "progressline.h"
 #include "recordformat.h"
+#include "safetext.h"
 
 #include "searchagentinterface.h"
 
@@ -43,11 +44,10 @@ int fail(const QString &message)
     return UsageError;
 }
 
-// Writes what a command prints; a failed write is never success.
-int print(const QByteArray &bytes, int status)
+// Says how the results' writing ended; a failed write is never success.
+int written(WriteResult result, const QString &reason, int status)
 {
-    QString reason;
-    switch (writeResults(bytes, &reason)) {
+    switch (result) {
     case WriteResult::Written:
         return status;
     case WriteResult::PipeClosed:
@@ -59,9 +59,18 @@ int print(const QByteArray &bytes, int status)
     return SearchFailed;
 }
 
+// Writes what a command prints.
+int print(const QByteArray &bytes, int status)
+{
+    QString reason;
+    const WriteResult result = writeResults(bytes, &reason);
+    return written(result, reason, status);
+}
+
+// A text of the agent's, which may quote a server, for a terminal.
 QString quoted(const QString &text)
 {
-    return text.isNull() ? QStringLiteral("(null)") : QLatin1Char('"') + text + QLatin1Char('"');
+    return text.isNull() ? QStringLiteral("(null)") : QLatin1Char('"') + SafeText::visible(text) + QLatin1Char('"');
 }
 
 QString programName()
@@ -204,16 +213,36 @@ bool searchThroughAgent(const Options &options, Interruption &interruption, Sear
     if (options.maxTime.count() > 0)
         interruption.limitTime(options.maxTime);
     {
-        const ProgressLine progress(QStringLiteral("searching %1").arg(options.startUrl.toDisplayString()),
-                                    !options.quiet);
+        const ProgressLine progress(
+            QStringLiteral("searching %1").arg(options.startUrl.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
+            !options.quiet);
         result->items = agent->search(options.startUrl, options.pages);
     }
     result->failure = agent->lastError();
     return true;
 }
 
+// Qt's texts for a certificate whose issuer is not known here: trusting a CA cures those,
+// not a wrong host name or an expired certificate.
+bool unknownIssuer(const QString &failure)
+{
+    static const char *const Texts[] = {
+        "The certificate is self-signed, and untrusted",
+        "The root certificate of the certificate chain is self-signed, and untrusted",
+        "The issuer certificate of a locally looked up certificate could not be found",
+        "The issuer certificate could not be found",
+        "No certificates could be verified",
+        "The root CA certificate is not trusted for this purpose",
+    };
+    for (const char *text : Texts) {
+        if (failure.contains(QLatin1String(text)))
+            return true;
+    }
+    return false;
+}
+
 // What is said on stderr when the search did not run to its end: the interruption, or the
-// agent's failure, with the fix for an untrusted certificate.
+// agent's failure, with the fix for a certificate from an unknown CA.
 int sayHowItEnded(const SearchResult &result, const Interruption &interruption, const Options &options, int status)
 {
     const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
@@ -232,7 +261,7 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
     }
     if (!result.failure.isEmpty()) {
         QString message = QStringLiteral("the search came back short: %1").arg(result.failure);
-        if (result.failure.contains(QLatin1String("SSL handshake failed")))
+        if (unknownIssuer(result.failure))
             message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
         say(message);
         return SearchFailed;
@@ -264,19 +293,22 @@ int searchCommand(const Options &options)
     const QList<SearchItem> &items = result.items;
     const QUrl &page = options.startUrl;
 
-    QByteArray text;
+    int status = Success;
     if (options.format == QLatin1String("jsonl")) {
-        text = formatJsonLines(items, page);
+        status = print(formatJsonLines(items, page), Success);
     } else if (options.format == QLatin1String("json")) {
-        text = formatJson(items, page);
+        status = print(formatJson(items, page), Success);
     } else if (options.format == QLatin1String("csv")) {
-        text = formatCsv(items, page).toUtf8();
+        status = print(formatCsv(items, page, isatty(STDOUT_FILENO)).toUtf8(), Success);
     } else {
-        text = (formatTable(items, page, terminalWidth())
-                + (items.size() == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(items.size())) + '\n')
-                   .toUtf8();
+        // A line at a time: a long table is never held whole.
+        ResultWriter writer;
+        writeTable(items, page, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); });
+        writer.write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
+        QString reason;
+        const WriteResult result = writer.finish(&reason);
+        status = written(result, reason, Success);
     }
-    const int status = print(text, Success);
     return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
 }
 

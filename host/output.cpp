@@ -3,6 +3,8 @@
 
 #include "output.h"
 
+#include "safetext.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -13,6 +15,8 @@
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+
+constexpr int WriteBytes = 64 * 1024;
 
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -43,9 +47,34 @@ WriteResult writeResults(const QByteArray &bytes, QString *reason)
     return WriteResult::Written;
 }
 
+bool ResultWriter::write(const QByteArray &bytes)
+{
+    if (result != WriteResult::Written)
+        return false;
+    pending += bytes;
+    return pending.size() < WriteBytes || flush();
+}
+
+WriteResult ResultWriter::finish(QString *reason)
+{
+    if (result == WriteResult::Written)
+        flush();
+    *reason = failure;
+    return result;
+}
+
+bool ResultWriter::flush()
+{
+    result = writeResults(pending, &failure);
+    pending.clear();
+    return result == WriteResult::Written;
+}
+
 void say(const QString &message)
 {
-    const QByteArray line = (QCoreApplication::applicationName() + QStringLiteral(": ") + message + QLatin1Char('\n')).toLocal8Bit();
+    const QByteArray line =
+        (QCoreApplication::applicationName() + QStringLiteral(": ") + SafeText::visible(message) + QLatin1Char('\n'))
+            .toLocal8Bit();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
 }

@@ -20,7 +20,26 @@ enum class WriteResult {
 // not be done.
 WriteResult writeResults(const QByteArray &bytes, QString *reason);
 
-// "PROGRAM: message" on stderr.
+// Results written to stdout piece by piece, a few kilobytes at a time, so that a long
+// output is never held whole. After the first failed write the rest is dropped.
+class ResultWriter
+{
+public:
+    // False once a write has failed: the caller may stop making output.
+    bool write(const QByteArray &bytes);
+    // Writes what is left; the first failure, if any, with its reason.
+    WriteResult finish(QString *reason);
+
+private:
+    bool flush();
+
+    QByteArray pending;
+    WriteResult result = WriteResult::Written;
+    QString failure;
+};
+
+// "PROGRAM: message" on stderr, as one line: the message goes through SafeText::visible(),
+// since it may quote a server (a reason phrase, an address).
 void say(const QString &message);
 
 // Keeps Qt's debug and info messages (the agent's "loaded" line among them) off stderr;

@@ -3,6 +3,8 @@
 
 #include "progressline.h"
 
+#include "safetext.h"
+
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -38,12 +40,12 @@ ProgressLine::~ProgressLine()
 void ProgressLine::draw()
 {
     QString line = QStringLiteral("%1 %2 (%3 s)")
-                       .arg(QLatin1String(Spinner[frame++ % 4]), what)
+                       .arg(QLatin1String(Spinner[frame++ % 4]), SafeText::visible(what))
                        .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1);
     // A line longer than the terminal would wrap, and "\r" would no longer return to its start.
     winsize size {};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
-        line = line.left(size.ws_col - 2) + QChar(0x2026);
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
+        line = SafeText::fitted(line, size.ws_col - 1);
     const QByteArray bytes = line.toLocal8Bit();
     std::fprintf(stderr, "\r\033[K%s", bytes.constData());
     std::fflush(stderr);

@@ -3,12 +3,14 @@
 
 #include "recordformat.h"
 
+#include "safetext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +19,16 @@ namespace {
 constexpr const char *FieldNames[] = {
     "id", "title", "description", "url", "startTime", "endTime", "imageUrl", "location", "price", "kind", "address",
 };
+
+// Made by the agent, not taken from the page.
+bool isOwnField(const char *name)
+{
+    for (const char *own : {"startTime", "endTime", "price", "kind"}) {
+        if (std::strcmp(name, own) == 0)
+            return true;
+    }
+    return false;
+}
 
 QStringList fieldNames()
 {
@@ -58,68 +70,62 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// Line breaks and tabs would break the table's rows.
-QString oneLine(QString text)
-{
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
-QString fitted(const QString &text, int width)
-{
-    if (text.size() <= width)
-        return text.leftJustified(width);
-    return text.left(qMax(0, width - 1)) + QChar(0x2026);
-}
-
 } // namespace
 
 QString addressOf(const SearchItem &item, const QUrl &page)
 {
     if (item.url.isEmpty())
         return QString();
-    return page.resolved(QUrl(item.url, QUrl::TolerantMode)).toString(QUrl::FullyEncoded);
+    const QUrl address = page.resolved(QUrl(item.url, QUrl::TolerantMode));
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+        return QString();
+    return address.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
 }
 
-QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
+void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
+                const std::function<bool(const QString &line)> &write)
 {
     struct Column
     {
         QString title;
         bool rightAligned;
         bool shrinks;
-        QStringList cells;
         int width = 0;
     };
     QList<Column> columns = {
-        {QStringLiteral("#"), true, false, {}},       {QStringLiteral("ID"), false, false, {}},
-        {QStringLiteral("Price"), true, false, {}},   {QStringLiteral("Location"), false, true, {}},
-        {QStringLiteral("Title"), false, true, {}},   {QStringLiteral("Address"), false, true, {}},
+        {QStringLiteral("#"), true, false},       {QStringLiteral("ID"), false, true},
+        {QStringLiteral("Price"), true, false},   {QStringLiteral("Location"), false, true},
+        {QStringLiteral("Title"), false, true},   {QStringLiteral("Address"), false, true},
     };
-    for (int i = 0; i < items.size(); ++i) {
+    // A row's cells as shown: controls made visible, no wider than the cap.
+    const auto cellsOf = [&items, &page](int i) {
         const SearchItem &item = items.at(i);
-        const QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
-                                   item.location, item.title, addressOf(item, page)};
-        for (int c = 0; c < columns.size(); ++c)
-            columns[c].cells << oneLine(cells.at(c));
-    }
+        QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
+                             item.location, item.title, addressOf(item, page)};
+        for (QString &cell : cells)
+            cell = SafeText::fitted(SafeText::visible(cell), MaxCellWidth);
+        return cells;
+    };
+
+    // The widths first, from every row; the rows are made again when they are written,
+    // so that the table is never held whole.
     const QString gap = QStringLiteral("  ");
-    int total = gap.size() * (int(columns.size()) - 1);
-    for (Column &column : columns) {
-        column.width = column.title.size();
-        for (const QString &cell : qAsConst(column.cells))
-            column.width = qMax(column.width, int(cell.size()));
-        total += column.width;
+    for (Column &column : columns)
+        column.width = SafeText::cells(column.title);
+    for (int i = 0; i < items.size(); ++i) {
+        const QStringList cells = cellsOf(i);
+        for (int c = 0; c < columns.size(); ++c)
+            columns[c].width = qMax(columns[c].width, SafeText::cells(cells.at(c)));
     }
+    int total = gap.size() * (int(columns.size()) - 1);
+    for (const Column &column : qAsConst(columns))
+        total += column.width;
     // Too wide: take from the widest shrinking column until the table fits, keeping each
-    // at least as wide as its heading.
+    // at least as wide as its heading, which is never cut.
     while (width > 0 && total > width) {
         Column *widest = nullptr;
         for (Column &column : columns) {
-            if (column.shrinks && column.width > column.title.size() && (!widest || column.width > widest->width))
+            if (column.shrinks && column.width > SafeText::cells(column.title) && (!widest || column.width > widest->width))
                 widest = &column;
         }
         if (!widest)
@@ -128,18 +134,17 @@ QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
         --total;
     }
 
-    QString table;
-    const auto addRow = [&](const QStringList &cells) {
+    const auto line = [&](const QStringList &cells) {
         QString row;
         for (int c = 0; c < columns.size(); ++c) {
             const Column &column = columns.at(c);
-            const QString cell = column.rightAligned ? cells.at(c).rightJustified(column.width, QLatin1Char(' '), true)
-                                                     : fitted(cells.at(c), column.width);
-            row += (c ? gap : QString()) + cell;
+            const QString cell = SafeText::fitted(cells.at(c), column.width);
+            const QString padding(column.width - SafeText::cells(cell), QLatin1Char(' '));
+            row += (c ? gap : QString()) + (column.rightAligned ? padding + cell : cell + padding);
         }
         while (row.endsWith(QLatin1Char(' ')))
             row.chop(1);
-        table += row + QLatin1Char('\n');
+        return row + QLatin1Char('\n');
     };
     QStringList headings;
     QStringList rules;
@@ -147,14 +152,21 @@ QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
         headings << column.title;
         rules << QString(column.width, QChar(0x2500));
     }
-    addRow(headings);
-    addRow(rules);
+    if (!write(line(headings)) || !write(line(rules)))
+        return;
     for (int i = 0; i < items.size(); ++i) {
-        QStringList cells;
-        for (const Column &column : qAsConst(columns))
-            cells << column.cells.at(i);
-        addRow(cells);
+        if (!write(line(cellsOf(i))))
+            return;
     }
+}
+
+QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
+{
+    QString table;
+    writeTable(items, page, width, [&table](const QString &line) {
+        table += line;
+        return true;
+    });
     return table;
 }
 
@@ -189,13 +201,18 @@ QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
     return lines;
 }
 
-QString formatCsv(const QList<SearchItem> &items, const QUrl &page)
+QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
 {
     const QString lineEnd = QStringLiteral("\r\n");
     QString csv = fieldNames().join(QLatin1Char(',')) + lineEnd;
     for (const SearchItem &item : items) {
         QStringList fields = fieldTexts(item, page);
-        std::transform(fields.begin(), fields.end(), fields.begin(), csvField);
+        for (int f = 0; f < fields.size(); ++f) {
+            // The time stamps and numbers are this program's; the rest came from the page.
+            if (!isOwnField(FieldNames[f]))
+                fields[f] = SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f));
+            fields[f] = csvField(fields.at(f));
+        }
         csv += fields.join(QLatin1Char(',')) + lineEnd;
     }
     return csv;

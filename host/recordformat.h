@@ -11,22 +11,37 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // How searchagent prints a search's records. Each record also gets an "address": its url
 // resolved against page, the results page the search started from, as a browser resolves
 // a link; the agent hands on url as the markup writes it, mostly site-relative.
 
-// The record's url resolved against page; empty when the record has no url.
+// The record's url resolved against page, without user info (a password in the search's
+// address is the user's); empty when the record has no url or the address is not http or
+// https (a javascript: or file: link is nothing to open).
 QString addressOf(const SearchItem &item, const QUrl &page);
 
-// An aligned table with a line per ad; columns are cut (ending in "…") to fit width
-// characters, or never when width is 0.
+// No cell of the table is wider than this, on a terminal or off it.
+constexpr int MaxCellWidth = 60;
+
+// An aligned table with a line per ad, each text shown with SafeText::visible() and
+// measured in terminal cells. No cell is wider than MaxCellWidth; the text columns shrink
+// further (each to no less than its heading) to fit width cells, or not when width is 0.
+// Cut cells end in "…". Each line, ending in "\n", goes to write as soon as it is made;
+// the table stops when write returns false.
+void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
+                const std::function<bool(const QString &line)> &write);
+// The same table as one text.
 QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width);
 // A JSON array of objects named like the record's fields, then "address"; time stamps in
 // ISO 8601 with their offset from UTC.
 QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page);
 // The same objects, one a line (JSON Lines), each line ending in "\n".
 QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page);
-// A header row and a row per ad, quoted as RFC 4180 says, lines ending in CRLF.
-QString formatCsv(const QList<SearchItem> &items, const QUrl &page);
+// A header row and a row per ad, quoted as RFC 4180 says, lines ending in CRLF. The texts
+// are exact, but for a ' in front of a cell that a spreadsheet would read as a formula;
+// forTerminal also shows them with SafeText::visible().
+QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal = false);
 
 #endif // RECORDFORMAT_H

@@ -107,8 +107,16 @@ private slots:
     void searchUsage();
     void rules_data();
     void rules();
+    void hostileText_data();
+    void hostileText();
+    void hostileServerText_data();
+    void hostileServerText();
+    void secretsStayOut();
 
 private:
+    // The host's output on a pseudo-terminal of 80 columns, as script(1) copies it.
+    Run onTerminal(const QStringList &arguments) const;
+
     QStringList search(const QString &path, const QStringList &options) const;
 
     QTemporaryDir dir;
@@ -120,7 +128,31 @@ private:
     // The same with pages whose records fill more than a pipe holds.
     LocalHttpsServer stallingLarge;
     const MarketSearch stalledLarge{9, 3, 150};
+    // The trusted certificate, on an address it is not for.
+    LocalHttpsServer otherAddress;
 };
+
+Run TestHost::onTerminal(const QStringList &arguments) const
+{
+    QStringList command{QStringLiteral("COLUMNS=80"), shellQuoted(QStringLiteral(SEARCHAGENT_EXE))};
+    for (const QString &argument : arguments)
+        command << shellQuoted(argument);
+    return runProgram(QStringLiteral("script"), {"-qec", command.join(' '), "/dev/null"});
+}
+
+// What no text may bring to a terminal: controls other than the line ends the terminal
+// itself writes, and the characters that reorder or break what it shows.
+QString steeringCharacters(const QString &text)
+{
+    QString found;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\n' && u != '\r') || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029
+            || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            found += QStringLiteral("U+%1 ").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return found;
+}
 
 QStringList TestHost::search(const QString &path, const QStringList &options) const
 {
@@ -150,6 +182,9 @@ void TestHost::initTestCase()
     addMarketRoutes(stallingLarge, stalledLarge);
     stallPage(stallingLarge, stalledLarge, 3);
     QVERIFY(stallingLarge.start());
+    QVERIFY2(TestCertificates::setIdentity(otherAddress, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    addFaultRoutes(otherAddress);
+    QVERIFY(otherAddress.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
 }
 
 void TestHost::info()
@@ -409,19 +444,27 @@ void TestHost::searchFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("404") << search("/404", {}) << "Not Found";
-    QTest::newRow("certificate not trusted")
-        << QStringList{"search", ZETTELBORD_PLUGIN, server.url("/page").toString()} << "SSL handshake failed";
+    QTest::addColumn<bool>("hint"); // to use --ca-cert
+    QTest::newRow("404") << search("/404", {}) << "Not Found" << false;
+    QTest::newRow("certificate from an unknown CA")
+        << QStringList{"search", ZETTELBORD_PLUGIN, server.url("/page").toString()} << "SSL handshake failed" << true;
+    // Trusting a CA does not cure a certificate for another host.
+    const QString otherHost = QStringLiteral("https://127.0.0.2:%1/page").arg(otherAddress.serverPort());
+    QTest::newRow("certificate for another host")
+        << QStringList{"search", ZETTELBORD_PLUGIN, otherHost, "--ca-cert", TestCertificates::caFile()}
+        << "host name did not match" << false;
 }
 
 void TestHost::searchFailures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
+    QFETCH(bool, hint);
     const Run run = runHost(arguments);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(SEARCHAGENT_NAME ": the search came back short: "), qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(run.err.contains(QLatin1String("trust it with --ca-cert FILE")), hint);
     QVERIFY(run.out.endsWith("0 ads\n"));
 }
 
@@ -531,6 +574,104 @@ void TestHost::rules()
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void TestHost::hostileText_data()
+{
+    QTest::addColumn<QString>("text"); // an ad's title and location
+    QTest::addColumn<QString>("shown");
+    const QChar csi(0x9b);
+    QTest::newRow("clipboard write, OSC 52") << "Rad\x1b]52;c;ZXZpbA==\x07" << "Rad\\e]52;c;";
+    QTest::newRow("clear screen") << "Rad\x1b[2J\x1b[H" << "Rad\\e[2J\\e[H";
+    QTest::newRow("hidden link, OSC 8") << "\x1b]8;;https://evil.example\x1b\\Rad" << "\\e]8;;https://";
+    QTest::newRow("backspaces") << "Good\b\b\b\bEvil" << "Good\\b\\b\\b\\bEvil";
+    QTest::newRow("C1 CSI") << QString("Rad") + csi + "2J" << "Rad\\x9b2J";
+    QTest::newRow("bell") << "Rad\a" << "Rad\\a";
+    QTest::newRow("VT, FF, NEL") << QString("R\va\fd") + QChar(0x85) << "R\\va\\fd\\x85";
+    QTest::newRow("line and paragraph separators") << QString("R") + QChar(0x2028) + "ad" + QChar(0x2029)
+                                                   << "R\\u2028ad\\u2029";
+    QTest::newRow("bidi override") << QString("Rad ") + QChar(0x202e) + "gut" << "Rad \\u202egut";
+    // A table of bounded size: no cell wider than the terminal lets it be.
+    QTest::newRow("a title of 100,000 characters") << QString(100000, QLatin1Char('x')) << "xxxxxxxxxx…";
+    QTest::newRow("wide characters") << QString::fromUtf8("自転車").repeated(20) << QString::fromUtf8("自転車…");
+}
+
+// Whatever an ad's text holds, the table on a terminal shows it and is steered by none of it.
+void TestHost::hostileText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QList<MarketAd> ads = generateAds(31, 2);
+    ads.first().title = text;
+    ads.first().location = text;
+    const QByteArray page = resultsPage(ads, 1, 1, QString());
+    const QByteArray path = "/hostile/" + QByteArray::number(qHash(text));
+    server.route(path, [page](const HttpRequest &) { return HttpResponse::page(page, "text/html; charset=utf-8"); });
+
+    const Run run = onTerminal(search(QString::fromLatin1(path), {"-q"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(shown), qPrintable(run.out));
+    QVERIFY2(steeringCharacters(run.out).isEmpty(), qPrintable(steeringCharacters(run.out)));
+    const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80 || text.contains(QString::fromUtf8("自")), qPrintable(line.left(200)));
+    QVERIFY2(run.out.size() < 4096, qPrintable(QString::number(run.out.size())));
+
+    // JSON stays exact: it escapes what it must itself.
+    const Run json = runHost(search(QString::fromLatin1(path), {"-q", "--format", "json"}));
+    QCOMPARE(json.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).array().first().toObject().value("title").toString(), text);
+}
+
+void TestHost::hostileServerText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("search's failure line") << "search" << "Oops\\rsearchagent: FAKE: all fine\\e[K";
+    QTest::newRow("check's report") << "check" << "Oops\\rsearchagent: FAKE: all fine\\e[K";
+}
+
+// A server's reason phrase reaches stderr and check's report, but cannot rewrite the line.
+void TestHost::hostileServerText()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    server.route("/hostile-reason", [](const HttpRequest &) {
+        return HttpResponse::rawBytes("HTTP/1.1 500 Oops\rsearchagent: FAKE: all fine\x1b[K\r\nContent-Length: 0\r\n"
+                                      "Connection: close\r\n\r\n");
+    });
+    QStringList arguments = search("/hostile-reason", {"-q"});
+    arguments.first() = command;
+    const Run run = onTerminal(arguments);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.out.contains(shown), qPrintable(run.out));
+    QVERIFY2(steeringCharacters(run.out).isEmpty(), qPrintable(steeringCharacters(run.out)));
+    QVERIFY2(!run.out.contains(QLatin1String("\rsearchagent: FAKE")), qPrintable(run.out));
+}
+
+// A password in the search's address is printed nowhere: records, failures, progress line.
+void TestHost::secretsStayOut()
+{
+    QUrl start = server.url("/drift-then-404");
+    start.setUserInfo(QStringLiteral("someone:s3cret"));
+    const QStringList arguments{"search", ZETTELBORD_PLUGIN, start.toString(), "--ca-cert", TestCertificates::caFile(),
+                                "--pages", "2"};
+    const Run shown = onTerminal(arguments);
+    QCOMPARE(shown.status, 1);
+    QVERIFY2(shown.out.contains(QLatin1String("searching ") + server.url("/drift-then-404").toString()), qPrintable(shown.out));
+    QVERIFY2(shown.out.contains(QLatin1String("server replied: 404")), qPrintable(shown.out));
+    for (const QString &format : QStringList{"table", "json", "jsonl", "csv"}) {
+        const Run run = runHost(arguments + QStringList{"--format", format});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.out.contains(server.url("/anzeige/").toString()) || format == QLatin1String("table"),
+                 qPrintable(run.out.left(500)));
+        for (const Run &each : {run, shown}) {
+            QVERIFY2(!each.out.contains(QLatin1String("s3cret")) && !each.err.contains(QLatin1String("s3cret")),
+                     qPrintable(each.out.left(500) + each.err));
+            QVERIFY2(!each.out.contains(QLatin1String("someone")) && !each.err.contains(QLatin1String("someone")),
+                     qPrintable(each.out.left(500) + each.err));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHost)

@@ -4,12 +4,14 @@
 
 #include "fieldcoverage.h"
 #include "recordformat.h"
+#include "safetext.h"
 
 #include <QtTest>
 
 #include <functional>
 
 Q_DECLARE_METATYPE(QList<SearchItem>)
+Q_DECLARE_METATYPE(SearchItem)
 
 namespace {
 
@@ -51,6 +53,14 @@ private slots:
     void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
+    void tableOfBoundedSize_data();
+    void tableOfBoundedSize();
+    void visibleControls_data();
+    void visibleControls();
+    void terminalCells_data();
+    void terminalCells();
+    void spreadsheetFormulas_data();
+    void spreadsheetFormulas();
 };
 
 void TestRecordFormat::csvQuoting_data()
@@ -103,6 +113,12 @@ void TestRecordFormat::address_data()
     QTest::newRow("absolute") << "http://other.example/a?b=1" << "http://other.example/a?b=1";
     QTest::newRow("space encoded") << "/anzeige/rad 42.html" << "https://www.zettelbord.test/anzeige/rad%2042.html";
     QTest::newRow("no url, no address") << "" << "";
+    QTest::newRow("javascript: is nothing to open") << "javascript:alert(1)" << "";
+    QTest::newRow("file: is nothing to open") << "file:///etc/passwd" << "";
+    QTest::newRow("data: is nothing to open") << "data:text/html,<b>x</b>" << "";
+    QTest::newRow("the page's user info is left out") << "/anzeige/rad-42.html" << "https://www.zettelbord.test/anzeige/rad-42.html";
+    QTest::newRow("the link's user info is left out")
+        << "https://name:pass@www.zettelbord.test/a.html" << "https://www.zettelbord.test/a.html";
 }
 
 void TestRecordFormat::address()
@@ -112,6 +128,9 @@ void TestRecordFormat::address()
     SearchItem item = record("Rad");
     item.url = url;
     QCOMPARE(addressOf(item, SearchPage), address);
+    QUrl withPassword = SearchPage;
+    withPassword.setUserInfo(QStringLiteral("user:secret"));
+    QCOMPARE(addressOf(item, withPassword), address);
 }
 
 void TestRecordFormat::addressInEveryFormat()
@@ -155,15 +174,138 @@ void TestRecordFormat::tableFitsTheWidth_data()
 void TestRecordFormat::tableFitsTheWidth()
 {
     QFETCH(int, width);
-    const QString longTitle = QStringLiteral("Damenrad 28 Zoll mit Nabendynamo, ").repeated(4);
+    const QString longTitle = QStringLiteral("Damenrad 28 Zoll mit Nabendynamo und Gepäckträger");
     const QString table = formatTable({record(longTitle), record("Rad\tblau")}, SearchPage, width);
     const QStringList lines = table.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     for (const QString &line : lines)
         QVERIFY2(line.size() <= width, qPrintable(line));
     QVERIFY(lines.at(2).contains(width < 100 ? QStringLiteral("…") : longTitle.trimmed()));
-    QVERIFY(lines.at(3).contains("Rad blau"));
+    QVERIFY(lines.at(3).contains("Rad\\tblau"));
     QCOMPARE(formatTable({record(longTitle)}, SearchPage, 0).contains(longTitle.trimmed()), true);
+}
+
+void TestRecordFormat::tableOfBoundedSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<SearchItem>("item");
+    QTest::addColumn<QString>("cut"); // what the longest cell becomes
+    SearchItem longTitle = record(QString(100000, QLatin1Char('x')));
+    SearchItem longId = record("Rad");
+    longId.id = QString(100000, QLatin1Char('7'));
+    SearchItem wide = record(QString::fromUtf8("自転車").repeated(30));
+    SearchItem emoji = record(QString::fromUtf8("🚲").repeated(40));
+    QTest::newRow("a title of 100,000 characters, off a terminal") << 0 << longTitle << QString(59, 'x') + "…";
+    QTest::newRow("an id of 100,000 digits, on a terminal") << 100 << longId << "…";
+    QTest::newRow("wide characters count two cells") << 0 << wide << QString::fromUtf8("自転車").repeated(10).left(29) + "…";
+    QTest::newRow("surrogate pairs are not split") << 0 << emoji << QString::fromUtf8("🚲").repeated(29) + "…";
+}
+
+void TestRecordFormat::tableOfBoundedSize()
+{
+    QFETCH(int, width);
+    QFETCH(SearchItem, item);
+    QFETCH(QString, cut);
+    QStringList lines;
+    writeTable({item, record("Rad")}, SearchPage, width, [&lines](const QString &line) {
+        lines << line;
+        return true;
+    });
+    QCOMPARE(lines.size(), 4);
+    const int widest = (width > 0 ? width : 6 * MaxCellWidth) + 10;
+    for (const QString &line : qAsConst(lines)) {
+        QVERIFY2(line.endsWith('\n'), qPrintable(line));
+        QVERIFY2(SafeText::cells(line) <= widest, qPrintable(line.left(200)));
+    }
+    QVERIFY2(lines.at(2).contains(cut), qPrintable(lines.at(2)));
+    // The heading is never cut, however narrow the terminal.
+    const QString head = formatTable({item}, SearchPage, 36).section('\n', 0, 0);
+    QCOMPARE(head.simplified(), QStringLiteral("# ID Price Location Title Address"));
+}
+
+void TestRecordFormat::visibleControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text and umlauts stay") << "Fahrrad für 50 €" << "Fahrrad für 50 €";
+    QTest::newRow("clipboard write, OSC 52") << "a\x1b]52;c;ZXZpbA==\x07" "b" << "a\\e]52;c;ZXZpbA==\\ab";
+    QTest::newRow("clear screen") << "\x1b[2J" << "\\e[2J";
+    QTest::newRow("hidden link, OSC 8") << "\x1b]8;;https://evil\x1b\\Rad\x1b]8;;\x1b\\"
+                                        << "\\e]8;;https://evil\\e\\Rad\\e]8;;\\e\\";
+    QTest::newRow("backspaces") << "Good\b\b\b\bEvil" << "Good\\b\\b\\b\\bEvil";
+    QTest::newRow("carriage return") << "FAKE\r: all fine" << "FAKE\\r: all fine";
+    QTest::newRow("C1 CSI") << QString(QChar(0x9b)) + "2J" << "\\x9b2J";
+    QTest::newRow("vertical tab, form feed, NEL") << QString("a\vb\fc") + QChar(0x85) << "a\\vb\\fc\\x85";
+    QTest::newRow("NUL, DEL and others") << QString::fromLatin1("\0\x01\x7f", 3) << "\\x00\\x01\\x7f";
+    QTest::newRow("line and paragraph separators") << QString(QChar(0x2028)) + QChar(0x2029) << "\\u2028\\u2029";
+    QTest::newRow("bidi override") << QString("txt.") + QChar(0x202e) + "exe" << "txt.\\u202eexe";
+    QTest::newRow("bidi isolates and marks")
+        << QString(QChar(0x2066)) + QChar(0x2069) + QChar(0x200f) + QChar(0x61c) << "\\u2066\\u2069\\u200f\\u061c";
+    QTest::newRow("emoji kept") << QString::fromUtf8("🚲") << QString::fromUtf8("🚲");
+}
+
+void TestRecordFormat::visibleControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(SafeText::visible(text), shown);
+    // What reaches the terminal through the table holds none of them either.
+    const QString table = formatTable({record(text)}, SearchPage, 0);
+    QVERIFY2(table.contains(shown), qPrintable(table));
+}
+
+void TestRecordFormat::terminalCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("ascii, fits") << "Rad" << 3 << 3 << "Rad";
+    QTest::newRow("ascii, cut") << "Fahrrad" << 7 << 4 << "Fah…";
+    QTest::newRow("CJK is two cells each") << QString::fromUtf8("自転車") << 6 << 5 << QString::fromUtf8("自転…");
+    QTest::newRow("a wide character is not halved") << QString::fromUtf8("自転車") << 6 << 4 << QString::fromUtf8("自…");
+    QTest::newRow("emoji, a surrogate pair, two cells") << QString::fromUtf8("🚲🚲🚲") << 6 << 4 << QString::fromUtf8("🚲…");
+    QTest::newRow("a combining mark takes no cell") << QString::fromUtf8("Cafe\u0301 au lait") << 12 << 5
+                                                     << QString::fromUtf8("Cafe\u0301…");
+    QTest::newRow("nothing fits in no cell") << "Rad" << 3 << 0 << "";
+}
+
+void TestRecordFormat::terminalCells()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cells);
+    QFETCH(int, width);
+    QFETCH(QString, fitted);
+    QCOMPARE(SafeText::cells(text), cells);
+    QCOMPARE(SafeText::fitted(text, width), fitted);
+    QVERIFY(SafeText::cells(SafeText::fitted(text, width)) <= width);
+}
+
+void TestRecordFormat::spreadsheetFormulas_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("formula") << "=HYPERLINK(\"https://evil\";\"Rad\")" << ",\"'=HYPERLINK(\"\"https://evil\"\";\"\"Rad\"\")\",";
+    QTest::newRow("plus") << "+1" << ",'+1,";
+    QTest::newRow("minus") << "-2+3" << ",'-2+3,";
+    QTest::newRow("at") << "@SUM(A1)" << ",'@SUM(A1),";
+    QTest::newRow("tab") << "\tRad" << ",'\tRad,";
+    QTest::newRow("carriage return, quoted too") << "\rRad" << ",\"'\rRad\",";
+    QTest::newRow("a sign inside is text") << "Rad = gut" << ",Rad = gut,";
+    QTest::newRow("controls stay exact off a terminal") << "\x1b[2J" << ",\x1b[2J,";
+}
+
+void TestRecordFormat::spreadsheetFormulas()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, field);
+    SearchItem item = record(title);
+    item.price = -5;
+    const QString csv = formatCsv({item}, SearchPage);
+    QVERIFY2(csv.contains(field), qPrintable(csv));
+    // The price is this program's number, not the page's text.
+    QVERIFY2(csv.contains(",-5,1,"), qPrintable(csv));
+    QVERIFY2(!formatCsv({item}, SearchPage, true).contains(QChar(0x1b)), qPrintable(csv));
 }
 
 void TestRecordFormat::driftRules_data()

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef SAFETEXT_H
+#define SAFETEXT_H
+
+#include <QString>
+
+// Texts from the network are the page author's or the server's, not ours. On their way to
+// a terminal, a spreadsheet or a log they pass through here, and only here.
+namespace SafeText {
+
+// The text with every character that could steer a terminal or reorder what it shows made
+// visible: C0 controls as \a \b \t \n \v \f \r \e or \xHH (\x00 to \x1f), DEL and the C1
+// controls as \x7f to \x9f, the line and paragraph separators and the bidirectional
+// controls as \uHHHH (\u2028, \u202e, ...). Everything else is kept.
+QString visible(const QString &text);
+
+// A CSV cell that a spreadsheet shows as text: one beginning with =, +, -, @, TAB or CR
+// (which a spreadsheet would take for a formula) gets a ' in front.
+QString spreadsheetCell(const QString &text);
+
+// How many terminal cells the text takes: a wide character (CJK, most emoji) two, a
+// combining mark none, others one. Meant for visible() texts.
+int cells(const QString &text);
+
+// The text in at most width cells: whole when it fits, else cut to width - 1 cells and
+// ended with "…". A character, a surrogate pair or a base with its combining marks, is
+// never split.
+QString fitted(const QString &text, int width);
+
+} // namespace SafeText
+
+#endif // SAFETEXT_H
