@@ -58,6 +58,8 @@ SearchWindow::SearchWindow(SearchAgentInterface *agent, QWidget *parent)
     results->setSelectionBehavior(QAbstractItemView::SelectRows);
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
+    // It shows the agent's failure texts, which quote servers: never as markup.
+    status->setTextFormat(Qt::PlainText);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Address:"), this));
@@ -72,9 +74,21 @@ SearchWindow::SearchWindow(SearchAgentInterface *agent, QWidget *parent)
     connect(searchButton, &QPushButton::clicked, this, &SearchWindow::search);
     connect(address, &QLineEdit::returnPressed, this, &SearchWindow::search);
     // Double-clicking an ad opens it in the browser.
-    connect(results, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        QDesktopServices::openUrl(results->item(row, Title)->data(AddressRole).toUrl());
-    });
+    connect(results, &QTableWidget::cellDoubleClicked, this, &SearchWindow::openAd);
+}
+
+void SearchWindow::openAd(int row)
+{
+    // The address is the page's: a javascript: or file: link would run or open something
+    // on this machine, not show an ad.
+    const QUrl ad = results->item(row, Title)->data(AddressRole).toUrl();
+    if (ad.scheme() != QLatin1String("https") && ad.scheme() != QLatin1String("http")) {
+        status->setText(tr("Not opened: the ad's address is not an http or https address (%1)")
+                            .arg(ad.toDisplayString().left(200)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(ad))
+        status->setText(tr("No browser could open %1").arg(ad.toDisplayString()));
 }
 
 void SearchWindow::setAddress(const QString &text)
@@ -100,7 +114,7 @@ void SearchWindow::search()
     ++generation;
     searchButton->setEnabled(false);
     results->setRowCount(0);
-    status->setText(tr("Searching %1 …").arg(page.toDisplayString()));
+    status->setText(tr("Searching %1 …").arg(page.adjusted(QUrl::RemoveUserInfo).toDisplayString()));
 
     // Returns when the whole search is done. Whatever happens to the window meanwhile
     // happens in the nested loop: it may even be deleted.
@@ -130,7 +144,8 @@ void SearchWindow::showAds(const QList<SearchItem> &ads, const QUrl &page)
         results->setItem(row, Picture, picture);
         auto *title = new QTableWidgetItem(ad.title);
         title->setToolTip(ad.description);
-        title->setData(AddressRole, page.resolved(QUrl(ad.url)));
+        // The search's address may hold a password: the ad's address does not need it.
+        title->setData(AddressRole, page.resolved(QUrl(ad.url)).adjusted(QUrl::RemoveUserInfo));
         results->setItem(row, Title, title);
         auto *price = new QTableWidgetItem(ad.price > 0 ? tr("%1 €").arg(ad.price) : tr("—"));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

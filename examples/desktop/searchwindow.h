@@ -41,6 +41,8 @@ protected:
 
 private:
     void search();
+    // Opens the ad in the browser, if its address is one a browser should be given.
+    void openAd(int row);
     void showAds(const QList<SearchItem> &ads, const QUrl &page);
     void loadPicture(int row, const QUrl &address);
 

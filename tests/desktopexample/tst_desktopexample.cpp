@@ -6,6 +6,7 @@
 
 #include "searchwindow.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPluginLoader>
@@ -26,6 +27,7 @@ private slots:
     void cleanupTestCase();
     void searchShowsAdsAndPictures();
     void secondSearchRefusedAndCloseDuringAPage();
+    void opensOnlyWebAddresses();
 
 private:
     // Types the address and the page count into the window and presses Search.
@@ -158,6 +160,47 @@ void TestDesktopExample::secondSearchRefusedAndCloseDuringAPage()
     // Let later loops wait again.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
+}
+
+// Stands in for the browser and the file manager: records what the window asks to open.
+class Opener : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
+
+void TestDesktopExample::opensOnlyWebAddresses()
+{
+    Opener opener;
+    for (const char *scheme : {"http", "https", "javascript", "file", "data"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opener, "open");
+    SearchWindow window(agent);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    startSearch(window, firstPage, 1);
+    auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
+    auto *status = window.findChild<QLabel *>(QStringLiteral("status"));
+    QVERIFY(results->rowCount() >= 2);
+
+    const QUrl ad = results->item(0, 1)->data(Qt::UserRole).toUrl();
+    QCOMPARE(ad.scheme(), QStringLiteral("https"));
+    QVERIFY(QMetaObject::invokeMethod(results, "cellDoubleClicked", Q_ARG(int, 0), Q_ARG(int, 1)));
+    QCOMPARE(opener.opened, QList<QUrl>{ad});
+
+    for (const QUrl &unsafe : {QUrl("javascript:alert(1)"), QUrl("file:///etc/passwd"), QUrl("data:text/html,x")}) {
+        results->item(1, 1)->setData(Qt::UserRole, unsafe);
+        QVERIFY(QMetaObject::invokeMethod(results, "cellDoubleClicked", Q_ARG(int, 1), Q_ARG(int, 1)));
+        QCOMPARE(opener.opened.size(), 1);
+        QVERIFY2(status->text().startsWith(QLatin1String("Not opened: the ad's address is not an http or https address")),
+                 qPrintable(status->text()));
+    }
+    for (const char *scheme : {"http", "https", "javascript", "file", "data"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 QTEST_MAIN(TestDesktopExample)
