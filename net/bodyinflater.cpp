@@ -16,6 +16,7 @@ constexpr int OutputStep = 64 * 1024;
 // With 32 added, zlib reads a gzip or a zlib header, whichever it finds.
 constexpr int GzipOrZlibWindow = 15 + 32;
 constexpr int RawDeflateWindow = -15;
+constexpr Bytef GzipFirstByte = 0x1f;
 
 } // namespace
 
@@ -39,7 +40,7 @@ BodyInflater::BodyInflater(const QByteArray &contentEncoding, qint64 maxBytes)
     if (kind == Kind::Unsupported) {
         errorText = QStringLiteral("the server compressed the page as \"%1\", which was not asked for")
                         .arg(QString::fromLatin1(contentEncoding.trimmed()));
-    } else if (kind != Kind::Identity) {
+    } else if (kind == Kind::Gzip) {
         begin(false);
     }
 }
@@ -69,16 +70,40 @@ QByteArray BodyInflater::feed(const QByteArray &piece)
         return QByteArray();
     if (kind == Kind::Identity)
         return piece;
+    fed += piece.size();
+    if (trailing)
+        return QByteArray();
+    if (!stream) {
+        // "deflate" means a zlib stream, but some servers send the bare deflate data. A
+        // zlib header is two bytes: compression method 8, and a check that makes them a
+        // multiple of 31.
+        head += piece;
+        if (head.size() < 2)
+            return QByteArray();
+        const uint first = uchar(head.at(0));
+        const bool zlibHeader = (first & 0x0f) == 8 && ((first << 8) | uchar(head.at(1))) % 31 == 0;
+        if (!begin(!zlibHeader))
+            return QByteArray();
+        const QByteArray all = head;
+        head.clear();
+        return inflateSome(all);
+    }
+    return inflateSome(piece);
+}
+
+QByteArray BodyInflater::inflateSome(const QByteArray &input)
+{
     QByteArray out;
-    const auto *next = reinterpret_cast<const Bytef *>(piece.constData());
-    qint64 left = piece.size();
+    const auto *next = reinterpret_cast<const Bytef *>(input.constData());
+    qint64 left = input.size();
     while (left > 0) {
         if (ended) {
-            // A gzip body may hold several members one after the other; what follows the
-            // end of a deflate stream is not the page's.
-            if (kind != Kind::Gzip) {
-                errorText = QStringLiteral("the compressed page goes on after its end");
-                return QByteArray();
+            // A gzip body may hold several members one after the other. Anything else
+            // after the end of the stream is not the page's (some servers pad the body),
+            // and is dropped as browsers drop it.
+            if (kind != Kind::Gzip || *next != GzipFirstByte) {
+                trailing = true;
+                break;
             }
             if (inflateReset(&stream->z) != Z_OK) {
                 errorText = QStringLiteral("cannot go on decompressing the page");
@@ -105,16 +130,6 @@ QByteArray BodyInflater::feed(const QByteArray &piece)
             }
         } while (status == Z_OK && z.avail_out == 0);
         const uInt used = given - z.avail_in;
-        // "deflate" means a zlib stream, but some servers send the bare deflate data: a
-        // zlib header that does not parse on the first bytes means that.
-        if (status == Z_DATA_ERROR && kind == Kind::Deflate && !started) {
-            if (!begin(true))
-                return QByteArray();
-            started = true;
-            continue;
-        }
-        if (used > 0 || status == Z_STREAM_END)
-            started = true;
         next += used;
         left -= used;
         if (status == Z_STREAM_END) {
@@ -137,7 +152,7 @@ bool BodyInflater::finish()
 {
     if (!errorText.isNull())
         return false;
-    if (kind == Kind::Identity || ended || !started)
+    if (kind == Kind::Identity || ended || fed == 0)
         return true;
     errorText = QStringLiteral("the compressed page ends before its compressed stream does");
     return false;

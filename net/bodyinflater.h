@@ -38,12 +38,15 @@ public:
 private:
     struct Stream;
     bool begin(bool raw);
+    QByteArray inflateSome(const QByteArray &input);
 
     enum class Kind { Identity, Gzip, Deflate, Unsupported };
     Kind kind;
     std::unique_ptr<Stream> stream;
     bool ended = false;   // the compressed stream has reached its end
-    bool started = false; // a byte of compressed data has been read
+    bool trailing = false; // what follows that end is not compressed data: it is dropped
+    qint64 fed = 0;       // bytes of compressed data handed in
+    QByteArray head;      // "deflate": its first bytes, until they tell whether a zlib header is there
     bool overLimit = false;
     qint64 maxBytes;
     qint64 made = 0;
