@@ -34,14 +34,15 @@ QString shownAddress(const QString &address)
     return url.userInfo().isEmpty() ? address : url.adjusted(QUrl::RemoveUserInfo).toString();
 }
 
-// Takes the user info of address out of text, in whichever form the network module wrote it.
+// Takes the user info of address out of the addresses in text, in whichever form the
+// network module wrote them.
 QString withoutUserInfo(QString text, const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
         for (const QString &secret : {url.userInfo(form), url.userName(form)}) {
             if (!secret.isEmpty())
-                text.remove(secret + QLatin1Char('@'));
+                text.replace(QStringLiteral("//") + secret + QLatin1Char('@'), QStringLiteral("//"));
         }
     }
     return text;
@@ -104,7 +105,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         FetchedPage page;
         page.error = QStringLiteral("No Qt application object: the host must create its QCoreApplication (or "
                                     "QApplication) before it searches; %1 was not downloaded")
-                         .arg(address);
+                         .arg(shownAddress(address));
         return page;
     }
 
@@ -237,27 +238,26 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     FetchedPage page;
     page.url = reply->url();
     const QString shown = shownAddress(address);
-    const auto seconds = [](std::chrono::milliseconds limit) { return double(limit.count()) / 1000.0; };
+    // Put together, not with arg(): an address may hold "%2F", which a later arg() would
+    // take for its place.
+    const auto seconds = [](std::chrono::milliseconds limit) { return QString::number(double(limit.count()) / 1000.0); };
     if (givenUp == GivenUp::Interrupted) {
-        page.error = QStringLiteral("Download interrupted: the wait for %1 was ended before the page was complete")
-                         .arg(shown);
+        page.error = QStringLiteral("Download interrupted: the wait for ") + shown
+                     + QStringLiteral(" was ended before the page was complete");
     } else if (givenUp == GivenUp::HttpError) {
-        page.error = QStringLiteral("Error transferring %1 - server replied: %2 %3")
-                         .arg(shown)
-                         .arg(status)
-                         .arg(QString::fromLatin1(reason));
+        page.error = QStringLiteral("Error transferring ") + shown + QStringLiteral(" - server replied: ")
+                     + QString::number(status) + QLatin1Char(' ') + QString::fromLatin1(reason);
     } else if (givenUp == GivenUp::Incomplete) {
-        page.error = QStringLiteral("Incomplete page: %1 did not arrive whole: %2").arg(shown, incomplete);
+        page.error = QStringLiteral("Incomplete page: ") + shown + QStringLiteral(" did not arrive whole: ") + incomplete;
     } else if (givenUp == GivenUp::Idle) {
-        page.error = QStringLiteral("Timed out: no data from %1 for %2 seconds").arg(shown).arg(seconds(limits.idleTimeout));
+        page.error = QStringLiteral("Timed out: no data from ") + shown + QStringLiteral(" for ")
+                     + seconds(limits.idleTimeout) + QStringLiteral(" seconds");
     } else if (givenUp == GivenUp::Total) {
-        page.error = QStringLiteral("Timed out: %1 did not send the whole page within %2 seconds")
-                         .arg(shown)
-                         .arg(seconds(limits.totalTimeout));
+        page.error = QStringLiteral("Timed out: ") + shown + QStringLiteral(" did not send the whole page within ")
+                     + seconds(limits.totalTimeout) + QStringLiteral(" seconds");
     } else if (givenUp == GivenUp::TooLarge) {
-        page.error = QStringLiteral("Page too large: %1 sends more than %2 MB")
-                         .arg(shown)
-                         .arg(double(limits.maxPageBytes) / (1024 * 1024));
+        page.error = QStringLiteral("Page too large: ") + shown + QStringLiteral(" sends more than ")
+                     + QString::number(double(limits.maxPageBytes) / (1024 * 1024)) + QStringLiteral(" MB");
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, shown);
     } else {

@@ -153,6 +153,7 @@ void TestPageFetcher::failures_data()
     closed.close();
 
     QTest::newRow("404 with a body") << server.url("/404").toString() << "Not Found";
+    QTest::newRow("an address holding %2F") << server.url("/404%2Fx").toString() << "404 Not Found";
     QTest::newRow("500") << server.url("/500").toString() << "Internal Server Error";
     QTest::newRow("unreachable port") << unreachable << "Connection refused";
     QTest::newRow("untrusted certificate") << stranger.url("/page").toString() << "self-signed, and untrusted";
