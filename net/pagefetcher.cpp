@@ -39,7 +39,7 @@ QString shownAddress(const QString &address)
 QString withoutUserInfo(QString text, const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);
-    for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+    for (const QUrl::ComponentFormattingOptions form : {QUrl::PrettyDecoded, QUrl::FullyEncoded}) {
         for (const QString &secret : {url.userInfo(form), url.userName(form)}) {
             if (!secret.isEmpty())
                 text.replace(QStringLiteral("//") + secret + QLatin1Char('@'), QStringLiteral("//"));
