@@ -3,6 +3,7 @@
 
 #include "output.h"
 
+#include "options.h"
 #include "safetext.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +79,49 @@ void say(const QString &message)
             .toLocal8Bit();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
+}
+
+int fail(const QString &message)
+{
+    say(message);
+    return UsageError;
+}
+
+int written(WriteResult result, const QString &reason, int status)
+{
+    switch (result) {
+    case WriteResult::Written:
+        return status;
+    case WriteResult::PipeClosed:
+        return SearchFailed;
+    case WriteResult::Failed:
+        say(reason);
+        return SearchFailed;
+    }
+    return SearchFailed;
+}
+
+int print(const QByteArray &bytes, int status)
+{
+    QString reason;
+    const WriteResult result = writeResults(bytes, &reason);
+    return written(result, reason, status);
+}
+
+QString programName()
+{
+    return QCoreApplication::applicationName();
+}
+
+int terminalWidth()
+{
+    if (!isatty(STDOUT_FILENO))
+        return 0;
+    winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS");
+    return columns > 0 ? columns : 80;
 }
 
 void keepQuiet()

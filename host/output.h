@@ -42,6 +42,21 @@ private:
 // since it may quote a server (a reason phrase, an address).
 void say(const QString &message);
 
+// say(message), then UsageError: for what the user must change.
+int fail(const QString &message);
+
+// A command's exit status once its results were written: status when they were, else
+// SearchFailed, after saying why (a closed pipe is not said: a pipeline expects it).
+int written(WriteResult result, const QString &reason, int status);
+// Writes bytes to stdout and says how that went, as written() does.
+int print(const QByteArray &bytes, int status);
+
+// "searchagent", or "searchagent-qt6".
+QString programName();
+
+// The terminal's width for a table; 0 (no cutting) when stdout is not a terminal.
+int terminalWidth();
+
 // Keeps Qt's debug and info messages (the agent's "loaded" line among them) off stderr;
 // warnings and worse still go there. QT_LOGGING_RULES can narrow what is kept further.
 void keepQuiet();

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "agentsearch.h"
+
+#include "agentloader.h"
+#include "interruption.h"
+#include "options.h"
+#include "output.h"
+#include "progressline.h"
+
+#include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+#include <csignal>
+
+bool trustCertificates(const QStringList &files, QString *error)
+{
+    QList<QSslCertificate> extra;
+    for (const QString &file : files) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (certificates.isEmpty()) {
+            *error = QStringLiteral("--ca-cert: %1: no PEM certificate in it (or it cannot be read)").arg(file);
+            return false;
+        }
+        extra += certificates;
+    }
+    if (!extra.isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(configuration.caCertificates() + extra);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    return true;
+}
+
+bool pluginExists(const Options &options)
+{
+    if (!options.defaultPlugin || QFileInfo::exists(options.pluginFile))
+        return true;
+    fail(QStringLiteral("%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE")
+             .arg(options.pluginFile, programName()));
+    return false;
+}
+
+SearchAgentInterface *prepareAgent(const Options &options, AgentLoader &loader, Interruption &interruption)
+{
+    QString error;
+    if (!trustCertificates(options.caCertificates, &error)) {
+        fail(error);
+        return nullptr;
+    }
+    if (!pluginExists(options))
+        return nullptr;
+    SearchAgentInterface *agent = loader.agent();
+    if (!agent) {
+        fail(loader.error());
+        return nullptr;
+    }
+    if (!interruption.isValid()) {
+        fail(interruption.error());
+        return nullptr;
+    }
+    if (options.maxTime.count() > 0)
+        interruption.limitTime(options.maxTime);
+    return agent;
+}
+
+SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages, bool quiet)
+{
+    SearchResult result;
+    {
+        const ProgressLine progress(QStringLiteral("searching %1").arg(url.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
+                                    !quiet);
+        result.items = agent.search(url, pages);
+    }
+    result.failure = agent.lastError();
+    return result;
+}
+
+bool unknownIssuer(const QString &failure)
+{
+    static const char *const Texts[] = {
+        "The certificate is self-signed, and untrusted",
+        "The root certificate of the certificate chain is self-signed, and untrusted",
+        "The issuer certificate of a locally looked up certificate could not be found",
+        "The issuer certificate could not be found",
+        "No certificates could be verified",
+        "The root CA certificate is not trusted for this purpose",
+    };
+    for (const char *text : Texts) {
+        if (failure.contains(QLatin1String(text)))
+            return true;
+    }
+    return false;
+}
+
+int sayHowItEnded(const SearchResult &result, const Interruption &interruption, const Options &options, int status)
+{
+    const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
+                                                     : QStringLiteral("%1 records").arg(result.items.size());
+    // A signal that came while the records were written counts too: they were all written.
+    const int signal = Interruption::signalReceived();
+    if (signal != 0) {
+        say(QStringLiteral("interrupted by %1; printed the %2 of the pages that came whole")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
+        return 128 + signal;
+    }
+    if (interruption.timeLimitReached()) {
+        say(QStringLiteral("stopped by --max-time %1 (seconds); printed the %2 of the pages that came whole")
+                .arg(options.maxTimeText, records));
+        return SearchFailed;
+    }
+    if (!result.failure.isEmpty()) {
+        QString message = QStringLiteral("the search came back short: %1").arg(result.failure);
+        if (unknownIssuer(result.failure))
+            message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+        say(message);
+        return SearchFailed;
+    }
+    return status;
+}

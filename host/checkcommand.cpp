@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "checkcommand.h"
+
+#include "agentloader.h"
+#include "agentsearch.h"
+#include "fieldcoverage.h"
+#include "interruption.h"
+#include "options.h"
+#include "output.h"
+
+int checkCommand(const Options &options)
+{
+    // Watches until the report is written, so that a second signal always ends it at once.
+    Interruption interruption;
+    AgentLoader loader(options.pluginFile);
+    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
+    if (!agent)
+        return UsageError;
+    const SearchResult result = searchWith(*agent, options.startUrl, options.pages, options.quiet);
+    const CoverageReport report = coverageOf(result.items, result.failure, options.minRecords);
+    const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
+                                                                     : formatCoverage(report).toUtf8();
+    const int status = print(text, report.driftSuspected() ? DriftSuspected : Success);
+    return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
+}
