@@ -10,10 +10,14 @@
 #include "options.h"
 #include "output.h"
 #include "searchcommand.h"
+#include "watchcommand.h"
+#include "watchstate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QLoggingCategory>
 #include <QNetworkProxyFactory>
 #include <QRegularExpression>
@@ -44,6 +48,50 @@ bool wholeNumber(const QString &option, const QString &text, int minimum, int ma
     return true;
 }
 
+// An http or https address with a host; false with error set otherwise.
+bool webAddress(const QString &text, QUrl *url, QString *error)
+{
+    *url = QUrl(text, QUrl::StrictMode);
+    if (url->isValid() && !url->host().isEmpty()
+        && (url->scheme() == QLatin1String("https") || url->scheme() == QLatin1String("http")))
+        return true;
+    *error = QStringLiteral("not an http or https address: %1").arg(text);
+    return false;
+}
+
+// The watched searches of a --searches file: a line "URL [PAGES]" each; blank lines and
+// lines starting with "#" are skipped.
+bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("--searches: %1: %2").arg(file, input.errorString());
+        return false;
+    }
+    int lineNo = 0;
+    while (!input.atEnd()) {
+        ++lineNo;
+        const QString line = QString::fromUtf8(input.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString where = QStringLiteral("%1:%2: ").arg(file).arg(lineNo);
+        WatchedSearch search;
+        search.pages = defaultPages;
+        if (words.size() > 2) {
+            *error = where + QStringLiteral("give an address and at most a page count, not \"%1\"").arg(line);
+            return false;
+        }
+        if (!webAddress(words.first(), &search.url, error)
+            || (words.size() == 2 && !wholeNumber(QStringLiteral("searches"), words.at(1), 1, INT_MAX, &search.pages, error))) {
+            *error = where + *error;
+            return false;
+        }
+        searches->append(search);
+    }
+    return true;
+}
+
 // QTimer counts in int milliseconds: up to about 24 days.
 constexpr double MaxTimeLimitSeconds = INT_MAX / 1000;
 
@@ -66,6 +114,14 @@ QString helpText()
                "                        than --min-records; when title, url or id is missing on\n"
                "                        more than 10 % of the ads; or when no ad has a price.\n"
                "                        Ads without a picture are only reported.\n"
+               "  watch URL...          Run each search (URL, and each line \"URL [PAGES]\" of\n"
+               "                        --searches) and print only the ads that no earlier run\n"
+               "                        with this --state has seen (change \"new\"), and those\n"
+               "                        now cheaper than the last price seen (\"cheaper\");\n"
+               "                        nothing when there is no news. A search's first run\n"
+               "                        remembers its ads and prints none (--report-first\n"
+               "                        prints them). What was printed is remembered only once\n"
+               "                        it is written. watch --status lists the searches.\n"
                "\n"
                "PLUGIN (or --plugin FILE) is the agent's library file. Without one, the agent\n"
                "built with this program is used:\n"
@@ -88,11 +144,14 @@ QString helpText()
                "Exit status: 0 on success (check: healthy); 1 when a download of the search\n"
                "failed or --max-time passed (the ads read before are still printed), or when the\n"
                "results could not be written; 2 when the arguments are wrong or PLUGIN is not a\n"
-               "search agent; 3 (check) when drift is suspected; 130 after SIGINT, 143 after\n"
-               "SIGTERM.\n"
+               "search agent, or the watch state is not usable; 3 (check) when drift is\n"
+               "suspected; 4 (watch) when another searchagent held the state for 60 seconds;\n"
+               "130 after SIGINT, 143 after SIGTERM.\n"
                "\n"
                "Environment: http_proxy, https_proxy and no_proxy choose a proxy;\n"
-               "QT_LOGGING_RULES (\"*.info=false\") filters Qt's and the agent's log lines.\n"
+               "QT_LOGGING_RULES (\"*.info=false\") filters Qt's and the agent's log lines;\n"
+               "XDG_STATE_HOME holds watch's state; SEARCHAGENT_WATCH_WAIT sets how many seconds\n"
+               "watch waits for another run to finish with the state (default 60).\n"
                "See %2(1).")
         .arg(defaultPluginFile(), programName());
 }
@@ -119,29 +178,48 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Use the agent in FILE instead of the one built with this program."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption pagesOption(QStringLiteral("pages"),
-                                         QStringLiteral("search, check: read at most N result pages (default 1)."),
+                                         QStringLiteral("search, check, watch: read at most N result pages (default 1)."),
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
-        QStringLiteral("search: print a table (default), json, jsonl (an object a line) or csv; "
-                       "check and info: a table (default) or json."),
+        QStringLiteral("search, watch: print a table (default), json, jsonl (an object a line) or csv; "
+                       "check, info and watch --status: a table (default) or json."),
         QStringLiteral("FORMAT"), QStringLiteral("table"));
     const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
-                                          QStringLiteral("search, check: also trust the certificates in FILE (PEM); repeatable."),
+                                          QStringLiteral("search, check, watch: also trust the certificates in FILE (PEM); repeatable."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
                                          QStringLiteral("Nothing on stderr when all goes well: no log line, no progress "
                                                         "line. Failures are still said."));
     const QCommandLineOption maxTimeOption(QStringLiteral("max-time"),
-                                           QStringLiteral("search, check: end the search after SECONDS; the ads of the "
-                                                          "pages that came whole are printed, and the exit status is 1."),
+                                           QStringLiteral("search, check, watch: end the search (watch: the run) after "
+                                                          "SECONDS; the ads of the pages that came whole are printed, "
+                                                          "and the exit status is 1."),
                                            QStringLiteral("SECONDS"));
     const QCommandLineOption minRecordsOption(QStringLiteral("min-records"),
                                               QStringLiteral("check: suspect drift when a search whose downloads "
                                                              "succeeded brings fewer than N records."),
                                               QStringLiteral("N"));
-    parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, maxTimeOption, minRecordsOption});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search or check"));
+    const QCommandLineOption searchesOption(QStringLiteral("searches"),
+                                            QStringLiteral("watch: also watch the searches in FILE, a line \"URL [PAGES]\" "
+                                                           "each (# starts a comment line)."),
+                                            QStringLiteral("FILE"));
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+                                         QStringLiteral("watch: remember what was reported in FILE (default: %1).")
+                                             .arg(WatchState::defaultFile()),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption reportFirstOption(QStringLiteral("report-first"),
+                                               QStringLiteral("watch: on a search's first run, report every ad as new "
+                                                              "instead of only remembering them."));
+    const QCommandLineOption forgetAfterOption(QStringLiteral("forget-after"),
+                                               QStringLiteral("watch: forget an ad that no run has met for DAYS (default "
+                                                              "60); if it comes back, it is new again."),
+                                               QStringLiteral("DAYS"), QStringLiteral("60"));
+    const QCommandLineOption statusOption(QStringLiteral("status"),
+                                          QStringLiteral("watch: list the watched searches of the state instead of running them."));
+    parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, maxTimeOption, minRecordsOption,
+                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, statusOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
     parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search, check: the first results page."),
@@ -165,54 +243,125 @@ int main(int argc, char *argv[])
     options.command = args.takeFirst();
     const bool info = options.command == QLatin1String("info");
     const bool check = options.command == QLatin1String("check");
-    if (!info && !check && options.command != QLatin1String("search"))
+    const bool watch = options.command == QLatin1String("watch");
+    if (!info && !check && !watch && options.command != QLatin1String("search"))
         return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(options.command));
-
-    const QStringList formats = info || check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
-    const int urls = info ? 0 : 1;
-    const QString usage = info ? QStringLiteral("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
-                                     .arg(programName())
-                               : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N] [--format %3] [--ca-cert FILE]")
-                                     .arg(programName(), options.command, formats.join(QLatin1Char('|')));
-    // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.
-    const bool urlMissing = urls == 1 && args.size() == 1 && QFileInfo::exists(args.first())
-                            && QUrl(args.first()).scheme().isEmpty();
-    if (args.size() < urls || args.size() > urls + 1 || urlMissing)
-        return fail(usage);
-    if (args.size() == urls + 1) {
-        if (parser.isSet(pluginOption))
-            return fail(QStringLiteral("the agent is named twice, as PLUGIN and with --plugin; %1").arg(usage));
-        options.pluginFile = args.takeFirst();
-    } else if (parser.isSet(pluginOption)) {
-        options.pluginFile = parser.value(pluginOption);
-    } else {
-        options.pluginFile = defaultPluginFile();
-        options.defaultPlugin = true;
+    if (!watch) {
+        for (const QCommandLineOption *option : {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &statusOption}) {
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("--%1 is for watch only").arg(option->names().constFirst()));
+        }
     }
-
-    const QStringList searchOnly = {pagesOption.names().constFirst(), caCertOption.names().constFirst(),
-                                    maxTimeOption.names().constFirst()};
-    for (const QString &name : searchOnly) {
-        if (info && parser.isSet(name))
-            return fail(QStringLiteral("--%1 is for search and check, not info").arg(name));
-    }
-    if (!check && parser.isSet(minRecordsOption))
-        return fail(QStringLiteral("--min-records is for check only"));
-    options.format = parser.value(formatOption);
-    if (!formats.contains(options.format))
-        return fail(QStringLiteral("--format: must be %1 for %2, not %3")
-                        .arg(formats.join(QStringLiteral(", ")), options.command, options.format));
-    if (info)
-        return infoCommand(options);
-
-    const QString &address = args.first();
-    options.startUrl = QUrl(address, QUrl::StrictMode);
-    if (!options.startUrl.isValid() || options.startUrl.host().isEmpty()
-        || (options.startUrl.scheme() != QLatin1String("https") && options.startUrl.scheme() != QLatin1String("http")))
-        return fail(QStringLiteral("not an http or https address: %1").arg(address));
     QString error;
-    if (!wholeNumber(pagesOption.names().constFirst(), parser.value(pagesOption), 1, INT_MAX, &options.pages, &error))
-        return fail(error);
+    if (watch) {
+        if (parser.isSet(minRecordsOption))
+            return fail(QStringLiteral("--min-records is for check only"));
+        options.status = parser.isSet(statusOption);
+        const QStringList watchFormats = options.status ? QStringList{"table", "json"}
+                                                        : QStringList{"table", "json", "jsonl", "csv"};
+        const QString usage =
+            options.status ? QStringLiteral("usage: %1 watch --status [--state FILE] [--format table|json]").arg(programName())
+                           : QStringLiteral("usage: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] "
+                                            "[--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] "
+                                            "[--ca-cert FILE] [--max-time SECONDS] [-q]")
+                                 .arg(programName());
+        options.format = parser.value(formatOption);
+        if (!watchFormats.contains(options.format))
+            return fail(QStringLiteral("--format: must be %1 for watch%2, not %3")
+                            .arg(watchFormats.join(QStringLiteral(", ")),
+                                 options.status ? QStringLiteral(" --status") : QString(), options.format));
+        options.defaultStateFile = !parser.isSet(stateOption);
+        options.stateFile = options.defaultStateFile ? WatchState::defaultFile() : parser.value(stateOption);
+        if (options.status) {
+            for (const QCommandLineOption *option : {&searchesOption, &pagesOption, &reportFirstOption, &forgetAfterOption,
+                                                     &caCertOption, &maxTimeOption, &pluginOption}) {
+                if (parser.isSet(*option))
+                    return fail(QStringLiteral("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
+            }
+            if (!args.isEmpty())
+                return fail(usage);
+            return watchStatusCommand(options);
+        }
+        if (args.isEmpty() && !parser.isSet(searchesOption))
+            return fail(usage);
+        if (!wholeNumber(pagesOption.names().constFirst(), parser.value(pagesOption), 1, INT_MAX, &options.pages, &error))
+            return fail(error);
+        QList<WatchedSearch> searches;
+        for (const QString &address : qAsConst(args)) {
+            WatchedSearch search{QUrl(), options.pages};
+            if (!webAddress(address, &search.url, &error))
+                return fail(error);
+            searches << search;
+        }
+        if (parser.isSet(searchesOption) && !readSearches(parser.value(searchesOption), options.pages, &searches, &error))
+            return fail(error);
+        // Each search once, in the order first given.
+        QSet<QString> keys;
+        for (const WatchedSearch &search : qAsConst(searches)) {
+            if (!keys.contains(watchKey(search.url)))
+                options.searches << search;
+            keys.insert(watchKey(search.url));
+        }
+        if (options.searches.isEmpty())
+            return fail(QStringLiteral("--searches: %1 holds no search; %2").arg(parser.value(searchesOption), usage));
+        options.reportFirst = parser.isSet(reportFirstOption);
+        bool ok = false;
+        const double days = parser.value(forgetAfterOption).toDouble(&ok);
+        constexpr double MaxDays = 1e6;
+        if (!ok || !(days > 0) || days > MaxDays)
+            return fail(QStringLiteral("--forget-after: %1 is not a number of days above 0 and up to %2")
+                            .arg(parser.value(forgetAfterOption))
+                            .arg(MaxDays, 0, 'f', 0));
+        options.forgetAfter = std::chrono::milliseconds(qMax(qint64(1), qint64(days * 86400000.0)));
+        if (parser.isSet(pluginOption))
+            options.pluginFile = parser.value(pluginOption);
+        else {
+            options.pluginFile = defaultPluginFile();
+            options.defaultPlugin = true;
+        }
+    } else {
+        const QStringList formats = info || check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
+        const int urls = info ? 0 : 1;
+        const QString usage = info ? QStringLiteral("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
+                                         .arg(programName())
+                                   : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N] [--format %3] [--ca-cert FILE]")
+                                         .arg(programName(), options.command, formats.join(QLatin1Char('|')));
+        // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.
+        const bool urlMissing = urls == 1 && args.size() == 1 && QFileInfo::exists(args.first())
+                                && QUrl(args.first()).scheme().isEmpty();
+        if (args.size() < urls || args.size() > urls + 1 || urlMissing)
+            return fail(usage);
+        if (args.size() == urls + 1) {
+            if (parser.isSet(pluginOption))
+                return fail(QStringLiteral("the agent is named twice, as PLUGIN and with --plugin; %1").arg(usage));
+            options.pluginFile = args.takeFirst();
+        } else if (parser.isSet(pluginOption)) {
+            options.pluginFile = parser.value(pluginOption);
+        } else {
+            options.pluginFile = defaultPluginFile();
+            options.defaultPlugin = true;
+        }
+
+        const QStringList searchOnly = {pagesOption.names().constFirst(), caCertOption.names().constFirst(),
+                                        maxTimeOption.names().constFirst()};
+        for (const QString &name : searchOnly) {
+            if (info && parser.isSet(name))
+                return fail(QStringLiteral("--%1 is for search and check, not info").arg(name));
+        }
+        if (!check && parser.isSet(minRecordsOption))
+            return fail(QStringLiteral("--min-records is for check only"));
+        options.format = parser.value(formatOption);
+        if (!formats.contains(options.format))
+            return fail(QStringLiteral("--format: must be %1 for %2, not %3")
+                            .arg(formats.join(QStringLiteral(", ")), options.command, options.format));
+        if (info)
+            return infoCommand(options);
+
+        if (!webAddress(args.first(), &options.startUrl, &error))
+            return fail(error);
+        if (!wholeNumber(pagesOption.names().constFirst(), parser.value(pagesOption), 1, INT_MAX, &options.pages, &error))
+            return fail(error);
+    }
     if (parser.isSet(minRecordsOption)
         && !wholeNumber(minRecordsOption.names().constFirst(), parser.value(minRecordsOption), 0, INT_MAX,
                         &options.minRecords, &error))
@@ -228,5 +377,7 @@ int main(int argc, char *argv[])
         options.maxTime = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
     }
     options.caCertificates = parser.values(caCertOption);
+    if (watch)
+        return watchCommand(options);
     return check ? checkCommand(options) : searchCommand(options);
 }

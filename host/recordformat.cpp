@@ -60,6 +60,36 @@ QStringList fieldTexts(const SearchItem &item, const QUrl &page)
             addressOf(item, page)};
 }
 
+// A record to print: its fields, what its url is resolved against, and for watch, why it
+// is reported.
+struct Row
+{
+    const SearchItem *item;
+    const QUrl *page;
+    const RecordChange *change; // null outside watch
+};
+
+QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page)
+{
+    QList<Row> rows;
+    rows.reserve(items.size());
+    for (const SearchItem &item : items)
+        rows.append(Row{&item, &page, nullptr});
+    return rows;
+}
+
+QList<Row> rowsOf(const QList<ReportedRecord> &records)
+{
+    QList<Row> rows;
+    rows.reserve(records.size());
+    for (const ReportedRecord &record : records)
+        rows.append(Row{&record.item, &record.page, &record.change});
+    return rows;
+}
+
+// What watch adds, after the record's own fields.
+constexpr const char *ChangeNames[] = {"change", "previousPrice", "search"};
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
@@ -82,8 +112,9 @@ QString addressOf(const SearchItem &item, const QUrl &page)
     return address.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
 }
 
-void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
-                const std::function<bool(const QString &line)> &write)
+namespace {
+
+void writeRows(const QList<Row> &rows, bool changes, int width, const std::function<bool(const QString &line)> &write)
 {
     struct Column
     {
@@ -97,11 +128,18 @@ void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
         {QStringLiteral("Price"), true, false},   {QStringLiteral("Location"), false, true},
         {QStringLiteral("Title"), false, true},   {QStringLiteral("Address"), false, true},
     };
+    constexpr int ChangeColumn = 3;
+    if (changes)
+        columns.insert(ChangeColumn, Column{QStringLiteral("Change"), true, false});
     // A row's cells as shown: controls made visible, no wider than the cap.
-    const auto cellsOf = [&items, &page](int i) {
-        const SearchItem &item = items.at(i);
+    const auto cellsOf = [&rows, changes](int i) {
+        const SearchItem &item = *rows.at(i).item;
         QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
-                             item.location, item.title, addressOf(item, page)};
+                             item.location, item.title, addressOf(item, *rows.at(i).page)};
+        if (changes) {
+            const RecordChange &change = *rows.at(i).change;
+            cells.insert(ChangeColumn, change.previousPrice > 0 ? QString::number(change.previousPrice) : change.change);
+        }
         for (QString &cell : cells)
             cell = SafeText::fitted(SafeText::visible(cell), MaxCellWidth);
         return cells;
@@ -112,7 +150,7 @@ void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
     const QString gap = QStringLiteral("  ");
     for (Column &column : columns)
         column.width = SafeText::cells(column.title);
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         const QStringList cells = cellsOf(i);
         for (int c = 0; c < columns.size(); ++c)
             columns[c].width = qMax(columns[c].width, SafeText::cells(cells.at(c)));
@@ -154,10 +192,24 @@ void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
     }
     if (!write(line(headings)) || !write(line(rules)))
         return;
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         if (!write(line(cellsOf(i))))
             return;
     }
+}
+
+} // namespace
+
+void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
+                const std::function<bool(const QString &line)> &write)
+{
+    writeRows(rowsOf(items, page), false, width, write);
+}
+
+void writeReportTable(const QList<ReportedRecord> &records, int width,
+                      const std::function<bool(const QString &line)> &write)
+{
+    writeRows(rowsOf(records), true, width, write);
 }
 
 QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
@@ -172,48 +224,95 @@ QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)
 
 namespace {
 
-QJsonObject jsonObject(const SearchItem &item, const QUrl &page)
+QJsonObject jsonObject(const Row &row)
 {
-    const QStringList texts = fieldTexts(item, page);
+    const QStringList texts = fieldTexts(*row.item, *row.page);
     QJsonObject object;
     for (int f = 0; f < texts.size(); ++f)
         object.insert(QLatin1String(FieldNames[f]), texts.at(f));
-    object.insert(QStringLiteral("price"), item.price);
-    object.insert(QStringLiteral("kind"), item.kind);
+    object.insert(QStringLiteral("price"), row.item->price);
+    object.insert(QStringLiteral("kind"), row.item->kind);
+    if (row.change) {
+        object.insert(QLatin1String(ChangeNames[0]), row.change->change);
+        object.insert(QLatin1String(ChangeNames[1]),
+                      row.change->previousPrice > 0 ? QJsonValue(row.change->previousPrice) : QJsonValue());
+        object.insert(QLatin1String(ChangeNames[2]), row.change->search);
+    }
     return object;
 }
 
-} // namespace
-
-QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page)
+QByteArray json(const QList<Row> &rows)
 {
     QJsonArray array;
-    for (const SearchItem &item : items)
-        array.append(jsonObject(item, page));
+    for (const Row &row : rows)
+        array.append(jsonObject(row));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
+QByteArray jsonLines(const QList<Row> &rows)
 {
     QByteArray lines;
-    for (const SearchItem &item : items)
-        lines += QJsonDocument(jsonObject(item, page)).toJson(QJsonDocument::Compact) + '\n';
+    for (const Row &row : rows)
+        lines += QJsonDocument(jsonObject(row)).toJson(QJsonDocument::Compact) + '\n';
     return lines;
 }
 
-QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
+QString csv(const QList<Row> &rows, bool changes, bool forTerminal)
 {
     const QString lineEnd = QStringLiteral("\r\n");
-    QString csv = fieldNames().join(QLatin1Char(',')) + lineEnd;
-    for (const SearchItem &item : items) {
-        QStringList fields = fieldTexts(item, page);
+    QStringList names = fieldNames();
+    if (changes) {
+        for (const char *name : ChangeNames)
+            names << QLatin1String(name);
+    }
+    QString text = names.join(QLatin1Char(',')) + lineEnd;
+    for (const Row &row : rows) {
+        QStringList fields = fieldTexts(*row.item, *row.page);
         for (int f = 0; f < fields.size(); ++f) {
             // The time stamps and numbers are this program's; the rest came from the page.
             if (!isOwnField(FieldNames[f]))
                 fields[f] = SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f));
             fields[f] = csvField(fields.at(f));
         }
-        csv += fields.join(QLatin1Char(',')) + lineEnd;
+        if (changes) {
+            // The search's address is the user's; change and previousPrice are this program's.
+            fields << row.change->change
+                   << (row.change->previousPrice > 0 ? QString::number(row.change->previousPrice) : QString())
+                   << csvField(SafeText::spreadsheetCell(row.change->search));
+        }
+        text += fields.join(QLatin1Char(',')) + lineEnd;
     }
-    return csv;
+    return text;
+}
+
+} // namespace
+
+QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page)
+{
+    return json(rowsOf(items, page));
+}
+
+QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
+{
+    return jsonLines(rowsOf(items, page));
+}
+
+QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
+{
+    return csv(rowsOf(items, page), false, forTerminal);
+}
+
+QByteArray formatReportJson(const QList<ReportedRecord> &records)
+{
+    return json(rowsOf(records));
+}
+
+QByteArray formatReportJsonLines(const QList<ReportedRecord> &records)
+{
+    return jsonLines(rowsOf(records));
+}
+
+QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal)
+{
+    return csv(rowsOf(records), true, forTerminal);
 }

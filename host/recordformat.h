@@ -44,4 +44,30 @@ QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page);
 // forTerminal also shows them with SafeText::visible().
 QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal = false);
 
+// What watch tells of a record besides its fields: why it is reported, and in which search.
+struct RecordChange
+{
+    QString change;        // "new" or "cheaper"
+    int previousPrice = 0; // "cheaper": the last price above 0 seen before; 0 for none
+    QString search;        // the watched search's address
+};
+
+// A record as watch reports it, with the address of the search that found it, which its
+// url is resolved against.
+struct ReportedRecord
+{
+    SearchItem item;
+    QUrl page;
+    RecordChange change;
+};
+
+// The same formats, each record with three more fields: change, previousPrice (a number,
+// or null) and search; CSV puts them after the others, the table shows a Change column
+// ("new", or the price seen before).
+void writeReportTable(const QList<ReportedRecord> &records, int width,
+                      const std::function<bool(const QString &line)> &write);
+QByteArray formatReportJson(const QList<ReportedRecord> &records);
+QByteArray formatReportJsonLines(const QList<ReportedRecord> &records);
+QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal = false);
+
 #endif // RECORDFORMAT_H

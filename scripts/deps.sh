@@ -12,6 +12,7 @@ packages=(
     dpkg-dev file                                # cpack -G DEB reads dependencies with them
     qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5gui5 libqt5test5
     zlib1g-dev                                   # the fetcher decompresses pages itself
+    libqt5sql5-sqlite libqt6sql6-sqlite          # the state of searchagent watch
     qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
     openssl ca-certificates
     clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets

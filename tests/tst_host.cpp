@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The command-line host: what it prints for an agent and how it turns away what is not one.
 
+#include "childprocess.h"
 #include "httpsserver.h"
 #include "faultroutes.h"
 #include "marketpages.h"
@@ -17,37 +18,6 @@
 #include <csignal>
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// Waits (in the event loop, so that the marketplace in this process can answer the host)
-// for a started process to end, and collects what it wrote after what run says already.
-Run finish(QProcess &process, QSignalSpy &finished, Run run)
-{
-    if (!finished.wait(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err += QStringLiteral("%1 did not finish").arg(process.program());
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err += QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-Run runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-    process.start(program, arguments);
-    return finish(process, finished, Run());
-}
 
 Run runHost(const QStringList &arguments)
 {

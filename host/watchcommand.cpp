@@ -1,0 +1,236 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watchcommand.h"
+
+#include "agentloader.h"
+#include "agentsearch.h"
+#include "interruption.h"
+#include "options.h"
+#include "output.h"
+#include "recordformat.h"
+#include "safetext.h"
+#include "watchstate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+struct Ran
+{
+    WatchedSearch search;
+    QString key;
+    SearchResult result;
+    // At least one page came whole: a search whose first page failed has not run yet.
+    bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
+};
+
+// Writes the reports in the chosen format; nothing at all when there are none, so that
+// cron mails only news.
+int printReports(const QList<ReportedRecord> &reports, const QString &format)
+{
+    if (reports.isEmpty())
+        return Success;
+    if (format == QLatin1String("json"))
+        return print(formatReportJson(reports), Success);
+    if (format == QLatin1String("jsonl"))
+        return print(formatReportJsonLines(reports), Success);
+    if (format == QLatin1String("csv"))
+        return print(formatReportCsv(reports, isatty(STDOUT_FILENO)).toUtf8(), Success);
+    int cheaper = 0;
+    for (const ReportedRecord &report : reports)
+        cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
+    ResultWriter writer;
+    writeReportTable(reports, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); });
+    writer.write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+    QString reason;
+    const WriteResult result = writer.finish(&reason);
+    return written(result, reason, Success);
+}
+
+QString adsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(count);
+}
+
+} // namespace
+
+QString watchKey(const QUrl &url)
+{
+    QUrl key = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+    const int defaultPort = key.scheme() == QLatin1String("https") ? 443 : 80;
+    if (key.port() == defaultPort)
+        key.setPort(-1);
+    return key.toString(QUrl::FullyEncoded);
+}
+
+int watchCommand(const Options &options)
+{
+    WatchState state;
+    QString error;
+    if (!state.open(options.stateFile, options.defaultStateFile, &error))
+        return fail(error);
+
+    // Watches until the output is written and the state updated: a second signal always
+    // ends the program at once, and the first keeps what is done.
+    Interruption interruption;
+    AgentLoader loader(options.pluginFile);
+    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
+    if (!agent)
+        return UsageError;
+    QList<Ran> ran;
+    for (const WatchedSearch &search : options.searches) {
+        ran << Ran{search, watchKey(search.url), searchWith(*agent, search.url, search.pages, options.quiet)};
+        if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
+            break;
+    }
+
+    // The searches ran without the state; comparing, printing and remembering is one
+    // transaction, which another run on the state waits for.
+    const auto waiting = [&] {
+        if (!options.quiet)
+            say(QStringLiteral("%1 is being updated by another %2; waiting for it").arg(state.fileName(), programName()));
+    };
+    switch (state.begin(waiting, &error)) {
+    case WatchState::Begin::Begun:
+        break;
+    case WatchState::Begin::InUse:
+        say(QStringLiteral("%1 is in use by another %2").arg(state.fileName(), programName()));
+        return StateInUse;
+    case WatchState::Begin::Failed:
+        return fail(error);
+    }
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<ReportedRecord> reports;
+    QSet<QString> reported;
+    QStringList firstRuns;
+    bool stateFailed = false;
+    for (const Ran &run : qAsConst(ran)) {
+        const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
+        QSet<QString> met;
+        for (const SearchItem &item : run.result.items) {
+            // An ad is known by its id; by its address when it has none.
+            const QString key = item.id.isEmpty() ? addressOf(item, run.search.url) : item.id;
+            if (key.isEmpty())
+                continue;
+            const WatchState::Seen seen = state.seen(key);
+            if (!reported.contains(key)) {
+                RecordChange change{QString(), 0, run.key};
+                if (!seen.known && !silent)
+                    change.change = QStringLiteral("new");
+                else if (seen.known && item.price > 0 && seen.lastPrice > 0 && item.price < seen.lastPrice)
+                    change = RecordChange{QStringLiteral("cheaper"), seen.lastPrice, run.key};
+                if (!change.change.isEmpty()) {
+                    reports << ReportedRecord{item, run.search.url, change};
+                    reported.insert(key);
+                }
+            }
+            stateFailed |= !state.meet(key, item.price, run.key, now);
+            met.insert(key);
+        }
+        stateFailed |= !state.recordRun(run.key, now, run.pageWhole(), run.result.failure);
+        if (silent && run.pageWhole())
+            firstRuns << QStringLiteral("first run of %1: remembered %2; later runs report what is new")
+                             .arg(run.key, adsText(int(met.size())));
+    }
+    const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
+    bool allWhole = !interrupted && ran.size() == options.searches.size();
+    for (const Ran &run : qAsConst(ran))
+        allWhole &= run.result.failure.isEmpty();
+    if (allWhole && options.forgetAfter.count() > 0)
+        stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
+    if (stateFailed) {
+        state.rollback();
+        return fail(QStringLiteral("%1: %2").arg(state.fileName(), state.lastError()));
+    }
+
+    // Remembered only once written: after a failed write the next run reports them again.
+    const int status = printReports(reports, options.format);
+    if (status != Success) {
+        state.rollback();
+        return status;
+    }
+    if (!state.commit(&error)) {
+        say(error + QStringLiteral("; what was printed will be reported again"));
+        return SearchFailed;
+    }
+
+    if (!options.quiet) {
+        for (const QString &line : qAsConst(firstRuns))
+            say(line);
+    }
+    bool failed = false;
+    for (const Ran &run : qAsConst(ran)) {
+        // The interrupted search's failure is the interruption, said below.
+        if (run.result.failure.isEmpty() || (interrupted && run.result.failure.startsWith(QLatin1String("Download interrupted"))))
+            continue;
+        say(QStringLiteral("%1: the search came back short: %2").arg(run.key, run.result.failure));
+        failed = true;
+    }
+    const int signal = Interruption::signalReceived();
+    if (signal != 0) {
+        say(QStringLiteral("interrupted by %1; reported what the pages that came whole brought, and ran no further search")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT")));
+        return 128 + signal;
+    }
+    if (interruption.timeLimitReached()) {
+        say(QStringLiteral("stopped by --max-time %1 (seconds); reported what the pages that came whole brought, "
+                           "and ran no further search")
+                .arg(options.maxTimeText));
+        return SearchFailed;
+    }
+    return failed ? SearchFailed : Success;
+}
+
+int watchStatusCommand(const Options &options)
+{
+    WatchState state;
+    QString error;
+    bool missing = false;
+    if (!state.openToRead(options.stateFile, &missing, &error))
+        return fail(error);
+    QList<WatchState::SearchStatus> searches;
+    if (missing) {
+        say(QStringLiteral("%1: no such state; no watch has run with it").arg(options.stateFile));
+    } else {
+        searches = state.searches(&error);
+        if (!error.isEmpty())
+            return fail(error);
+    }
+    const auto time = [](const QDateTime &when) {
+        return when.isValid() ? when.toLocalTime().toOffsetFromUtc(when.toLocalTime().offsetFromUtc()).toString(Qt::ISODate)
+                              : QString();
+    };
+    if (options.format == QLatin1String("json")) {
+        QJsonArray array;
+        for (const WatchState::SearchStatus &search : qAsConst(searches)) {
+            array.append(QJsonObject{
+                {QStringLiteral("address"), search.address},
+                {QStringLiteral("lastRun"), search.lastRun.isValid() ? QJsonValue(time(search.lastRun)) : QJsonValue()},
+                {QStringLiteral("ads"), search.ads},
+                {QStringLiteral("lastFailure"), search.lastFailure.isNull() ? QJsonValue() : QJsonValue(search.lastFailure)},
+            });
+        }
+        return print(QJsonDocument(array).toJson(QJsonDocument::Indented), Success);
+    }
+    if (missing)
+        return Success;
+    QString text;
+    for (const WatchState::SearchStatus &search : qAsConst(searches)) {
+        text += SafeText::visible(search.address) + QLatin1Char('\n');
+        text += QStringLiteral("  last run:     %1\n").arg(time(search.lastRun));
+        text += QStringLiteral("  remembered:   %1\n").arg(adsText(search.ads));
+        if (!search.lastFailure.isNull())
+            text += QStringLiteral("  last failure: %1\n").arg(SafeText::visible(search.lastFailure));
+    }
+    if (searches.isEmpty())
+        text = QStringLiteral("no searches watched yet\n");
+    return print(text.toUtf8(), Success);
+}

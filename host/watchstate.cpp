@@ -1,0 +1,373 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watchstate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Marks the file as this program's ("ZBWA"), and the layout of its tables.
+constexpr qint64 ApplicationId = 0x5a425741;
+constexpr int SchemaVersion = 1;
+constexpr int DefaultWaitSeconds = 60;
+// SQLite's result codes for a database another connection holds.
+const QString SqliteBusy = QStringLiteral("5");
+const QString SqliteLocked = QStringLiteral("6");
+
+QString describe(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.isEmpty() ? QStringLiteral("unknown SQLite error") : text;
+}
+
+// How long a run waits for another to finish with the state; SEARCHAGENT_WATCH_WAIT
+// (seconds) changes it.
+int waitMilliseconds()
+{
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("SEARCHAGENT_WATCH_WAIT").toDouble(&ok);
+    return ok && seconds >= 0 && seconds <= 3600 ? int(seconds * 1000) : DefaultWaitSeconds * 1000;
+}
+
+// Makes every missing folder of path with mode 0700: the state tells what its user looks for.
+bool makeFolders(const QString &path, QString *error)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString sofar;
+    for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        sofar += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(sofar);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+            *error = QStringLiteral("%1: cannot make the folder: %2").arg(sofar, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> count{0};
+    return QStringLiteral("searchagent-watch-%1").arg(++count);
+}
+
+} // namespace
+
+QString WatchState::defaultFile()
+{
+    // The base directory specification: a relative XDG_STATE_HOME is to be ignored.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/searchagent/watch.sqlite");
+}
+
+WatchState::WatchState()
+    : connection(nextConnectionName())
+{
+}
+
+WatchState::~WatchState()
+{
+    if (db.isValid()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
+
+bool WatchState::connect(bool readOnly, QString *error)
+{
+    if (db.isValid()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(file);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(waitMilliseconds());
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        *error = QStringLiteral("%1: cannot open the state: %2").arg(file, describe(db.lastError()));
+        return false;
+    }
+    return true;
+}
+
+// Reads, without writing a byte, whether the file is a state this program can use.
+bool WatchState::inspect(bool *missing, QString *error)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        *error = QStringLiteral("Qt's SQLite driver (QSQLITE) is not installed: install libqt%1sql%1-sqlite")
+                     .arg(QT_VERSION_MAJOR);
+        return false;
+    }
+    const QFileInfo info(file);
+    *missing = !info.exists();
+    if (*missing)
+        return true;
+    if (!info.isFile()) {
+        *error = QStringLiteral("%1: not a file").arg(file);
+        return false;
+    }
+    if (!connect(true, error))
+        return false;
+    QSqlQuery query(db);
+    qint64 values[3] = {0, 0, 0};
+    const char *const statements[3] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
+    for (int i = 0; i < 3; ++i) {
+        if (!query.exec(QString::fromLatin1(statements[i])) || !query.next()) {
+            *error = QStringLiteral("%1: not a state of %2 watch (%3); it is left as it is")
+                         .arg(file, QStringLiteral(SEARCHAGENT_NAME), describe(query.lastError()));
+            return false;
+        }
+        values[i] = query.value(0).toLongLong();
+    }
+    query.finish();
+    const qint64 application = values[0];
+    const qint64 version = values[1];
+    const qint64 tables = values[2];
+    if (application == ApplicationId && version > SchemaVersion) {
+        *error = QStringLiteral("%1: a state of a newer %2 (version %3; this one reads up to %4); it is left as it is")
+                     .arg(file, QStringLiteral(SEARCHAGENT_NAME))
+                     .arg(version)
+                     .arg(SchemaVersion);
+        return false;
+    }
+    const bool empty = application == 0 && version == 0 && tables == 0;
+    if (application != ApplicationId && !empty) {
+        *error = QStringLiteral("%1: an SQLite database, but not a state of %2 watch; it is left as it is")
+                     .arg(file, QStringLiteral(SEARCHAGENT_NAME));
+        return false;
+    }
+    return true;
+}
+
+bool WatchState::open(const QString &name, bool createFolder, QString *error)
+{
+    file = name;
+    bool missing = false;
+    if (!inspect(&missing, error))
+        return false;
+    if (missing) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (createFolder && !makeFolders(folder, error))
+            return false;
+        if (!QFileInfo(folder).isDir()) {
+            *error = QStringLiteral("%1: its folder %2 does not exist").arg(file, folder);
+            return false;
+        }
+        // Only its user may read what the user watches.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            *error = QStringLiteral("%1: cannot make the state: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return connect(false, error);
+}
+
+bool WatchState::openToRead(const QString &name, bool *missing, QString *error)
+{
+    file = name;
+    if (!inspect(missing, error))
+        return false;
+    return *missing || db.isOpen();
+}
+
+bool WatchState::run(const QString &statement, QString *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+    return false;
+}
+
+bool WatchState::ensureSchema(QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+        return false;
+    }
+    if (query.value(0).toInt() == SchemaVersion)
+        return true;
+    // A new state, made in the first run's own transaction. Times are milliseconds since
+    // 1970 (UTC); a price of 0 stands for none.
+    return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
+                              "lastRun INTEGER, lastFailure TEXT)"),
+               error)
+           && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lastPrice INTEGER NOT NULL, "
+                                 "lastSeen INTEGER NOT NULL, search TEXT NOT NULL)"),
+                  error)
+           && run(QStringLiteral("CREATE INDEX adsBySearch ON ads (search)"), error)
+           && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
+           && run(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), error)
+           && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
+}
+
+WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QString *error)
+{
+    // First without waiting, so that the wait can be announced.
+    const auto tryBegin = [this](int waitMilliseconds, QSqlError *failure) {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds))
+            && query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        *failure = query.lastError();
+        return false;
+    };
+    const auto busy = [](const QSqlError &failure) {
+        return failure.nativeErrorCode() == SqliteBusy || failure.nativeErrorCode() == SqliteLocked;
+    };
+    QSqlError failure;
+    if (!tryBegin(0, &failure)) {
+        if (busy(failure)) {
+            waiting();
+            if (tryBegin(waitMilliseconds(), &failure))
+                failure = QSqlError();
+        }
+        if (failure.isValid()) {
+            if (busy(failure))
+                return Begin::InUse;
+            *error = QStringLiteral("%1: %2").arg(file, describe(failure));
+            return Begin::Failed;
+        }
+    }
+    if (!ensureSchema(error)) {
+        rollback();
+        return Begin::Failed;
+    }
+    return Begin::Begun;
+}
+
+bool WatchState::commit(QString *error)
+{
+    return run(QStringLiteral("COMMIT"), error);
+}
+
+void WatchState::rollback()
+{
+    QString ignored;
+    run(QStringLiteral("ROLLBACK"), &ignored);
+}
+
+bool WatchState::isFirstRun(const QString &search)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT firstRunDone FROM searches WHERE address = ?"));
+    query.addBindValue(search);
+    if (!query.exec()) {
+        errorText = describe(query.lastError());
+        return true;
+    }
+    return !query.next() || query.value(0).toInt() == 0;
+}
+
+WatchState::Seen WatchState::seen(const QString &key)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT lastPrice FROM ads WHERE key = ?"));
+    query.addBindValue(key);
+    Seen seen;
+    if (!query.exec()) {
+        errorText = describe(query.lastError());
+        return seen;
+    }
+    if (query.next()) {
+        seen.known = true;
+        seen.lastPrice = query.value(0).toInt();
+    }
+    return seen;
+}
+
+bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO ads (key, lastPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE SET "
+        "lastPrice = CASE WHEN excluded.lastPrice > 0 THEN excluded.lastPrice ELSE lastPrice END, "
+        "lastSeen = excluded.lastSeen, search = excluded.search"));
+    query.addBindValue(key);
+    query.addBindValue(qMax(0, price));
+    query.addBindValue(now.toMSecsSinceEpoch());
+    query.addBindValue(search);
+    if (query.exec())
+        return true;
+    errorText = describe(query.lastError());
+    return false;
+}
+
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool pageWhole, const QString &failure)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
+        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure"));
+    query.addBindValue(search);
+    query.addBindValue(pageWhole ? 1 : 0);
+    query.addBindValue(now.toMSecsSinceEpoch());
+    query.addBindValue(failure.isEmpty() ? QVariant() : QVariant(failure));
+    if (query.exec())
+        return true;
+    errorText = describe(query.lastError());
+    return false;
+}
+
+bool WatchState::forget(const QDateTime &before)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
+    query.addBindValue(before.toMSecsSinceEpoch());
+    if (query.exec())
+        return true;
+    errorText = describe(query.lastError());
+    return false;
+}
+
+QList<WatchState::SearchStatus> WatchState::searches(QString *error)
+{
+    QList<SearchStatus> list;
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'searches'")) || !tables.next()) {
+        *error = QStringLiteral("%1: %2").arg(file, describe(tables.lastError()));
+        return list;
+    }
+    if (tables.value(0).toInt() == 0)
+        return list; // made, but no run has finished with it
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, "
+                                   "(SELECT count(*) FROM ads WHERE ads.search = searches.address) "
+                                   "FROM searches ORDER BY address"))) {
+        *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+        return list;
+    }
+    while (query.next()) {
+        SearchStatus status;
+        status.address = query.value(0).toString();
+        if (!query.value(1).isNull())
+            status.lastRun = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong());
+        status.lastFailure = query.value(2).isNull() ? QString() : query.value(2).toString();
+        status.ads = query.value(3).toInt();
+        list << status;
+    }
+    return list;
+}

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef CHILDPROCESS_H
+#define CHILDPROCESS_H
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+
+// What a program run as a child process did.
+struct Run
+{
+    int status = -1; // its exit status; -1 when it crashed, was killed or never ended
+    QString out;
+    QString err;
+};
+
+// Waits (in the event loop, so that a server in this process can answer the program) for
+// a started process to end, at most a minute, and collects what it wrote after what run
+// holds already.
+Run finish(QProcess &process, QSignalSpy &finished, Run run);
+
+// Runs program with arguments to its end, as finish() waits for it.
+Run runProgram(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+#endif // CHILDPROCESS_H

@@ -1,0 +1,534 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// searchagent watch, run as a child process against a marketplace whose ads the test
+// changes between runs: what it reports, and that it never loses or repeats an ad.
+
+#include "childprocess.h"
+#include "httpsserver.h"
+#include "marketpages.h"
+#include "testcertificates.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+QStringList idsOf(const QList<QJsonObject> &records)
+{
+    QStringList ids;
+    for (const QJsonObject &record : records)
+        ids << record.value("id").toString();
+    return ids;
+}
+
+QList<QJsonObject> recordsOf(const QString &jsonLines)
+{
+    QList<QJsonObject> records;
+    for (const QString &line : jsonLines.split('\n', Qt::SkipEmptyParts))
+        records << QJsonDocument::fromJson(line.toUtf8()).object();
+    return records;
+}
+
+QByteArray contentOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+MarketAd withPrice(MarketAd ad, int euros)
+{
+    ad.price = euros;
+    ad.priceText = QString::number(euros);
+    return ad;
+}
+
+} // namespace
+
+class TestWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstRun_data();
+    void firstRun();
+    void newAndCheaper();
+    void forgottenAdIsNewAgain_data();
+    void forgottenAdIsNewAgain();
+    void sharedAdReportedOnce();
+    void failedWriteIsReportedAgain();
+    void killedAtAnyMoment_data();
+    void killedAtAnyMoment();
+    void runsAtOnce();
+    void stateInUse();
+    void refusedState_data();
+    void refusedState();
+    void failingSearchAmongThree();
+    void status();
+    void stateFileModes();
+
+private:
+    // The search NAME: one results page with these ads, at /w/NAME.
+    void setAds(const QString &name, const QList<MarketAd> &ads);
+    QString url(const QString &name) const { return server.url(QStringLiteral("/w/") + name).toString(); }
+    QStringList watchArguments(const QStringList &names, const QStringList &options) const;
+    Run watch(const QStringList &names, const QStringList &options = {}) const;
+    QProcessEnvironment environment() const;
+
+    LocalHttpsServer server;
+    QHash<QString, QByteArray> pages;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString state;
+};
+
+void TestWatch::initTestCase()
+{
+    qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    qRegisterMetaType<HttpRequest>("HttpRequest");
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    server.route("/w/broken", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page("<html>broken</html>");
+        response.status = 500;
+        return response;
+    });
+    QVERIFY(server.start());
+}
+
+void TestWatch::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    state = dir->filePath("watch.sqlite");
+}
+
+void TestWatch::setAds(const QString &name, const QList<MarketAd> &ads)
+{
+    const QByteArray path = QByteArray("/w/") + name.toUtf8();
+    if (!pages.contains(name)) {
+        server.route(path, [this, name](const HttpRequest &) {
+            return HttpResponse::page(pages.value(name), "text/html; charset=utf-8");
+        });
+    }
+    pages.insert(name, resultsPage(ads, 1, 1, QString()));
+}
+
+QStringList TestWatch::watchArguments(const QStringList &names, const QStringList &options) const
+{
+    QStringList arguments{"watch", "--plugin", ZETTELBORD_PLUGIN, "--state", state, "--ca-cert",
+                          TestCertificates::caFile(), "--format", "jsonl"};
+    for (const QString &name : names)
+        arguments << url(name);
+    return arguments + options;
+}
+
+QProcessEnvironment TestWatch::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_STATE_HOME", dir->filePath("xdg"));
+    return environment;
+}
+
+Run TestWatch::watch(const QStringList &names, const QStringList &options) const
+{
+    return runProgram(QStringLiteral(SEARCHAGENT_EXE), watchArguments(names, options), environment());
+}
+
+void TestWatch::firstRun_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("silent") << QStringList() << 0 << "first run of %1: remembered 25 ads; later runs report what is new";
+    QTest::newRow("--report-first") << QStringList{"--report-first"} << 25 << "";
+    QTest::newRow("silent and quiet") << QStringList{"-q"} << 0 << "";
+}
+
+void TestWatch::firstRun()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, reported);
+    QFETCH(QString, said);
+    setAds("first", generateAds(101, 25));
+    const Run run = watch({"first"}, options);
+    QCOMPARE(run.status, 0);
+    const QList<QJsonObject> records = recordsOf(run.out);
+    QCOMPARE(records.size(), reported);
+    for (const QJsonObject &record : records) {
+        QCOMPARE(record.value("change").toString(), QStringLiteral("new"));
+        QVERIFY(record.value("previousPrice").isNull());
+        QCOMPARE(record.value("search").toString(), url("first"));
+    }
+    if (said.isEmpty())
+        QVERIFY2(!run.err.contains("first run"), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(said.arg(url("first"))), qPrintable(run.err));
+    // The next run has nothing to tell, and prints nothing at all.
+    const Run again = watch({"first"});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.out, QString());
+}
+
+void TestWatch::newAndCheaper()
+{
+    QList<MarketAd> ads = generateAds(102, 6);
+    ads[0] = withPrice(ads[0], 500);
+    ads[1] = withPrice(ads[1], 300);
+    ads[2] = withPrice(ads[2], 0); // VB
+    setAds("changes", ads);
+    QCOMPARE(watch({"changes"}).status, 0);
+
+    QList<MarketAd> changed = ads;
+    changed[0] = withPrice(ads[0], 450); // cheaper
+    changed[1] = withPrice(ads[1], 350); // dearer: not reported
+    changed[2] = withPrice(ads[2], 100); // a price where there was none: not cheaper
+    changed.removeAt(5);                 // gone
+    const QList<MarketAd> fresh = generateAds(103, 2);
+    changed += fresh;
+    setAds("changes", changed);
+    const Run second = watch({"changes"});
+    QCOMPARE(second.status, 0);
+    const QList<QJsonObject> records = recordsOf(second.out);
+    QCOMPARE(idsOf(records), QStringList({ads[0].id, fresh[0].id, fresh[1].id}));
+    QCOMPARE(records[0].value("change").toString(), QStringLiteral("cheaper"));
+    QCOMPARE(records[0].value("previousPrice").toInt(), 500);
+    QCOMPARE(records[0].value("price").toInt(), 450);
+    QCOMPARE(records[1].value("change").toString(), QStringLiteral("new"));
+
+    // Cheaper again is told against the last price seen, 450; a rise in between does not count.
+    changed[0] = withPrice(ads[0], 480);
+    setAds("changes", changed);
+    QCOMPARE(watch({"changes"}).out, QString());
+    changed[0] = withPrice(ads[0], 460);
+    setAds("changes", changed);
+    const QList<QJsonObject> third = recordsOf(watch({"changes"}).out);
+    QCOMPARE(idsOf(third), QStringList{ads[0].id});
+    QCOMPARE(third[0].value("previousPrice").toInt(), 480);
+
+    // The table and CSV show the change too.
+    changed[0] = withPrice(ads[0], 400);
+    setAds("changes", changed);
+    const Run table = watch({"changes"}, {"--format", "table"});
+    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral("Price +Change"))), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral(" 400 +460 "))), qPrintable(table.out));
+    changed[0] = withPrice(ads[0], 300);
+    setAds("changes", changed);
+    const QStringList csv = watch({"changes"}, {"--format", "csv"}).out.split("\r\n");
+    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search"), qPrintable(csv.first()));
+    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes")), qPrintable(csv.at(1)));
+}
+
+void TestWatch::forgottenAdIsNewAgain_data()
+{
+    QTest::addColumn<QString>("forgetAfter"); // days, for the run the ad is gone from
+    QTest::addColumn<bool>("withBroken");     // that run also has a search that fails
+    QTest::addColumn<bool>("newAgain");
+    // A thousandth of a second: passed by the time the next run has started.
+    QTest::newRow("forgotten") << "0.00000001" << false << true;
+    QTest::newRow("remembered") << "60" << false << false;
+    // A run whose searches did not all come whole may not have met what is still there.
+    QTest::newRow("not forgotten by a run that failed") << "0.00000001" << true << false;
+}
+
+void TestWatch::forgottenAdIsNewAgain()
+{
+    QFETCH(QString, forgetAfter);
+    QFETCH(bool, withBroken);
+    QFETCH(bool, newAgain);
+    const QList<MarketAd> ads = generateAds(104, 5);
+    setAds("forget", ads);
+    QCOMPARE(watch({"forget"}).status, 0);
+    setAds("forget", ads.mid(1));
+    const Run gone = watch(withBroken ? QStringList{"forget", "broken"} : QStringList{"forget"}, {"--forget-after", forgetAfter});
+    QCOMPARE(gone.status, withBroken ? 1 : 0);
+    QCOMPARE(gone.out, QString());
+    setAds("forget", ads);
+    const Run back = watch({"forget"}, {"--forget-after", forgetAfter});
+    QCOMPARE(idsOf(recordsOf(back.out)), newAgain ? QStringList{ads[0].id} : QStringList());
+}
+
+void TestWatch::sharedAdReportedOnce()
+{
+    const QList<MarketAd> shared = generateAds(105, 3);
+    const QList<MarketAd> own = generateAds(106, 2);
+    setAds("left", shared);
+    setAds("right", own);
+    // The right search's silent first run remembers nothing of the left's ads yet.
+    QCOMPARE(watch({"left", "right"}).status, 0);
+    const QList<MarketAd> fresh = generateAds(107, 2);
+    setAds("left", shared + fresh);
+    setAds("right", own + fresh + shared);
+    const QList<QJsonObject> records = recordsOf(watch({"left", "right"}).out);
+    QCOMPARE(idsOf(records), QStringList({fresh[0].id, fresh[1].id}));
+    for (const QJsonObject &record : records)
+        QCOMPARE(record.value("search").toString(), url("left"));
+
+    // A new search's silent first run remembers for all: the others do not report its ads.
+    const QList<MarketAd> later = generateAds(108, 2);
+    setAds("third", later);
+    setAds("left", shared + fresh + later);
+    QCOMPARE(watch({"third", "left"}).out, QString());
+}
+
+void TestWatch::failedWriteIsReportedAgain()
+{
+    const QList<MarketAd> ads = generateAds(109, 4);
+    setAds("write", ads.mid(0, 1));
+    QCOMPARE(watch({"write"}).status, 0);
+    setAds("write", ads);
+    const QByteArray before = contentOf(state);
+
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setStandardOutputFile("/dev/full");
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    process.start(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"write"}, {}));
+    const Run full = finish(process, finished, Run());
+    QCOMPARE(full.status, 1);
+    QVERIFY2(full.err.contains("cannot write the results"), qPrintable(full.err));
+    QCOMPARE(contentOf(state), before);
+
+    const Run next = watch({"write"});
+    QCOMPARE(next.status, 0);
+    QCOMPARE(idsOf(recordsOf(next.out)), QStringList({ads[1].id, ads[2].id, ads[3].id}));
+}
+
+void TestWatch::killedAtAnyMoment_data()
+{
+    QTest::addColumn<int>("moment");
+    // While searching: after the first, second or third search's request.
+    QTest::newRow("during the first search") << 1;
+    QTest::newRow("during the second search") << 2;
+    QTest::newRow("during the third search") << 3;
+    // While printing: the output is a pipe that is not read yet.
+    QTest::newRow("while printing") << 4;
+    // After printing: the output has been read whole.
+    QTest::newRow("after printing") << 5;
+}
+
+// Every new ad is printed at least once, by the killed run or the next one; and what a run
+// that ended with 0 printed is never printed again.
+void TestWatch::killedAtAnyMoment()
+{
+    QFETCH(int, moment);
+    const QStringList names{"kill1", "kill2", "kill3"};
+    QStringList expected;
+    for (int i = 0; i < names.size(); ++i) {
+        setAds(names.at(i), generateAds(110 + quint32(i), 1));
+        // Enough new ads to fill a pipe: the run blocks while printing until it is read.
+        const QList<MarketAd> ads = generateAds(120 + quint32(i), 200);
+        for (const MarketAd &ad : ads)
+            expected << ad.id;
+    }
+    QCOMPARE(watch(names).status, 0);
+    for (int i = 0; i < names.size(); ++i)
+        setAds(names.at(i), generateAds(110 + quint32(i), 1) + generateAds(120 + quint32(i), 200));
+
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy requests(&server, &LocalHttpsServer::requestReceived);
+    process.start(QStringLiteral(SEARCHAGENT_EXE), watchArguments(names, {}));
+    QByteArray printed;
+    if (moment <= 3) {
+        QTRY_VERIFY_WITH_TIMEOUT(requests.count() >= moment || !finished.isEmpty(), 30000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(process.bytesAvailable() > 0 || !finished.isEmpty(), 30000);
+        if (moment == 5) {
+            // Read until the last line of the output is in.
+            QTRY_VERIFY_WITH_TIMEOUT((printed += process.readAllStandardOutput()).count('\n') >= expected.size()
+                                         || !finished.isEmpty(),
+                                     30000);
+        }
+    }
+    // (A process that has ended has no id: kill(0) would hit this test's own group.)
+    if (process.processId() > 0)
+        ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(!finished.isEmpty() || finished.wait(30000));
+    printed += process.readAllStandardOutput();
+    const bool endedWell = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // A line cut by the kill is not printed: its ad must come again.
+    const QStringList first = idsOf(recordsOf(QString::fromUtf8(printed.left(printed.lastIndexOf('\n') + 1))));
+
+    const Run next = watch(names);
+    QCOMPARE(next.status, 0);
+    const QStringList second = idsOf(recordsOf(next.out));
+    QSet<QString> all(first.begin(), first.end());
+    all.unite(QSet<QString>(second.begin(), second.end()));
+    QCOMPARE(all, QSet<QString>(expected.begin(), expected.end()));
+    if (endedWell)
+        QCOMPARE(second, QStringList());
+    // The state is whole: a third run has nothing to tell.
+    QCOMPARE(watch(names).out, QString());
+}
+
+void TestWatch::runsAtOnce()
+{
+    setAds("together", generateAds(130, 30));
+    QProcess one;
+    QProcess two;
+    QSignalSpy oneFinished(&one, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy twoFinished(&two, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    for (QProcess *process : {&one, &two}) {
+        process->setProcessEnvironment(environment());
+        process->start(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"together"}, {"--report-first"}));
+    }
+    const Run first = finish(one, oneFinished, Run());
+    const Run second = finish(two, twoFinished, Run());
+    QCOMPARE(first.status, 0);
+    QCOMPARE(second.status, 0);
+    const QStringList ids = idsOf(recordsOf(first.out)) + idsOf(recordsOf(second.out));
+    QCOMPARE(ids.size(), 30);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 30);
+}
+
+void TestWatch::stateInUse()
+{
+    setAds("busy", generateAds(131, 3));
+    QCOMPARE(watch({"busy"}).status, 0);
+    const QByteArray before = contentOf(state);
+    {
+        // Another run in the middle of updating the state.
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(state);
+        QVERIFY(holder.open());
+        QSqlQuery query(holder);
+        QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QProcessEnvironment waitBriefly = environment();
+        waitBriefly.insert("SEARCHAGENT_WATCH_WAIT", "0.5");
+        const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"busy"}, {}), waitBriefly);
+        QCOMPARE(run.status, 4);
+        QVERIFY2(run.err.contains(state + " is in use by another " SEARCHAGENT_NAME), qPrintable(run.err));
+        QVERIFY2(run.err.contains("waiting for it"), qPrintable(run.err));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QCOMPARE(contentOf(state), before);
+}
+
+void TestWatch::refusedState_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
+    QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 2";
+}
+
+void TestWatch::refusedState()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == QLatin1String("text")) {
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my shopping list\nmilk\n");
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+            db.setDatabaseName(state);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            if (kind == QLatin1String("foreign")) {
+                QVERIFY(query.exec(QStringLiteral("CREATE TABLE recipes (name TEXT)")));
+            } else {
+                setAds("newer", generateAds(132, 1));
+                db.close();
+                QCOMPARE(watch({"newer"}).status, 0);
+                QVERIFY(db.open());
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    }
+    setAds("refused", generateAds(133, 2));
+    const QByteArray before = contentOf(state);
+    for (const QStringList &arguments : {watchArguments({"refused"}, {}),
+                                         QStringList{"watch", "--status", "--state", state}}) {
+        const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(state + ": " + reason), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(contentOf(state), before);
+        QVERIFY(!QFile::exists(state + "-journal"));
+    }
+}
+
+void TestWatch::failingSearchAmongThree()
+{
+    setAds("good1", generateAds(140, 2));
+    setAds("good3", generateAds(141, 2));
+    const Run run = watch({"good1", "broken", "good3"}, {"--report-first"});
+    QCOMPARE(run.status, 1);
+    QStringList expected;
+    for (const MarketAd &ad : generateAds(140, 2) + generateAds(141, 2))
+        expected << ad.id;
+    QCOMPARE(idsOf(recordsOf(run.out)), expected);
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts).filter(url("broken"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": " + url("broken") + ": the search came back short: "),
+             qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains("500 Internal Server Error"), qPrintable(lines.first()));
+    // The broken search's first run is still to come; the others have had theirs.
+    setAds("good1", generateAds(140, 3));
+    QCOMPARE(recordsOf(watch({"good1", "good3"}).out).size(), 1);
+}
+
+void TestWatch::status()
+{
+    // No state: said, nothing made.
+    const Run none = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state}, environment());
+    QCOMPARE(none.status, 0);
+    QVERIFY2(none.err.contains(state + ": no such state"), qPrintable(none.err));
+    QVERIFY(!QFile::exists(state));
+
+    setAds("listed", generateAds(150, 4));
+    QCOMPARE(watch({"listed", "broken"}).status, 1);
+    const QByteArray before = contentOf(state);
+    const Run json =
+        runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"}, environment());
+    QCOMPARE(json.status, 0);
+    const QJsonArray searches = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    QCOMPARE(searches.size(), 2);
+    const QJsonObject broken = searches.at(0).toObject();
+    const QJsonObject listed = searches.at(1).toObject();
+    QCOMPARE(broken.value("address").toString(), url("broken"));
+    QVERIFY(broken.value("lastFailure").toString().contains("500"));
+    QCOMPARE(listed.value("ads").toInt(), 4);
+    QVERIFY(listed.value("lastFailure").isNull());
+    QVERIFY(QDateTime::fromString(listed.value("lastRun").toString(), Qt::ISODate).isValid());
+    const Run table = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state}, environment());
+    QVERIFY2(table.out.contains(url("listed") + "\n  last run:"), qPrintable(table.out));
+    QVERIFY2(table.out.contains("remembered:   4 ads"), qPrintable(table.out));
+    QCOMPARE(contentOf(state), before);
+}
+
+// The default state is the user's alone: folder 0700, file 0600.
+void TestWatch::stateFileModes()
+{
+    setAds("modes", generateAds(160, 1));
+    QStringList arguments = watchArguments({"modes"}, {});
+    arguments.removeAt(arguments.indexOf("--state") + 1);
+    arguments.removeAll("--state");
+    QCOMPARE(runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment()).status, 0);
+    const QString file = dir->filePath("xdg/searchagent/watch.sqlite");
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    QCOMPARE(::stat(QFile::encodeName(dir->filePath("xdg/searchagent")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0700));
+}
+
+QTEST_GUILESS_MAIN(TestWatch)
+#include "tst_watch.moc"
