@@ -136,12 +136,20 @@ pkg-config file, both of which name the folder of the Zettelbord agent.")
 
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_NAME ${ZB_DEB_SEARCHAGENT})
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_DEPENDS "${ZB_DEB_PLUGIN} (= ${PROJECT_VERSION})")
+# Qt loads its SQLite driver, which watch keeps its state with, as a plugin: no library
+# links it, so the dependency is named here.
+if(QT_VERSION_MAJOR STREQUAL "6")
+    set(zb_sqlite_driver libqt6sql6-sqlite)
+else()
+    set(zb_sqlite_driver libqt5sql5-sqlite)
+endif()
+set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_DEPENDS "${ZB_DEB_PLUGIN} (= ${PROJECT_VERSION}), ${zb_sqlite_driver}")
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_BREAKS "${zb_moved}")
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_REPLACES "${zb_moved}")
 set(CPACK_COMPONENT_SEARCHAGENT_DESCRIPTION "search the Zettelbord marketplace from the command line (Qt ${QT_VERSION_MAJOR})
 searchagent${ZB_QT_SUFFIX} loads the Zettelbord search agent as the Inseratix
 application does and searches from a terminal or a scheduled job: the ads
-found as a table, JSON, JSON Lines or CSV, and a check of whether the site's
+found as a table, JSON, JSON Lines or CSV, a watch that reports only what is
+new or cheaper since its last run, and a check of whether the site's
 markup has drifted away from what the agent reads.")
 include(CPack)

@@ -110,6 +110,13 @@ if [ -n "$shared" ]; then
     echo "test.sh: more than one package holds: $shared" >&2
     exit 1
 fi
+# watch keeps its state through Qt's SQLite driver, a plugin that no library links.
+for deb in "$packages"/searchagent_*.deb "$packages"/searchagent-qt6_*.deb; do
+    if ! dpkg-deb -f "$deb" Depends | grep -q 'libqt[56]sql[56]-sqlite'; then
+        echo "test.sh: $(basename "$deb") does not depend on Qt's SQLite driver" >&2
+        exit 1
+    fi
+done
 # The end user's package holds the plugin and its documents, nothing a developer needs.
 if dpkg-deb -c "$packages"/inseratix-zettelbord-qt5_*.deb | grep -q -e '/include/' -e '/cmake/' -e '/pkgconfig/'; then
     echo "test.sh: the plugin package holds development files" >&2
@@ -152,6 +159,11 @@ else
     searchagent-qt6 info -q >/dev/null
     searchagent info "$(pkg-config --variable=plugindir inseratix-searchagent)/libzettelbordde.so" >/dev/null
     man -w searchagent searchagent-qt6 >/dev/null
+    # watch finds Qt's SQLite driver where the packages put it.
+    watchState=$(mktemp -d)
+    searchagent watch --status --state "$watchState/none.sqlite" -q 2>/dev/null
+    searchagent-qt6 watch --status --state "$watchState/none.sqlite" -q 2>/dev/null
+    rm -rf "$watchState"
     cmake -DWORK="$build/packages-installed" -DPREFIX=/usr -DHOSTS="5;6" \
         -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
     # The plugin alone is what an end user installs: it stays usable without the others.
