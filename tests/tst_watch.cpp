@@ -43,6 +43,13 @@ QByteArray contentOf(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+HttpResponse brokenPage(const HttpRequest &)
+{
+    HttpResponse response = HttpResponse::page("<html>broken</html>");
+    response.status = 500;
+    return response;
+}
+
 MarketAd withPrice(MarketAd ad, int euros)
 {
     ad.price = euros;
@@ -96,11 +103,7 @@ void TestWatch::initTestCase()
     qRegisterMetaType<HttpRequest>("HttpRequest");
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
-    server.route("/w/broken", [](const HttpRequest &) {
-        HttpResponse response = HttpResponse::page("<html>broken</html>");
-        response.status = 500;
-        return response;
-    });
+    server.route("/w/broken", brokenPage);
     QVERIFY(server.start());
 }
 
@@ -214,6 +217,19 @@ void TestWatch::newAndCheaper()
     QCOMPARE(idsOf(third), QStringList{ads[0].id});
     QCOMPARE(third[0].value("previousPrice").toInt(), 480);
 
+    // A run without a price (VB) leaves the last price as it was.
+    changed[0] = withPrice(ads[0], 0);
+    setAds("changes", changed);
+    QCOMPARE(watch({"changes"}).out, QString());
+    changed[0] = withPrice(ads[0], 455);
+    setAds("changes", changed);
+    const QList<QJsonObject> afterVb = recordsOf(watch({"changes"}).out);
+    QCOMPARE(idsOf(afterVb), QStringList{ads[0].id});
+    QCOMPARE(afterVb[0].value("previousPrice").toInt(), 460);
+    changed[0] = withPrice(ads[0], 460);
+    setAds("changes", changed);
+    QCOMPARE(watch({"changes"}).out, QString());
+
     // The table and CSV show the change too.
     changed[0] = withPrice(ads[0], 400);
     setAds("changes", changed);
@@ -258,7 +274,8 @@ void TestWatch::forgottenAdIsNewAgain()
 
 void TestWatch::sharedAdReportedOnce()
 {
-    const QList<MarketAd> shared = generateAds(105, 3);
+    QList<MarketAd> shared = generateAds(105, 3);
+    shared[0] = withPrice(shared[0], 500);
     const QList<MarketAd> own = generateAds(106, 2);
     setAds("left", shared);
     setAds("right", own);
@@ -271,6 +288,18 @@ void TestWatch::sharedAdReportedOnce()
     QCOMPARE(idsOf(records), QStringList({fresh[0].id, fresh[1].id}));
     for (const QJsonObject &record : records)
         QCOMPARE(record.value("search").toString(), url("left"));
+
+    // Cheaper in both searches of one run, at two prices: reported once, by the first.
+    QList<MarketAd> cheaper = shared;
+    cheaper[0] = withPrice(shared[0], 450);
+    QList<MarketAd> cheapest = shared;
+    cheapest[0] = withPrice(shared[0], 400);
+    setAds("left", cheaper + fresh);
+    setAds("right", own + fresh + cheapest);
+    const QList<QJsonObject> once = recordsOf(watch({"left", "right"}).out);
+    QCOMPARE(idsOf(once), QStringList{shared[0].id});
+    QCOMPARE(once[0].value("search").toString(), url("left"));
+    QCOMPARE(once[0].value("price").toInt(), 450);
 
     // A new search's silent first run remembers for all: the others do not report its ads.
     const QList<MarketAd> later = generateAds(108, 2);
@@ -483,6 +512,14 @@ void TestWatch::failingSearchAmongThree()
     // The broken search's first run is still to come; the others have had theirs.
     setAds("good1", generateAds(140, 3));
     QCOMPARE(recordsOf(watch({"good1", "good3"}).out).size(), 1);
+    server.route("/w/broken", [](const HttpRequest &) {
+        return HttpResponse::page(resultsPage(generateAds(142, 2), 1, 1, QString()), "text/html; charset=utf-8");
+    });
+    const Run firstWhole = watch({"broken"});
+    server.route("/w/broken", brokenPage);
+    QCOMPARE(firstWhole.status, 0);
+    QCOMPARE(firstWhole.out, QString());
+    QVERIFY2(firstWhole.err.contains("first run of " + url("broken")), qPrintable(firstWhole.err));
 }
 
 void TestWatch::status()
