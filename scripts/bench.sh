@@ -7,7 +7,10 @@
 #   - a whole search through the loaded plugin, of one page of 20,000 ads that the local
 #     marketplace sends at 50 MB/s, takes at most 1.25 times curl's download of it;
 #   - the search of a page of about 50 MB peaks at most 3 times the page above the
-#     memory it started with.
+#     memory it started with;
+#   - searchagent watch, with a state of 100,000 ads and a run of 1,000 new records, spends
+#     under 5 % of its time on the state: its time against searchagent search of the same
+#     page with the same output.
 # Exits non-zero when a goal is missed.
 #
 #   scripts/bench.sh [google-benchmark options for the page scan]
@@ -19,11 +22,12 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 runs=${RUNS:-7}
 
-scripts/deps.sh libbenchmark-dev curl
+scripts/deps.sh libbenchmark-dev curl bc
 
 build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search local-marketplace zettelbordde >/dev/null
+cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_watchstate local-marketplace \
+    zettelbordde searchagent >/dev/null
 
 csv=$(mktemp)
 marketplace_pid=
@@ -92,13 +96,38 @@ large=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 1 2>
 stop_marketplace
 peak=$(value peak_bytes_above_start <<<"$large")
 
+# watch against search: the same page of 1,000 ads, the same JSON Lines out; watch starts
+# each run from a copy of a state of 100,000 other ads, so that all 1,000 are new.
+start_marketplace --ads 1000
+state_dir=$(mktemp -d)
+trap 'rm -rf "$csv" "$state_dir"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
+"$build/bench/bench_watchstate" "$state_dir/template.sqlite" 100000 "$url"
+seconds() { local start end; start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N); echo "($end - $start) / 1000000000" | bc -l; }
+search_run_best=$(for _ in $(seq "$runs"); do
+    seconds "$build/host/searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q
+done | sort -g | head -1)
+watch_run_best=$(for _ in $(seq "$runs"); do
+    cp "$state_dir/template.sqlite" "$state_dir/state.sqlite"
+    seconds "$build/host/searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+        --state "$state_dir/state.sqlite"
+done | sort -g | head -1)
+watched=$("$build/host/searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+    --state "$state_dir/template.sqlite" | wc -l)
+stop_marketplace
+
 awk -v search="$search_best" -v curl="$curl_best" -v bytes="$page_bytes" \
-    -v peak="$peak" -v large="$large_bytes" -v scan="$scan_ok" '
+    -v peak="$peak" -v large="$large_bytes" -v scan="$scan_ok" \
+    -v searchRun="$search_run_best" -v watchRun="$watch_run_best" -v watched="$watched" '
     BEGIN {
         printf "\nWhole search of one page of 20,000 ads (%.1f MB) sent at 50 MB/s, best of the runs\n", bytes / 1e6
         printf "  search through the loaded plugin: %.3f s\n  curl --cacert:                    %.3f s\n", search, curl
         printf "  ratio: %.2fx (goal: at most 1.25x)\n", search / curl
         printf "\nPeak memory of the search of one page of %.1f MB: %.0f MB above the start, %.2fx the page (goal: at most 3x)\n",
                large / 1e6, peak / 1e6, peak / large
-        exit (scan != 0 || search / curl > 1.25 || peak <= 0 || peak / large > 3) ? 1 : 0
+        share = (watchRun - searchRun) / watchRun
+        printf "\nsearchagent watch of 1,000 new ads against a state of 100,000, best of the runs\n"
+        printf "  searchagent search, same page:  %.3f s\n  searchagent watch:              %.3f s (%d records)\n",
+               searchRun, watchRun, watched
+        printf "  the state'"'"'s share of the run: %.1f%% (goal: under 5%%)\n", share * 100
+        exit (scan != 0 || search / curl > 1.25 || peak <= 0 || peak / large > 3 || watched != 1000 || share >= 0.05) ? 1 : 0
     }'

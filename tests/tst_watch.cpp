@@ -69,6 +69,8 @@ private slots:
     void firstRun_data();
     void firstRun();
     void newAndCheaper();
+    void cheaperThanTheLastPrice_data();
+    void cheaperThanTheLastPrice();
     void forgottenAdIsNewAgain_data();
     void forgottenAdIsNewAgain();
     void sharedAdReportedOnce();
@@ -207,40 +209,51 @@ void TestWatch::newAndCheaper()
     QCOMPARE(records[0].value("price").toInt(), 450);
     QCOMPARE(records[1].value("change").toString(), QStringLiteral("new"));
 
-    // Cheaper again is told against the last price seen, 450; a rise in between does not count.
-    changed[0] = withPrice(ads[0], 480);
-    setAds("changes", changed);
-    QCOMPARE(watch({"changes"}).out, QString());
-    changed[0] = withPrice(ads[0], 460);
-    setAds("changes", changed);
-    const QList<QJsonObject> third = recordsOf(watch({"changes"}).out);
-    QCOMPARE(idsOf(third), QStringList{ads[0].id});
-    QCOMPARE(third[0].value("previousPrice").toInt(), 480);
-
-    // A run without a price (VB) leaves the last price as it was.
-    changed[0] = withPrice(ads[0], 0);
-    setAds("changes", changed);
-    QCOMPARE(watch({"changes"}).out, QString());
-    changed[0] = withPrice(ads[0], 455);
-    setAds("changes", changed);
-    const QList<QJsonObject> afterVb = recordsOf(watch({"changes"}).out);
-    QCOMPARE(idsOf(afterVb), QStringList{ads[0].id});
-    QCOMPARE(afterVb[0].value("previousPrice").toInt(), 460);
-    changed[0] = withPrice(ads[0], 460);
-    setAds("changes", changed);
-    QCOMPARE(watch({"changes"}).out, QString());
-
     // The table and CSV show the change too.
     changed[0] = withPrice(ads[0], 400);
     setAds("changes", changed);
     const Run table = watch({"changes"}, {"--format", "table"});
     QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral("Price +Change"))), qPrintable(table.out));
-    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral(" 400 +460 "))), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral(" 400 +450 "))), qPrintable(table.out));
     changed[0] = withPrice(ads[0], 300);
     setAds("changes", changed);
     const QStringList csv = watch({"changes"}, {"--format", "csv"}).out.split("\r\n");
     QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search"), qPrintable(csv.first()));
     QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes")), qPrintable(csv.at(1)));
+}
+
+void TestWatch::cheaperThanTheLastPrice_data()
+{
+    QTest::addColumn<QList<int>>("prices");   // the ad's price in the runs after a first at 500
+    QTest::addColumn<QList<int>>("previous"); // the previousPrice each run reports, 0 for none
+    QTest::newRow("cheaper") << QList<int>{450} << QList<int>{500};
+    QTest::newRow("the same price") << QList<int>{500} << QList<int>{0};
+    QTest::newRow("dearer") << QList<int>{550} << QList<int>{0};
+    QTest::newRow("told against the last price, after a rise") << QList<int>{550, 520} << QList<int>{0, 550};
+    QTest::newRow("cheaper twice") << QList<int>{450, 400} << QList<int>{500, 450};
+    QTest::newRow("no price (VB) keeps the last one") << QList<int>{0, 480} << QList<int>{0, 500};
+    QTest::newRow("no price is not cheaper") << QList<int>{0} << QList<int>{0};
+}
+
+void TestWatch::cheaperThanTheLastPrice()
+{
+    QFETCH(QList<int>, prices);
+    QFETCH(QList<int>, previous);
+    QList<MarketAd> ads = generateAds(170, 2);
+    ads[0] = withPrice(ads[0], 500);
+    setAds("prices", ads);
+    QCOMPARE(watch({"prices"}).status, 0);
+    for (int i = 0; i < prices.size(); ++i) {
+        ads[0] = withPrice(ads[0], prices.at(i));
+        setAds("prices", ads);
+        const QList<QJsonObject> records = recordsOf(watch({"prices"}).out);
+        QCOMPARE(idsOf(records), previous.at(i) > 0 ? QStringList{ads[0].id} : QStringList());
+        if (previous.at(i) > 0) {
+            QCOMPARE(records[0].value("change").toString(), QStringLiteral("cheaper"));
+            QCOMPARE(records[0].value("previousPrice").toInt(), previous.at(i));
+            QCOMPARE(records[0].value("price").toInt(), prices.at(i));
+        }
+    }
 }
 
 void TestWatch::forgottenAdIsNewAgain_data()

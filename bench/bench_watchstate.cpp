@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// Makes a watch state that remembers COUNT ads (keys that no marketplace page holds), met
+// by SEARCH, whose first run is done: the state a long-watched search has. scripts/bench.sh
+// times searchagent watch against it.
+//
+//   bench_watchstate FILE COUNT SEARCH
+
+#include "watchstate.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    bool ok = false;
+    const int count = args.value(2).toInt(&ok);
+    if (args.size() != 4 || !ok || count < 0) {
+        QTextStream(stderr) << "usage: bench_watchstate FILE COUNT SEARCH\n";
+        return 2;
+    }
+    WatchState state;
+    QString error;
+    if (!state.open(args.at(1), false, &error) || state.begin([] {}, &error) != WatchState::Begin::Begun) {
+        QTextStream(stderr) << "bench_watchstate: " << error << '\n';
+        return 1;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < count; ++i) {
+        if (!state.meet(QStringLiteral("remembered-%1").arg(i), 100 + i % 900, args.at(3), now)) {
+            QTextStream(stderr) << "bench_watchstate: " << state.lastError() << '\n';
+            return 1;
+        }
+    }
+    if (!state.recordRun(args.at(3), now, true, QString()) || !state.commit(&error)) {
+        QTextStream(stderr) << "bench_watchstate: " << error << state.lastError() << '\n';
+        return 1;
+    }
+    return 0;
+}
