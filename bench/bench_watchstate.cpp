@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
-// Makes a watch state that remembers COUNT ads (keys that no marketplace page holds), met
-// by SEARCH, whose first run is done: the state a long-watched search has. scripts/bench.sh
-// times searchagent watch against it.
+// Makes a watch state that remembers COUNT ads, met by SEARCH, whose first run is done:
+// the state of a long-watched search. Their ids are seven digits, as the site's are, drawn
+// at random (the same each time), so that a run's new ads fall all over the state's index
+// as real ones do.
 //
 //   bench_watchstate FILE COUNT SEARCH
 
 #include "watchstate.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -28,8 +30,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    QRandomGenerator random(2026);
     for (int i = 0; i < count; ++i) {
-        if (!state.meet(QStringLiteral("remembered-%1").arg(i), 100 + i % 900, args.at(3), now)) {
+        // Eight digits, which the marketplace's seven never meet.
+        const QString key = QString::number(10000000 + random.bounded(90000000));
+        if (!state.meet(key, 100 + i % 900, args.at(3), now)) {
             QTextStream(stderr) << "bench_watchstate: " << state.lastError() << '\n';
             return 1;
         }

@@ -81,6 +81,9 @@ WatchState::WatchState()
 
 WatchState::~WatchState()
 {
+    // Queries go before their connection.
+    seenQuery.reset();
+    meetQuery.reset();
     if (db.isValid()) {
         db.close();
         db = QSqlDatabase();
@@ -88,8 +91,19 @@ WatchState::~WatchState()
     }
 }
 
+QSqlQuery &WatchState::prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement)
+{
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(db);
+        query->prepare(statement);
+    }
+    return *query;
+}
+
 bool WatchState::connect(bool readOnly, QString *error)
 {
+    seenQuery.reset();
+    meetQuery.reset();
     if (db.isValid()) {
         db.close();
         db = QSqlDatabase();
@@ -215,9 +229,8 @@ bool WatchState::ensureSchema(QString *error)
                               "lastRun INTEGER, lastFailure TEXT)"),
                error)
            && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lastPrice INTEGER NOT NULL, "
-                                 "lastSeen INTEGER NOT NULL, search TEXT NOT NULL)"),
+                                 "lastSeen INTEGER NOT NULL, search TEXT NOT NULL) WITHOUT ROWID"),
                   error)
-           && run(QStringLiteral("CREATE INDEX adsBySearch ON ads (search)"), error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
@@ -283,8 +296,7 @@ bool WatchState::isFirstRun(const QString &search)
 
 WatchState::Seen WatchState::seen(const QString &key)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT lastPrice FROM ads WHERE key = ?"));
+    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lastPrice FROM ads WHERE key = ?"));
     query.addBindValue(key);
     Seen seen;
     if (!query.exec()) {
@@ -295,16 +307,17 @@ WatchState::Seen WatchState::seen(const QString &key)
         seen.known = true;
         seen.lastPrice = query.value(0).toInt();
     }
+    query.finish();
     return seen;
 }
 
 bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO ads (key, lastPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE SET "
-        "lastPrice = CASE WHEN excluded.lastPrice > 0 THEN excluded.lastPrice ELSE lastPrice END, "
-        "lastSeen = excluded.lastSeen, search = excluded.search"));
+    QSqlQuery &query = prepared(
+        meetQuery, QStringLiteral(
+                       "INSERT INTO ads (key, lastPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE "
+                       "SET lastPrice = CASE WHEN excluded.lastPrice > 0 THEN excluded.lastPrice ELSE lastPrice END, "
+                       "lastSeen = excluded.lastSeen, search = excluded.search"));
     query.addBindValue(key);
     query.addBindValue(qMax(0, price));
     query.addBindValue(now.toMSecsSinceEpoch());

@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QSqlQuery;
 
 // What `searchagent watch` remembers between runs: each ad a state file has seen (by its
 // key: its id, or its address when it has none), the last price above 0 seen for it and
@@ -83,9 +86,14 @@ private:
     bool ensureSchema(QString *error);
     bool run(const QString &statement, QString *error);
 
+    // Prepared once for a run: a run asks them once per record.
+    QSqlQuery &prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement);
+
     QString file;
     QString connection;
     QSqlDatabase db;
+    std::unique_ptr<QSqlQuery> seenQuery;
+    std::unique_ptr<QSqlQuery> meetQuery;
     QString errorText;
 };
 
