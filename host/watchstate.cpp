@@ -366,10 +366,11 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     }
     if (tables.value(0).toInt() == 0)
         return list; // made, but no run has finished with it
+    // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, "
-                                   "(SELECT count(*) FROM ads WHERE ads.search = searches.address) "
-                                   "FROM searches ORDER BY address"))) {
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0) FROM searches "
+                                   "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
+                                   "ON counted.search = searches.address ORDER BY address"))) {
         *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
         return list;
     }
