@@ -174,16 +174,19 @@ int watchCommand(const Options &options)
         say(QStringLiteral("%1: the search came back short: %2").arg(run.key, run.result.failure));
         failed = true;
     }
+    const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
+                                                     : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
-        say(QStringLiteral("interrupted by %1; reported what the pages that came whole brought, and ran no further search")
-                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT")));
+        say(QStringLiteral("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
+                           "further search")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), reportedText));
         return 128 + signal;
     }
     if (interruption.timeLimitReached()) {
-        say(QStringLiteral("stopped by --max-time %1 (seconds); reported what the pages that came whole brought, "
-                           "and ran no further search")
-                .arg(options.maxTimeText));
+        say(QStringLiteral("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
+                           "brought, and ran no further search")
+                .arg(options.maxTimeText, reportedText));
         return SearchFailed;
     }
     return failed ? SearchFailed : Success;

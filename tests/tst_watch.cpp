@@ -82,6 +82,8 @@ private slots:
     void refusedState_data();
     void refusedState();
     void failingSearchAmongThree();
+    void endedEarly_data();
+    void endedEarly();
     void status();
     void stateFileModes();
 
@@ -533,6 +535,61 @@ void TestWatch::failingSearchAmongThree()
     QCOMPARE(firstWhole.status, 0);
     QCOMPARE(firstWhole.out, QString());
     QVERIFY2(firstWhole.err.contains("first run of " + url("broken")), qPrintable(firstWhole.err));
+}
+
+void TestWatch::endedEarly_data()
+{
+    QTest::addColumn<int>("signal"); // 0: --max-time
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130 << "interrupted by SIGINT; reported the 2 new or cheaper ads";
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << "interrupted by SIGTERM; reported the 2 new or cheaper ads";
+    QTest::newRow("--max-time") << 0 << 1 << "stopped by --max-time 1 (seconds); reported the 2 new or cheaper ads";
+}
+
+// The search that is running ends as search's does, what came whole is reported and
+// remembered, and no further search runs.
+void TestWatch::endedEarly()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const QList<MarketAd> before = generateAds(180, 2);
+    setAds("early", before);
+    const QByteArray held = resultsPage(generateAds(181, 25), 1, 1, QString());
+    server.route("/w/held", [held](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(held, "text/html; charset=utf-8");
+        response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
+    setAds("never", generateAds(182, 2));
+
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy holding(&server, &LocalHttpsServer::heldMidBody);
+    server.clearRequests();
+    process.start(QStringLiteral(SEARCHAGENT_EXE),
+                  watchArguments({"early", "held", "never"}, signal ? QStringList{"--report-first"}
+                                                                    : QStringList{"--report-first", "--max-time", "1"}));
+    QVERIFY(holding.wait(30000));
+    if (signal != 0)
+        ::kill(pid_t(process.processId()), signal);
+    const Run run = finish(process, finished, Run());
+    QCOMPARE(run.status, status);
+    QStringList ids;
+    for (const MarketAd &ad : before)
+        ids << ad.id;
+    QCOMPARE(idsOf(recordsOf(run.out)), ids);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    for (const HttpRequest &request : server.requests())
+        QVERIFY2(!request.target.startsWith("/w/never"), request.target.constData());
+    // What was reported is remembered; the held search's first run is still to come.
+    server.route("/w/held", [held](const HttpRequest &) { return HttpResponse::page(held, "text/html; charset=utf-8"); });
+    const Run next = watch({"early", "held"});
+    QCOMPARE(next.status, 0);
+    QCOMPARE(next.out, QString());
+    QVERIFY2(next.err.contains("first run of " + url("held")), qPrintable(next.err));
 }
 
 void TestWatch::status()
