@@ -584,6 +584,9 @@ void TestWatch::endedEarly()
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     for (const HttpRequest &request : server.requests())
         QVERIFY2(!request.target.startsWith("/w/never"), request.target.constData());
+    const Run listed =
+        runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"}, environment());
+    QVERIFY2(!listed.out.contains(url("never")), qPrintable(listed.out));
     // What was reported is remembered; the held search's first run is still to come.
     server.route("/w/held", [held](const HttpRequest &) { return HttpResponse::page(held, "text/html; charset=utf-8"); });
     const Run next = watch({"early", "held"});
