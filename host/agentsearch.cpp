@@ -97,18 +97,21 @@ bool unknownIssuer(const QString &failure)
 
 int sayHowItEnded(const SearchResult &result, const Interruption &interruption, const Options &options, int status)
 {
-    const QString records = result.items.size() == 1 ? QStringLiteral("1 record")
-                                                     : QStringLiteral("%1 records").arg(result.items.size());
+    // search prints the records; check reports on them.
+    const int count = int(result.items.size());
+    const QString verb = options.command == QLatin1String("check") ? QStringLiteral("checked") : QStringLiteral("printed");
+    const QString done = count == 0   ? QStringLiteral("no page came whole, so no record was %1").arg(verb)
+                         : count == 1 ? QStringLiteral("%1 the 1 record of the pages that came whole").arg(verb)
+                                      : QStringLiteral("%1 the %2 records of the pages that came whole").arg(verb).arg(count);
     // A signal that came while the records were written counts too: they were all written.
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
-        say(QStringLiteral("interrupted by %1; printed the %2 of the pages that came whole")
-                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), records));
+        say(QStringLiteral("interrupted by %1; %2")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), done));
         return 128 + signal;
     }
     if (interruption.timeLimitReached()) {
-        say(QStringLiteral("stopped by --max-time %1 (seconds); printed the %2 of the pages that came whole")
-                .arg(options.maxTimeText, records));
+        say(QStringLiteral("stopped by --max-time %1 (seconds); %2").arg(options.maxTimeText, done));
         return SearchFailed;
     }
     if (!result.failure.isEmpty()) {

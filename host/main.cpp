@@ -167,7 +167,14 @@ int main(int argc, char *argv[])
     // The loader's complaints about a library reach the user as one line of ours
     // (AgentLoader); QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.loader.warning=false"));
-    // A proxy from the environment, as curl and browsers take it.
+    // A proxy from the environment, as curl and browsers take it: https_proxy and no_proxy
+    // in either case; http_proxy only in lower case, since a CGI program gets a client's
+    // "Proxy:" header as HTTP_PROXY.
+    for (const char *name : {"https_proxy", "no_proxy"}) {
+        const QByteArray upper = QByteArray(name).toUpper();
+        if (!qEnvironmentVariableIsSet(name) && qEnvironmentVariableIsSet(upper.constData()))
+            qputenv(name, qgetenv(upper.constData()));
+    }
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     QCommandLineParser parser;
@@ -324,8 +331,10 @@ int main(int argc, char *argv[])
         const int urls = info ? 0 : 1;
         const QString usage = info ? QStringLiteral("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
                                          .arg(programName())
-                                   : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N] [--format %3] [--ca-cert FILE]")
-                                         .arg(programName(), options.command, formats.join(QLatin1Char('|')));
+                                   : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] "
+                                                    "[--max-time SECONDS] [-q]")
+                                         .arg(programName(), options.command, formats.join(QLatin1Char('|')),
+                                              check ? QStringLiteral(" [--min-records N]") : QString());
         // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.
         const bool urlMissing = urls == 1 && args.size() == 1 && QFileInfo::exists(args.first())
                                 && QUrl(args.first()).scheme().isEmpty();
@@ -346,7 +355,7 @@ int main(int argc, char *argv[])
                                         maxTimeOption.names().constFirst()};
         for (const QString &name : searchOnly) {
             if (info && parser.isSet(name))
-                return fail(QStringLiteral("--%1 is for search and check, not info").arg(name));
+                return fail(QStringLiteral("--%1 is for search, check and watch, not info").arg(name));
         }
         if (!check && parser.isSet(minRecordsOption))
             return fail(QStringLiteral("--min-records is for check only"));

@@ -134,7 +134,9 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
     // A row's cells as shown: controls made visible, no wider than the cap.
     const auto cellsOf = [&rows, changes](int i) {
         const SearchItem &item = *rows.at(i).item;
-        QStringList cells = {QString::number(i + 1), item.id, QString::number(item.price),
+        // 0 is what the agent gives for a price it could not read, mostly "VB" (open to offers).
+        const QString price = item.price == 0 ? QStringLiteral("VB") : QString::number(item.price);
+        QStringList cells = {QString::number(i + 1), item.id, price,
                              item.location, item.title, addressOf(item, *rows.at(i).page)};
         if (changes) {
             const RecordChange &change = *rows.at(i).change;

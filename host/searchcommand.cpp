@@ -40,5 +40,13 @@ int searchCommand(const Options &options)
         const WriteResult result = writer.finish(&reason);
         status = written(result, reason, Success);
     }
-    return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
+    if (status == SearchFailed)
+        return status;
+    // A wrong address in a cron job would otherwise look like a quiet day.
+    const bool whole = result.failure.isEmpty() && Interruption::signalReceived() == 0 && !interruption.timeLimitReached();
+    if (items.isEmpty() && whole && !options.quiet)
+        say(QStringLiteral("no ad found on the page: is it a search-results page? `%1 check` tells whether the markup "
+                           "changed")
+                .arg(programName()));
+    return sayHowItEnded(result, interruption, options, status);
 }

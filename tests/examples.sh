@@ -26,7 +26,12 @@ coproc MARKETPLACE { exec "$marketplace" --pages 3; }
 marketplace_pid=$MARKETPLACE_PID
 trap 'kill "$marketplace_pid" 2>/dev/null || true' EXIT
 read -r -t 20 url <&"${MARKETPLACE[0]}" || { echo "examples.sh: the local marketplace did not start" >&2; exit 1; }
-ads=$("$work/console/zettelbord-console" "$url" 2 "$ca" 2>/dev/null | wc -l)
+# Not inside $( ) with pipefail: a failing example would end the script without a word.
+"$work/console/zettelbord-console" "$url" 2 "$ca" >"$work/console.out" 2>"$work/console.err" || {
+    echo "examples.sh: the Qt $major console example failed: $(cat "$work/console.err")" >&2
+    exit 1
+}
+ads=$(wc -l <"$work/console.out")
 if [ "$ads" -ne 50 ]; then
     echo "examples.sh: the Qt $major console example printed $ads ads of 50" >&2
     exit 1

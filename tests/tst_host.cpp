@@ -493,12 +493,14 @@ void TestHost::rules_data()
     QTest::newRow("SIGTERM keeps the whole pages") << slowSearch << QString() << SIGTERM << 143 << 50 << "\"id\""
                                                    << "interrupted by SIGTERM; printed the 50 records";
     QTest::newRow("SIGINT during check") << QStringList{"check", slow, "--pages", "5", "-q", "--ca-cert", ca} << QString()
-                                         << SIGINT << 130 << -1 << "Records: 50" << "interrupted by SIGINT";
+                                         << SIGINT << 130 << -1 << "Records: 50"
+                                         << "interrupted by SIGINT; checked the 50 records of the pages that came whole";
     QTest::newRow("--max-time keeps the whole pages") << slowSearch + QStringList{"--max-time", "3"} << QString() << 0
                                                       << 1 << 50 << "\"id\"" << "stopped by --max-time 3 (seconds)";
     QTest::newRow("--max-time during check") << QStringList{"check", slow, "--pages", "5", "-q", "--max-time", "3",
                                                             "--ca-cert", ca}
-                                             << QString() << 0 << 1 << -1 << "Records: 50" << "stopped by --max-time 3";
+                                             << QString() << 0 << 1 << -1 << "Records: 50"
+                                             << "stopped by --max-time 3 (seconds); checked the 50 records";
     QTest::newRow("--min-records sees the pager change")
         << QStringList{"check", server.url("/drift/new-pager-arrow").toString(), "--pages", "3", "--min-records", "75",
                        "-q", "--ca-cert", ca}
@@ -515,7 +517,17 @@ void TestHost::rules_data()
     QTest::newRow("full disk") << QStringList{"search", url, "-q", "--ca-cert", ca} << "/dev/full" << 0 << 1 << -1
                                << QString() << "cannot write the results to standard output: No space left on device";
     QTest::newRow("info takes no --pages") << QStringList{"info", "--pages", "2"} << QString() << 0 << 2 << 0 << QString()
-                                           << "--pages is for search and check, not info";
+                                           << "--pages is for search, check and watch, not info";
+    QTest::newRow("info takes no --max-time") << QStringList{"info", "--max-time", "3"} << QString() << 0 << 2 << 0
+                                              << QString() << "--max-time is for search, check and watch, not info";
+    QTest::newRow("no ad on the page is said") << QStringList{"search", server.url("/page").toString(), "--ca-cert", ca}
+                                               << QString() << 0 << 0 << -1 << "0 ads"
+                                               << "no ad found on the page: is it a search-results page?";
+    QTest::newRow("no ad on the page, quietly") << QStringList{"search", server.url("/page").toString(), "-q", "--ca-cert", ca}
+                                                << QString() << 0 << 0 << -1 << "0 ads" << QString();
+    QTest::newRow("the usage tells every option of search")
+        << QStringList{"search", ZETTELBORD_PLUGIN} << QString() << 0 << 2 << 0 << QString()
+        << "[--ca-cert FILE] [--max-time SECONDS] [-q]";
     QTest::newRow("--pages 0") << QStringList{"search", url, "--pages", "0"} << QString() << 0 << 2 << 0 << QString()
                                << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
     QTest::newRow("--pages too large") << QStringList{"search", url, "--pages", "99999999999"} << QString() << 0 << 2 << 0

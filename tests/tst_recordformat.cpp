@@ -161,6 +161,10 @@ void TestRecordFormat::tableColumnsUnderTheirHeadings()
                                          {"Title", item.title}, {"Address", addressOf(item, SearchPage)}})
         QCOMPARE(row.indexOf(value), head.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(heading))));
     QCOMPARE(row.indexOf(QStringLiteral("99999")) + 5, head.indexOf(QStringLiteral("Price")) + 5);
+    // A price the agent could not read (0) is the site's "VB", not free.
+    item.price = 0;
+    const QString unread = formatTable({item}, SearchPage, 0).section('\n', 2, 2);
+    QVERIFY2(unread.contains(QRegularExpression(QStringLiteral("  VB  "))), qPrintable(unread));
     QCOMPARE(row.indexOf(QLatin1Char('1')), head.indexOf(QLatin1Char('#')));
 }
 
