@@ -79,6 +79,10 @@ License: MIT
   * searchagent: a quiet mode, interrupts that keep what came whole,
     --max-time, check --min-records, each record's address,
     info --format json and a manual page.
+  * searchagent watch: a saved search that reports only the ads that are new
+    or cheaper since its last run, and never loses or repeats one.
+  * The agent fails downloads that did not arrive whole, and reads each page
+    once; searchagent shows the network's texts with their controls escaped.
 
  -- ${ZB_MAINTAINER}  ${zb_changelog_date}
 ")
@@ -153,3 +157,10 @@ found as a table, JSON, JSON Lines or CSV, a watch that reports only what is
 new or cheaper since its last run, and a check of whether the site's
 markup has drifted away from what the agent reads.")
 include(CPack)
+
+# What cmake --install takes must be there after a build of the plugin and the program
+# alone, as scripts/demo.sh makes them: the packages' documents and the manual page.
+add_dependencies(zettelbordde package-docs)
+if(TARGET searchagent)
+    add_dependencies(searchagent searchagent-manpage)
+endif()

@@ -12,8 +12,9 @@
 # Then the fuzz targets of the page decoding run against Qt 6 too, and the installed trees
 # and Debian packages of both Qt builds are built and used.
 #
-# Build folders: build/, build-qt6/, build-sanitize/ and build-qt6-fuzz/ (override with
-# BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR, QT6_FUZZ_BUILD_DIR).
+# Build folders: build/, build-qt6/, build-sanitize/, build-qt6-fuzz/ and build-demo/
+# (override with BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR, QT6_FUZZ_BUILD_DIR,
+# DEMO_BUILD_DIR).
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,6 +68,15 @@ CC=clang CXX=clang++ cmake -S . -B "$qt6fuzz" -DQT_VERSION_MAJOR=6 -DZB_WERROR=O
     -DZB_FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 cmake --build "$qt6fuzz" --parallel "$jobs" --target fuzz_pagedecoding fuzz_piecewisedecoding
 ctest --test-dir "$qt6fuzz" --output-on-failure --parallel "$jobs" -R 'fuzz_(page|piecewise)decoding'
+
+echo "== installing after the demo's build"
+# The demo builds three targets; what cmake --install then takes must all be built.
+demo=${DEMO_BUILD_DIR:-build-demo}
+rm -rf "$demo"
+cmake -S . -B "$demo" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$demo" --parallel "$jobs" --target zettelbordde searchagent local-marketplace >/dev/null
+cmake --install "$demo" --prefix "$demo/prefix" >/dev/null
+[ -f "$(find "$demo/prefix" -name searchagent.1.gz)" ] || { echo "test.sh: no manual page installed" >&2; exit 1; }
 
 echo "== each searchagent turns away the other Qt's plugin"
 # One line on stderr that names the program to use, exit status 2, nothing on stdout.
