@@ -77,11 +77,9 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
     // Several lengths come as one header, joined with commas; equal ones are allowed.
     const QByteArray lengths = reply.rawHeader("Content-Length");
     qint64 announced = -1;
-    for (const QByteArray &length : lengths.split(',')) {
+    for (const QByteArray &length : lengths.isEmpty() ? QList<QByteArray>() : lengths.split(',')) {
         bool ok = false;
         const qint64 value = length.trimmed().toLongLong(&ok);
-        if (lengths.isEmpty())
-            break;
         if (!ok || value < 0 || (announced >= 0 && value != announced))
             return QStringLiteral("its lengths disagree (Content-Length: %1)").arg(QString::fromLatin1(lengths));
         announced = value;
@@ -248,7 +246,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         page.error = QStringLiteral("Error transferring ") + shown + QStringLiteral(" - server replied: ")
                      + QString::number(status) + QLatin1Char(' ') + QString::fromLatin1(reason);
     } else if (givenUp == GivenUp::Incomplete) {
-        page.error = QStringLiteral("Incomplete page: ") + shown + QStringLiteral(" did not arrive whole: ") + incomplete;
+        page.error = QStringLiteral("Unusable page: ") + shown + QStringLiteral(" did not arrive whole or as asked: ")
+                     + incomplete;
     } else if (givenUp == GivenUp::Idle) {
         page.error = QStringLiteral("Timed out: no data from ") + shown + QStringLiteral(" for ")
                      + seconds(limits.idleTimeout) + QStringLiteral(" seconds");

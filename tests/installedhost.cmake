@@ -77,8 +77,9 @@ foreach(major IN LISTS HOSTS)
     run("pkg-config" pkg-config --variable=plugindir inseratix-searchagent${suffix})
     string(STRIP "${output}" plugindir)
     file(MAKE_DIRECTORY ${WORK}/pc-host-qt${major})
-    # pkg-config's flags alone: they carry the -fPIC that Qt demands of its users.
-    run("compiling the Qt ${major} host with pkg-config's flags" ${CXX} -std=c++17
+    # Qt demands position-independent code of its users; as for Qt's own .pc files, the
+    # host adds -fPIC (lintian refuses compiler flags in a .pc file).
+    run("compiling the Qt ${major} host with pkg-config's flags" ${CXX} -std=c++17 -fPIC
         "-DAGENT_PLUGIN=\"${plugindir}/libzettelbordde.so\"" ${HOST_SOURCE}/main.cpp ${flags}
         -o ${WORK}/pc-host-qt${major}/tinyhost)
     run("running the Qt ${major} pkg-config host" ${WORK}/pc-host-qt${major}/tinyhost)
