@@ -120,12 +120,23 @@ if [ -n "$shared" ]; then
     echo "test.sh: more than one package holds: $shared" >&2
     exit 1
 fi
-# watch keeps its state through Qt's SQLite driver, a plugin that no library links.
-for deb in "$packages"/searchagent_*.deb "$packages"/searchagent-qt6_*.deb; do
-    if ! dpkg-deb -f "$deb" Depends | grep -q 'libqt[56]sql[56]-sqlite'; then
-        echo "test.sh: $(basename "$deb") does not depend on Qt's SQLite driver" >&2
+# What no binary tells dpkg-shlibdeps: the program and the -dev package need the plugin of
+# their version (the program loads it, the CMake package names it), and watch keeps its
+# state through Qt's SQLite driver, itself a plugin.
+version=$(dpkg-deb -f "$packages"/inseratix-zettelbord-qt5_*.deb Version)
+dependsOn() {
+    local deb=("$packages"/"$1"_*.deb) depends
+    depends=$(dpkg-deb -f "${deb[0]}" Depends)
+    if ! grep -qE "(^|, )$2(,|$)" <<<"$depends"; then
+        echo "test.sh: $1 does not depend on $2 (it depends on: $depends)" >&2
         exit 1
     fi
+}
+for qt in 5 6; do
+    program=searchagent; [ $qt -eq 5 ] || program=searchagent-qt6
+    dependsOn "$program" "inseratix-zettelbord-qt$qt \\(= $version\\)"
+    dependsOn "$program" "libqt${qt}sql${qt}-sqlite"
+    dependsOn "inseratix-zettelbord-qt$qt-dev" "inseratix-zettelbord-qt$qt \\(= $version\\)"
 done
 # The end user's package holds the plugin and its documents, nothing a developer needs.
 if dpkg-deb -c "$packages"/inseratix-zettelbord-qt5_*.deb | grep -q -e '/include/' -e '/cmake/' -e '/pkgconfig/'; then
