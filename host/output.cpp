@@ -124,6 +124,12 @@ int terminalWidth()
     return columns > 0 ? columns : 80;
 }
 
+bool terminalHyperlinks()
+{
+    const QByteArray term = qgetenv("TERM");
+    return isatty(STDOUT_FILENO) && !term.isEmpty() && term != "dumb";
+}
+
 void keepQuiet()
 {
     qtHandler = qInstallMessageHandler(quietHandler);

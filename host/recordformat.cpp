@@ -114,7 +114,20 @@ QString addressOf(const SearchItem &item, const QUrl &page)
 
 namespace {
 
-void writeRows(const QList<Row> &rows, bool changes, int width, const std::function<bool(const QString &line)> &write)
+// An address in a table: whole off a terminal, but not without end.
+constexpr int MaxAddressWidth = 2000;
+
+// The OSC 8 hyperlink that terminals show as text to click, as ls --hyperlink writes it.
+// The address is fully encoded: it holds no character that could end the sequence.
+QString hyperlinked(const QString &text, const QString &address)
+{
+    const QString start = QStringLiteral("\x1b]8;;");
+    const QString end = QStringLiteral("\x1b\\");
+    return start + address + end + text + start + end;
+}
+
+void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
+               const std::function<bool(const QString &line)> &write)
 {
     struct Column
     {
@@ -126,24 +139,26 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
     QList<Column> columns = {
         {QStringLiteral("#"), true, false},       {QStringLiteral("ID"), false, true},
         {QStringLiteral("Price"), true, false},   {QStringLiteral("Location"), false, true},
-        {QStringLiteral("Title"), false, true},   {QStringLiteral("Address"), false, true},
+        {QStringLiteral("Title"), false, true},   {QStringLiteral("Address"), false, false},
     };
     constexpr int ChangeColumn = 3;
     if (changes)
         columns.insert(ChangeColumn, Column{QStringLiteral("Change"), true, false});
-    // A row's cells as shown: controls made visible, no wider than the cap.
+    const int titleColumn = int(columns.size()) - 2;
+    // A row's cells as shown: controls made visible, no wider than the cap; the address,
+    // the last, up to its own.
     const auto cellsOf = [&rows, changes](int i) {
         const SearchItem &item = *rows.at(i).item;
         // 0 is what the agent gives for a price it could not read, mostly "VB" (open to offers).
         const QString price = item.price == 0 ? QStringLiteral("VB") : QString::number(item.price);
-        QStringList cells = {QString::number(i + 1), item.id, price,
-                             item.location, item.title, addressOf(item, *rows.at(i).page)};
+        QStringList cells = {QString::number(i + 1), item.id, price, item.location, item.title};
         if (changes) {
             const RecordChange &change = *rows.at(i).change;
             cells.insert(ChangeColumn, change.previousPrice > 0 ? QString::number(change.previousPrice) : change.change);
         }
         for (QString &cell : cells)
             cell = SafeText::fitted(SafeText::visible(cell), MaxCellWidth);
+        cells << SafeText::fitted(SafeText::visible(addressOf(item, *rows.at(i).page)), MaxAddressWidth);
         return cells;
     };
 
@@ -157,9 +172,18 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
         for (int c = 0; c < columns.size(); ++c)
             columns[c].width = qMax(columns[c].width, SafeText::cells(cells.at(c)));
     }
-    int total = gap.size() * (int(columns.size()) - 1);
-    for (const Column &column : qAsConst(columns))
-        total += column.width;
+    const auto totalWidth = [&columns, &gap] {
+        int total = gap.size() * (int(columns.size()) - 1);
+        for (const Column &column : qAsConst(columns))
+            total += column.width;
+        return total;
+    };
+    // On a terminal the address is there to be opened or copied: it is shown only when it
+    // fits whole, and the title links to it where the terminal can follow links.
+    const bool showAddress = width == 0 || totalWidth() <= width;
+    if (!showAddress)
+        columns.removeLast();
+    int total = totalWidth();
     // Too wide: take from the widest shrinking column until the table fits, keeping each
     // at least as wide as its heading, which is never cut.
     while (width > 0 && total > width) {
@@ -174,12 +198,14 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
         --total;
     }
 
-    const auto line = [&](const QStringList &cells) {
+    const auto line = [&](const QStringList &cells, const QString &link) {
         QString row;
         for (int c = 0; c < columns.size(); ++c) {
             const Column &column = columns.at(c);
-            const QString cell = SafeText::fitted(cells.at(c), column.width);
+            QString cell = SafeText::fitted(cells.at(c), column.width);
             const QString padding(column.width - SafeText::cells(cell), QLatin1Char(' '));
+            if (c == titleColumn && !link.isEmpty())
+                cell = hyperlinked(cell, link);
             row += (c ? gap : QString()) + (column.rightAligned ? padding + cell : cell + padding);
         }
         while (row.endsWith(QLatin1Char(' ')))
@@ -192,10 +218,13 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
         headings << column.title;
         rules << QString(column.width, QChar(0x2500));
     }
-    if (!write(line(headings)) || !write(line(rules)))
+    if (!write(line(headings, QString())) || !write(line(rules, QString())))
         return;
     for (int i = 0; i < rows.size(); ++i) {
-        if (!write(line(cellsOf(i))))
+        const QStringList cells = cellsOf(i);
+        // The link is the address as it is, not as shown: fully encoded, it needs no escape.
+        const QString link = hyperlinks ? addressOf(*rows.at(i).item, *rows.at(i).page) : QString();
+        if (!write(line(cells, link.size() <= MaxAddressWidth ? link : QString())))
             return;
     }
 }
@@ -203,15 +232,15 @@ void writeRows(const QList<Row> &rows, bool changes, int width, const std::funct
 } // namespace
 
 void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
-                const std::function<bool(const QString &line)> &write)
+                const std::function<bool(const QString &line)> &write, bool hyperlinks)
 {
-    writeRows(rowsOf(items, page), false, width, write);
+    writeRows(rowsOf(items, page), false, width, hyperlinks, write);
 }
 
 void writeReportTable(const QList<ReportedRecord> &records, int width,
-                      const std::function<bool(const QString &line)> &write)
+                      const std::function<bool(const QString &line)> &write, bool hyperlinks)
 {
-    writeRows(rowsOf(records), true, width, write);
+    writeRows(rowsOf(records), true, width, hyperlinks, write);
 }
 
 QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width)

@@ -22,16 +22,18 @@
 // https (a javascript: or file: link is nothing to open).
 QString addressOf(const SearchItem &item, const QUrl &page);
 
-// No cell of the table is wider than this, on a terminal or off it.
+// No cell of the table but the address is wider than this, on a terminal or off it.
 constexpr int MaxCellWidth = 60;
 
 // An aligned table with a line per ad, each text shown with SafeText::visible() and
-// measured in terminal cells. No cell is wider than MaxCellWidth; the text columns shrink
-// further (each to no less than its heading) to fit width cells, or not when width is 0.
-// Cut cells end in "…". Each line, ending in "\n", goes to write as soon as it is made;
-// the table stops when write returns false.
+// measured in terminal cells. No cell is wider than MaxCellWidth but the address, the last
+// column, which is whole (up to 2,000 cells) and not padded. With a width (a terminal's),
+// the address is shown only when the whole table fits, and the text columns shrink (each
+// to no less than its heading) to fit. Cut cells end in "…". With hyperlinks, each title
+// is a link to the ad's address (OSC 8). Each line, ending in "\n", goes to write as soon
+// as it is made; the table stops when write returns false.
 void writeTable(const QList<SearchItem> &items, const QUrl &page, int width,
-                const std::function<bool(const QString &line)> &write);
+                const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
 // The same table as one text.
 QString formatTable(const QList<SearchItem> &items, const QUrl &page, int width);
 // A JSON array of objects named like the record's fields, then "address"; time stamps in
@@ -65,7 +67,7 @@ struct ReportedRecord
 // or null) and search; CSV puts them after the others, the table shows a Change column
 // ("new", or the price seen before).
 void writeReportTable(const QList<ReportedRecord> &records, int width,
-                      const std::function<bool(const QString &line)> &write);
+                      const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
 QByteArray formatReportJson(const QList<ReportedRecord> &records);
 QByteArray formatReportJsonLines(const QList<ReportedRecord> &records);
 QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal = false);

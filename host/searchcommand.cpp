@@ -34,7 +34,9 @@ int searchCommand(const Options &options)
     } else {
         // A line at a time: a long table is never held whole.
         ResultWriter writer;
-        writeTable(items, page, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); });
+        writeTable(
+            items, page, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); },
+            terminalHyperlinks());
         writer.write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
         QString reason;
         const WriteResult result = writer.finish(&reason);

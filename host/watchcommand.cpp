@@ -47,7 +47,9 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format)
     for (const ReportedRecord &report : reports)
         cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
     ResultWriter writer;
-    writeReportTable(reports, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); });
+    writeReportTable(
+        reports, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); },
+        terminalHyperlinks());
     writer.write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
     QString reason;
     const WriteResult result = writer.finish(&reason);

@@ -82,6 +82,7 @@ private slots:
     void hostileServerText_data();
     void hostileServerText();
     void secretsStayOut();
+    void tableAtAnEightyColumnTerminal();
 
 private:
     // The host's output on a pseudo-terminal of 80 columns, as script(1) copies it.
@@ -104,18 +105,23 @@ private:
 
 Run TestHost::onTerminal(const QStringList &arguments) const
 {
-    QStringList command{QStringLiteral("COLUMNS=80"), shellQuoted(QStringLiteral(SEARCHAGENT_EXE))};
+    QStringList command{QStringLiteral("COLUMNS=80"), QStringLiteral("TERM=xterm"), shellQuoted(QStringLiteral(SEARCHAGENT_EXE))};
     for (const QString &argument : arguments)
         command << shellQuoted(argument);
     return runProgram(QStringLiteral("script"), {"-qec", command.join(' '), "/dev/null"});
 }
 
+// The program's own links around titles: OSC 8 with an address that holds no control.
+const QRegularExpression OwnLink(QStringLiteral("\x1b\\]8;;[!-~]*\x1b\\\\"));
+
 // What no text may bring to a terminal: controls other than the line ends the terminal
-// itself writes, and the characters that reorder or break what it shows.
-QString steeringCharacters(const QString &text)
+// itself writes and the program's own links, and the characters that reorder or break
+// what it shows.
+QString steeringCharacters(QString text)
 {
+    text.remove(OwnLink);
     QString found;
-    for (const QChar c : text) {
+    for (const QChar c : qAsConst(text)) {
         const ushort u = c.unicode();
         if ((u < 0x20 && u != '\n' && u != '\r') || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029
             || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
@@ -575,7 +581,7 @@ void TestHost::hostileText_data()
     QTest::newRow("bidi override") << QString("Rad ") + QChar(0x202e) + "gut" << "Rad \\u202egut";
     // A table of bounded size: no cell wider than the terminal lets it be.
     QTest::newRow("a title of 100,000 characters") << QString(100000, QLatin1Char('x')) << "xxxxxxxxxx…";
-    QTest::newRow("wide characters") << QString::fromUtf8("自転車").repeated(20) << QString::fromUtf8("自転車…");
+    QTest::newRow("wide characters") << QString::fromUtf8("自転車").repeated(20) << QString::fromUtf8("自転車自転車");
 }
 
 // Whatever an ad's text holds, the table on a terminal shows it and is steered by none of it.
@@ -594,7 +600,7 @@ void TestHost::hostileText()
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.contains(shown), qPrintable(run.out));
     QVERIFY2(steeringCharacters(run.out).isEmpty(), qPrintable(steeringCharacters(run.out)));
-    const QStringList lines = run.out.split(QStringLiteral("\r\n"));
+    const QStringList lines = QString(run.out).remove(OwnLink).split(QStringLiteral("\r\n"));
     for (const QString &line : lines)
         QVERIFY2(line.size() <= 80 || text.contains(QString::fromUtf8("自")), qPrintable(line.left(200)));
     QVERIFY2(run.out.size() < 4096, qPrintable(QString::number(run.out.size())));
@@ -654,6 +660,24 @@ void TestHost::secretsStayOut()
                      qPrintable(each.out.left(500) + each.err));
         }
     }
+}
+
+// Every ad can be opened from the table: its title links to its whole address, which does
+// not fit beside the rest.
+void TestHost::tableAtAnEightyColumnTerminal()
+{
+    const Run run = onTerminal(search(MarketSearch::pagePath(1), {"-q"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(!run.out.contains(QLatin1String("Address")), qPrintable(run.out));
+    const QList<MarketAd> ads = market.adsOfPage(1);
+    for (const MarketAd &ad : ads) {
+        const QString address = server.url(ad.url).toString();
+        QVERIFY2(run.out.contains(QStringLiteral("\x1b]8;;%1\x1b\\").arg(address)), qPrintable(address));
+    }
+    // Off a terminal the whole address is the last column.
+    const Run piped = runHost(search(MarketSearch::pagePath(1), {"-q"}));
+    QVERIFY2(piped.out.section('\n', 2, 2).endsWith(server.url(ads.first().url).toString()), qPrintable(piped.out));
+    QVERIFY(!piped.out.contains(QChar(0x1b)));
 }
 
 QTEST_GUILESS_MAIN(TestHost)

@@ -59,6 +59,8 @@ private slots:
     void visibleControls();
     void terminalCells_data();
     void terminalCells();
+    void addressWholeOrLinked_data();
+    void addressWholeOrLinked();
     void spreadsheetFormulas_data();
     void spreadsheetFormulas();
 };
@@ -222,9 +224,10 @@ void TestRecordFormat::tableOfBoundedSize()
         QVERIFY2(SafeText::cells(line) <= widest, qPrintable(line.left(200)));
     }
     QVERIFY2(lines.at(2).contains(cut), qPrintable(lines.at(2)));
-    // The heading is never cut, however narrow the terminal.
+    // The heading is never cut, however narrow the terminal (the address, which would not
+    // fit whole, is left out).
     const QString head = formatTable({item}, SearchPage, 36).section('\n', 0, 0);
-    QCOMPARE(head.simplified(), QStringLiteral("# ID Price Location Title Address"));
+    QCOMPARE(head.simplified(), QStringLiteral("# ID Price Location Title"));
 }
 
 void TestRecordFormat::visibleControls_data()
@@ -283,6 +286,45 @@ void TestRecordFormat::terminalCells()
     QCOMPARE(SafeText::cells(text), cells);
     QCOMPARE(SafeText::fitted(text, width), fitted);
     QVERIFY(SafeText::cells(SafeText::fitted(text, width)) <= width);
+}
+
+void TestRecordFormat::addressWholeOrLinked_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("hyperlinks");
+    QTest::addColumn<bool>("addressColumn");
+    QTest::newRow("off a terminal: the whole address, last") << 0 << false << true;
+    QTest::newRow("a terminal wide enough: the whole address") << 400 << true << true;
+    QTest::newRow("80 columns: no address, the title links to it") << 80 << true << false;
+    QTest::newRow("80 columns that follow no links") << 80 << false << false;
+}
+
+void TestRecordFormat::addressWholeOrLinked()
+{
+    QFETCH(int, width);
+    QFETCH(bool, hyperlinks);
+    QFETCH(bool, addressColumn);
+    SearchItem item = record("Rad");
+    item.url = QStringLiteral("/anzeige/") + QStringLiteral("damenrad-28-zoll-").repeated(8) + QStringLiteral("42.html");
+    const QString address = addressOf(item, SearchPage);
+    QVERIFY(address.size() > MaxCellWidth);
+    QStringList lines;
+    writeTable({item}, SearchPage, width, [&lines](const QString &line) {
+        lines << line;
+        return true;
+    }, hyperlinks);
+    QCOMPARE(lines.first().contains(QLatin1String("Address")), addressColumn);
+    QCOMPARE(lines.at(2).contains(address + '\n'), addressColumn);
+    const QString link = QStringLiteral("\x1b]8;;%1\x1b\\Rad\x1b]8;;\x1b\\").arg(address);
+    QCOMPARE(lines.at(2).contains(link), hyperlinks);
+    // The link takes no cell: the columns stand as they would without it.
+    QString shown = lines.at(2);
+    shown.replace(link, QLatin1String("Rad"));
+    QCOMPARE(shown.indexOf(QLatin1String("Rad")), lines.first().indexOf(QLatin1String("Title")));
+    if (width > 0) {
+        for (const QString &line : qAsConst(lines))
+            QVERIFY2(SafeText::cells(QString(line).replace(link, QLatin1String("Rad"))) <= width + 1, qPrintable(line));
+    }
 }
 
 void TestRecordFormat::spreadsheetFormulas_data()
