@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages this project builds and tests with, when any is missing.
-# As root it installs them; otherwise it prints the command to run and stops.
+# Installs the Debian packages a job of this project needs, when any is missing: the
+# demo's build (Qt 5, CMake, a compiler), or everything the tests use (the default). As
+# root it installs them; otherwise it prints the command to run and stops.
 #
-#   scripts/deps.sh [extra-package...]
+#   scripts/deps.sh [--demo] [extra-package...]
 set -euo pipefail
 
-packages=(
-    cmake make g++ pkg-config
-    dpkg-dev file                                # cpack -G DEB reads dependencies with them
-    qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5gui5 libqt5test5
+# What scripts/demo.sh builds and runs: the plugin, searchagent and the local marketplace.
+demo=(
+    cmake make g++
+    qtbase5-dev qtbase5-dev-tools
     zlib1g-dev                                   # the fetcher decompresses pages itself
-    libqt5sql5-sqlite libqt6sql6-sqlite          # the state of searchagent watch
-    qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
-    openssl ca-certificates
-    clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
-    python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
-    groff-base bsdutils                          # the manual page's check; script(1) for the terminal test
-    reuse lintian                                # licences of the tree, and the packages
-    "$@"
+    openssl ca-certificates                      # the local marketplace's certificates
 )
+if [ "${1:-}" = "--demo" ]; then
+    shift
+    packages=("${demo[@]}" "$@")
+else
+    packages=(
+        "${demo[@]}" pkg-config
+        dpkg-dev file                                # cpack -G DEB reads dependencies with them
+        libqt5network5 libqt5gui5 libqt5test5
+        libqt5sql5-sqlite libqt6sql6-sqlite          # the state of searchagent watch
+        qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
+        clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
+        python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
+        groff-base bsdutils                          # the manual page's check; script(1) for the terminal test
+        reuse lintian                                # licences of the tree, and the packages
+        "$@"
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
