@@ -10,20 +10,64 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkReply>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
 enum Column { Picture, Title, Price, Location, ColumnCount };
 constexpr int AddressRole = Qt::UserRole;      // the ad's address, resolved as a browser would
 constexpr int PictureRole = Qt::UserRole + 1;  // its picture's address
+constexpr int SortRole = Qt::UserRole + 2;     // the price, as a number to sort by
 const QSize Thumbnail(64, 48);
+// The place keeps no more of the window's width than this; the title takes the rest.
+constexpr int MaxLocationShare = 4;
+
+// A price sorts by its value, not by its text; one the agent could not read (0, mostly
+// "VB") sorts after every other.
+class PriceItem : public QTableWidgetItem
+{
+public:
+    explicit PriceItem(int price)
+        : QTableWidgetItem(price > 0 ? QLocale(QLocale::German, QLocale::Germany).toString(price) + QStringLiteral(" €")
+                                     : QStringLiteral("VB"))
+    {
+        setData(SortRole, price > 0 ? qlonglong(price) : std::numeric_limits<qlonglong>::max());
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return data(SortRole).toLongLong() < other.data(SortRole).toLongLong();
+    }
+};
+
+// The page's text as a reader sees it: its character references ("&amp;", "&#228;")
+// decoded, and nothing of it taken for markup.
+QString decodedText(QString text)
+{
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Qt's texts for a certificate whose issuer is not known here: trusting a CA cures those.
+bool unknownIssuer(const QString &failure)
+{
+    for (const char *text : {"self-signed, and untrusted", "issuer certificate", "No certificates could be verified"}) {
+        if (failure.contains(QLatin1String(text)))
+            return true;
+    }
+    return false;
+}
 // A picture larger than this is no thumbnail; its download is given up.
 constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
 
@@ -43,7 +87,9 @@ SearchWindow::SearchWindow(SearchAgentInterface *agent, QWidget *parent)
     address->setPlaceholderText(QStringLiteral("https://www.zettelbord.de/s/fahrrad/k0"));
     pages->setObjectName(QStringLiteral("pages"));
     pages->setRange(1, 50);
-    pages->setSuffix(tr(" pages"));
+    pages->setSuffix(tr(" page"));
+    connect(pages, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this](int count) { pages->setSuffix(count == 1 ? tr(" page") : tr(" pages")); });
     searchButton->setObjectName(QStringLiteral("search"));
     searchButton->setDefault(true);
     results->setObjectName(QStringLiteral("results"));
@@ -53,7 +99,11 @@ SearchWindow::SearchWindow(SearchAgentInterface *agent, QWidget *parent)
     results->verticalHeader()->hide();
     results->horizontalHeader()->setSectionResizeMode(Title, QHeaderView::Stretch);
     results->setColumnWidth(Picture, Thumbnail.width() + 8);
-    results->horizontalHeader()->setSectionResizeMode(Location, QHeaderView::ResizeToContents);
+    results->horizontalHeader()->setSectionResizeMode(Location, QHeaderView::Interactive);
+    // Clicking a heading sorts by its column: by price, by place, by title. Until then the
+    // ads stand in the order the site lists them.
+    results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    results->setSortingEnabled(true);
     results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results->setSelectionBehavior(QAbstractItemView::SelectRows);
     status->setObjectName(QStringLiteral("status"));
@@ -128,13 +178,23 @@ void SearchWindow::search()
         showAds(ads, page);
         const QString failure = agent->lastError();
         const QString count = ads.size() == 1 ? tr("1 ad") : tr("%1 ads").arg(ads.size());
-        status->setText(failure.isEmpty() ? count : tr("%1; the search came back short: %2").arg(count, failure));
+        if (failure.isEmpty()) {
+            status->setText(ads.isEmpty() ? count : tr("%1; double-click an ad to open it in the browser").arg(count));
+        } else {
+            QString text = tr("%1; the search came back short: %2").arg(count, failure);
+            if (unknownIssuer(failure))
+                text += tr(" (if the site's certificate comes from a CA of your own, start the program with its "
+                           "file: zettelbord-desktop URL CA-FILE)");
+            status->setText(text);
+        }
     }
     emit searchFinished(int(ads.size()));
 }
 
 void SearchWindow::showAds(const QList<SearchItem> &ads, const QUrl &page)
 {
+    // Rows are filled in the order found, then sorted as the user chose.
+    results->setSortingEnabled(false);
     results->setRowCount(int(ads.size()));
     for (int row = 0; row < ads.size(); ++row) {
         const SearchItem &ad = ads.at(row);
@@ -142,23 +202,28 @@ void SearchWindow::showAds(const QList<SearchItem> &ads, const QUrl &page)
         const QUrl pictureAddress(ad.imageUrl);
         picture->setData(PictureRole, pictureAddress);
         results->setItem(row, Picture, picture);
-        auto *title = new QTableWidgetItem(ad.title);
-        title->setToolTip(ad.description);
+        auto *title = new QTableWidgetItem(decodedText(ad.title));
+        // A tooltip would take text that looks like markup for markup: it gets markup that
+        // holds nothing but the escaped text.
+        title->setToolTip(QStringLiteral("<p>%1</p>").arg(decodedText(ad.description).toHtmlEscaped()));
         // The search's address may hold a password: the ad's address does not need it.
         title->setData(AddressRole, page.resolved(QUrl(ad.url)).adjusted(QUrl::RemoveUserInfo));
         results->setItem(row, Title, title);
-        auto *price = new QTableWidgetItem(ad.price > 0 ? tr("%1 €").arg(ad.price) : tr("—"));
-        price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        results->setItem(row, Price, price);
+        results->setItem(row, Price, new PriceItem(ad.price));
         results->setItem(row, Location, new QTableWidgetItem(ad.location));
         if (!pictureAddress.host().isEmpty()
             && (pictureAddress.scheme() == QLatin1String("https") || pictureAddress.scheme() == QLatin1String("http")))
             loadPicture(row, pictureAddress);
     }
+    results->resizeColumnToContents(Location);
+    results->setColumnWidth(Location, qMin(results->columnWidth(Location), results->viewport()->width() / MaxLocationShare));
+    results->setSortingEnabled(true);
 }
 
 void SearchWindow::loadPicture(int row, const QUrl &address)
 {
+    // The rows may be sorted by the time the picture comes: it follows its ad.
+    const QPersistentModelIndex cell(results->model()->index(row, Picture));
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = pictures.get(request);
@@ -166,17 +231,17 @@ void SearchWindow::loadPicture(int row, const QUrl &address)
         if (received > MaxPictureBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, row, forSearch = generation] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, cell, forSearch = generation] {
         reply->deleteLater();
-        if (forSearch != generation || reply->error() != QNetworkReply::NoError || row >= results->rowCount())
+        if (forSearch != generation || reply->error() != QNetworkReply::NoError || !cell.isValid())
             return;
         QImage image;
         if (!image.loadFromData(reply->readAll()))
             return;
-        results->item(row, Picture)->setData(Qt::DecorationRole,
-                                              QPixmap::fromImage(image.scaled(Thumbnail, Qt::KeepAspectRatio,
-                                                                              Qt::SmoothTransformation)));
-        emit pictureShown(row);
+        results->item(cell.row(), Picture)
+            ->setData(Qt::DecorationRole,
+                      QPixmap::fromImage(image.scaled(Thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        emit pictureShown(cell.row());
     });
 }
 

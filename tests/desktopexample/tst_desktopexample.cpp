@@ -7,16 +7,20 @@
 #include "searchwindow.h"
 
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <limits>
 
 class TestDesktopExample : public QObject
 {
@@ -28,6 +32,7 @@ private slots:
     void searchShowsAdsAndPictures();
     void secondSearchRefusedAndCloseDuringAPage();
     void opensOnlyWebAddresses();
+    void sortsByPriceAndPlace();
 
 private:
     // Types the address and the page count into the window and presses Search.
@@ -92,7 +97,9 @@ void TestDesktopExample::searchShowsAdsAndPictures()
 
     auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
     QCOMPARE(results->rowCount(), 50);
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(), QStringLiteral("50 ads"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(),
+             QStringLiteral("50 ads; double-click an ad to open it in the browser"));
+    QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("pages"))->suffix(), QStringLiteral(" pages"));
     int withPicture = 0;
     for (int row = 0; row < results->rowCount(); ++row) {
         QVERIFY(!results->item(row, 1)->text().isEmpty());
@@ -201,6 +208,41 @@ void TestDesktopExample::opensOnlyWebAddresses()
     }
     for (const char *scheme : {"http", "https", "javascript", "file", "data"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+// Prices in German form, sorted by value (those it could not read, VB, last); places by name.
+void TestDesktopExample::sortsByPriceAndPlace()
+{
+    SearchWindow window(agent);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    startSearch(window, firstPage, 2);
+    auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
+    QCOMPARE(results->rowCount(), 50);
+    const auto euros = [](const QString &text) {
+        return text == QLatin1String("VB") ? std::numeric_limits<qlonglong>::max()
+                                           : QString(text).remove(QLatin1String(" €")).remove('.').toLongLong();
+    };
+    bool thousands = false;
+    for (int row = 0; row < results->rowCount(); ++row) {
+        const QString price = results->item(row, 2)->text();
+        QVERIFY2(price == QLatin1String("VB")
+                     || QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})* €$")).match(price).hasMatch(),
+                 qPrintable(price));
+        thousands |= price.contains('.');
+    }
+    QVERIFY(thousands);
+
+    QTest::mouseClick(results->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(results->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    for (int row = 1; row < results->rowCount(); ++row)
+        QVERIFY(euros(results->item(row - 1, 2)->text()) <= euros(results->item(row, 2)->text()));
+    results->sortByColumn(3, Qt::AscendingOrder);
+    for (int row = 1; row < results->rowCount(); ++row)
+        QVERIFY(results->item(row - 1, 3)->text() <= results->item(row, 3)->text());
+    // Each ad still opens its own address after sorting.
+    for (int row = 0; row < results->rowCount(); ++row)
+        QVERIFY(results->item(row, 1)->data(Qt::UserRole).toUrl().path().endsWith(".html"));
 }
 
 QTEST_MAIN(TestDesktopExample)
