@@ -77,6 +77,16 @@ cmake -S . -B "$demo" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$demo" --parallel "$jobs" --target zettelbordde searchagent local-marketplace >/dev/null
 cmake --install "$demo" --prefix "$demo/prefix" >/dev/null
 [ -f "$(find "$demo/prefix" -name searchagent.1.gz)" ] || { echo "test.sh: no manual page installed" >&2; exit 1; }
+# Packages made from a build for /usr/local have Debian's layout all the same.
+demoPackages=$(realpath -m "$demo/packages")
+(cd "$demo" && cpack -G DEB -B "$demoPackages" >/dev/null)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+if ! dpkg-deb -c "$demoPackages"/inseratix-zettelbord-qt5_*.deb \
+        | grep -q "\./usr/lib/$multiarch/inseratix/plugins/libzettelbordde.so$"; then
+    echo "test.sh: a package made from a /usr/local build does not put the plugin in /usr/lib/$multiarch" >&2
+    dpkg-deb -c "$demoPackages"/inseratix-zettelbord-qt5_*.deb >&2
+    exit 1
+fi
 
 echo "== each searchagent turns away the other Qt's plugin"
 # One line on stderr that names the program to use, exit status 2, nothing on stdout.
