@@ -32,6 +32,8 @@ constexpr int SortRole = Qt::UserRole + 2;     // the price, as a number to sort
 const QSize Thumbnail(64, 48);
 // The place keeps no more of the window's width than this; the title takes the rest.
 constexpr int MaxLocationShare = 4;
+// A picture larger than this is no thumbnail; its download is given up.
+constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
 
 // A price sorts by its value, not by its text; one the agent could not read (0, mostly
 // "VB") sorts after every other.
@@ -68,8 +70,6 @@ bool unknownIssuer(const QString &failure)
     }
     return false;
 }
-// A picture larger than this is no thumbnail; its download is given up.
-constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
 
 } // namespace
 
