@@ -81,6 +81,11 @@ WatchState::WatchState()
 
 WatchState::~WatchState()
 {
+    disconnect();
+}
+
+void WatchState::disconnect()
+{
     // Queries go before their connection.
     seenQuery.reset();
     meetQuery.reset();
@@ -102,13 +107,7 @@ QSqlQuery &WatchState::prepared(std::unique_ptr<QSqlQuery> &query, const QString
 
 bool WatchState::connect(bool readOnly, QString *error)
 {
-    seenQuery.reset();
-    meetQuery.reset();
-    if (db.isValid()) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection);
-    }
+    disconnect();
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(file);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(waitMilliseconds());

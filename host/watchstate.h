@@ -83,6 +83,7 @@ public:
 private:
     bool inspect(bool *missing, QString *error);
     bool connect(bool readOnly, QString *error);
+    void disconnect();
     bool ensureSchema(QString *error);
     bool run(const QString &statement, QString *error);
 
