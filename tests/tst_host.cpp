@@ -491,6 +491,9 @@ void TestHost::rules_data()
                                        << "Class name:     ZettelbordDe" << "loaded";
     QTest::newRow("quiet: nothing on stderr") << QStringList{"search", url, "-q", "--ca-cert", ca} << QString() << 0 << 0
                                               << -1 << "25 ads" << QString();
+    QTest::newRow("quiet keeps an agent's warnings")
+        << QStringList{"search", "--plugin", WARNING_AGENT_PLUGIN, url, "-q"} << QString() << 0 << 0 << -1 << "0 ads"
+        << "warning agent: a warning";
     QTest::newRow("quiet still says failures")
         << QStringList{"search", server.url("/404").toString(), "--quiet", "--ca-cert", ca} << QString() << 0 << 1 << -1
         << "0 ads" << "Not Found";
@@ -562,6 +565,10 @@ void TestHost::rules()
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    // Quiet drops the agent's debug and info lines, though it keeps its warning.
+    if (arguments.contains(QStringLiteral(WARNING_AGENT_PLUGIN)))
+        QVERIFY2(!run.err.contains(QLatin1String("debug line")) && !run.err.contains(QLatin1String("info line")),
+                 qPrintable(run.err));
 }
 
 void TestHost::hostileText_data()
