@@ -78,6 +78,17 @@ SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages,
     return result;
 }
 
+bool searchOnce(const Options &options, Interruption &interruption, SearchResult *result)
+{
+    // Qt's plugin loader keeps the library loaded when the loader goes.
+    AgentLoader loader(options.pluginFile);
+    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
+    if (!agent)
+        return false;
+    *result = searchWith(*agent, options.startUrl, options.pages, options.quiet);
+    return true;
+}
+
 bool unknownIssuer(const QString &failure)
 {
     static const char *const Texts[] = {
@@ -115,11 +126,16 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
         return SearchFailed;
     }
     if (!result.failure.isEmpty()) {
-        QString message = QStringLiteral("the search came back short: %1").arg(result.failure);
-        if (unknownIssuer(result.failure))
-            message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
-        say(message);
+        say(cameBackShort(result.failure));
         return SearchFailed;
     }
     return status;
+}
+
+QString cameBackShort(const QString &failure)
+{
+    QString message = QStringLiteral("the search came back short: %1").arg(failure);
+    if (unknownIssuer(failure))
+        message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+    return message;
 }

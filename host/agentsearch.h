@@ -37,9 +37,16 @@ SearchAgentInterface *prepareAgent(const Options &options, AgentLoader &loader, 
 // Searches as the host does, with a progress line on a terminal unless quiet.
 SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages, bool quiet);
 
+// The one search of search and check: the agent of options prepared, then options'
+// search. False (after saying why) when the agent cannot be used.
+bool searchOnce(const Options &options, Interruption &interruption, SearchResult *result);
+
 // Qt's texts for a certificate whose issuer is not known here: trusting a CA with
 // --ca-cert cures those, not a wrong host name or an expired certificate.
 bool unknownIssuer(const QString &failure);
+
+// "the search came back short: FAILURE", with the fix for a certificate from an unknown CA.
+QString cameBackShort(const QString &failure);
 
 // What is said on stderr when a search or check did not run to its end: the interruption,
 // or the agent's failure, with the fix for a certificate from an unknown CA. Returns the

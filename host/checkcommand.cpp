@@ -3,7 +3,6 @@
 
 #include "checkcommand.h"
 
-#include "agentloader.h"
 #include "agentsearch.h"
 #include "fieldcoverage.h"
 #include "interruption.h"
@@ -14,11 +13,9 @@ int checkCommand(const Options &options)
 {
     // Watches until the report is written, so that a second signal always ends it at once.
     Interruption interruption;
-    AgentLoader loader(options.pluginFile);
-    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
-    if (!agent)
+    SearchResult result;
+    if (!searchOnce(options, interruption, &result))
         return UsageError;
-    const SearchResult result = searchWith(*agent, options.startUrl, options.pages, options.quiet);
     const CoverageReport report = coverageOf(result.items, result.failure, options.minRecords);
     const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
                                                                      : formatCoverage(report).toUtf8();

@@ -3,7 +3,6 @@
 
 #include "searchcommand.h"
 
-#include "agentloader.h"
 #include "agentsearch.h"
 #include "interruption.h"
 #include "options.h"
@@ -16,11 +15,9 @@ int searchCommand(const Options &options)
 {
     // Watches until the records are written, so that a second signal always ends it at once.
     Interruption interruption;
-    AgentLoader loader(options.pluginFile);
-    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
-    if (!agent)
+    SearchResult result;
+    if (!searchOnce(options, interruption, &result))
         return UsageError;
-    const SearchResult result = searchWith(*agent, options.startUrl, options.pages, options.quiet);
     const QList<SearchItem> &items = result.items;
     const QUrl &page = options.startUrl;
 

@@ -173,7 +173,7 @@ int watchCommand(const Options &options)
         // The interrupted search's failure is the interruption, said below.
         if (run.result.failure.isEmpty() || (interrupted && run.result.failure.startsWith(QLatin1String("Download interrupted"))))
             continue;
-        say(QStringLiteral("%1: the search came back short: %2").arg(run.key, run.result.failure));
+        say(QStringLiteral("%1: %2").arg(run.key, cameBackShort(run.result.failure)));
         failed = true;
     }
     const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")

@@ -67,7 +67,7 @@ QString nextConnectionName()
 
 QString WatchState::defaultFile()
 {
-    // The base directory specification: a relative XDG_STATE_HOME is to be ignored.
+    // As XDG's base directories have it, a relative XDG_STATE_HOME is ignored.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");

@@ -524,6 +524,15 @@ void TestWatch::failingSearchAmongThree()
     QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": " + url("broken") + ": the search came back short: "),
              qPrintable(lines.first()));
     QVERIFY2(lines.first().contains("500 Internal Server Error"), qPrintable(lines.first()));
+    // A failure says what a search's says, the fix for an unknown CA included.
+    setAds("untrusted", generateAds(143, 1));
+    const Run untrusted = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                     {"watch", "--plugin", ZETTELBORD_PLUGIN, "--state", state, url("untrusted")}, environment());
+    QCOMPARE(untrusted.status, 1);
+    QVERIFY2(untrusted.err.contains(url("untrusted") + ": the search came back short: SSL handshake failed"),
+             qPrintable(untrusted.err));
+    QVERIFY2(untrusted.err.contains("trust it with --ca-cert FILE"), qPrintable(untrusted.err));
+
     // The broken search's first run is still to come; the others have had theirs.
     setAds("good1", generateAds(140, 3));
     QCOMPARE(recordsOf(watch({"good1", "good3"}).out).size(), 1);
