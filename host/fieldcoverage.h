@@ -44,7 +44,7 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
 
 // For people: a line per field with its count and share, then the verdict and its reasons.
 QString formatCoverage(const CoverageReport &report);
-// For monitoring jobs: one JSON object (see the README).
+// For monitoring jobs: one JSON object (see the manual page).
 QByteArray formatCoverageJson(const CoverageReport &report);
 
 #endif // FIELDCOVERAGE_H
