@@ -18,6 +18,7 @@
 # Build folder: build-bench/ (override with BENCH_BUILD_DIR). RUNS sets how many times the
 # searches and curl's downloads run (default 7); each takes its best.
 set -euo pipefail
+. "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 runs=${RUNS:-7}

@@ -9,6 +9,7 @@
 #
 # Build folder: build/ (override with BUILD_DIR).
 set -euo pipefail
+. "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 

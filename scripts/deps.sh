@@ -7,11 +7,13 @@
 #
 #   scripts/deps.sh [--demo] [extra-package...]
 set -euo pipefail
+. "$(dirname "$0")/help.sh"
 
 # What scripts/demo.sh builds and runs: the plugin, searchagent and the local marketplace.
 demo=(
     cmake make g++
     qtbase5-dev qtbase5-dev-tools
+    libqt5sql5-sqlite                            # the state of searchagent watch
     zlib1g-dev                                   # the fetcher decompresses pages itself
     openssl ca-certificates                      # the local marketplace's certificates
 )
@@ -23,7 +25,7 @@ else
         "${demo[@]}" pkg-config
         dpkg-dev file                                # cpack -G DEB reads dependencies with them
         libqt5network5 libqt5gui5 libqt5test5
-        libqt5sql5-sqlite libqt6sql6-sqlite          # the state of searchagent watch
+        libqt6sql6-sqlite
         qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
         clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
         python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
@@ -32,6 +34,12 @@ else
         "$@"
     )
 fi
+
+for package in "${packages[@]}"; do
+    case "$package" in
+    -*) echo "deps.sh: unknown option $package (see scripts/deps.sh --help)" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

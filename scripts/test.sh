@@ -17,6 +17,8 @@
 # DEMO_BUILD_DIR).
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
+. "$(dirname "$0")/help.sh"
+[ $# -eq 0 ] || { echo "test.sh: takes no arguments (see scripts/test.sh --help)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
