@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString page = QString::fromLatin1(reinterpret_cast<const char *>(data), int(size));
     const QUrl start(QStringLiteral("https://www.zettelbord.test/s/k0"));
     int loads = 0;
-    const QList<SearchItem> items = runSearch(start, 3, [&](const QUrl &address) {
+    const QList<SearchItem> items = runSearch(start, 3, [&](const QUrl &address, const PageText &) {
         ++loads;
         return LoadedPage{page, address};
     });

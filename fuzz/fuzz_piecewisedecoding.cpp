@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A body fed to the decoder in pieces, as the network hands it over, must decode to exactly
-// the text of one decode of the whole body. The input's first byte chooses where the body
-// is cut, its first line after that is the Content-Type header, the rest the body.
+// the text of one decode of the whole body, whether it keeps the text or hands it on piece
+// by piece. The input's first byte chooses where the body is cut, its first line after that is the Content-Type header, the rest the body.
 
 #include "pagedecoder.h"
 #include "pagedecoding.h"
@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray contentType = lineEnd < 0 ? QByteArray() : input.left(lineEnd);
     const QByteArray body = lineEnd < 0 ? input : input.mid(lineEnd + 1);
 
-    PageDecoder decoder(contentType, (random & 1) ? body.size() : -1);
+    QString handedOn;
+    const bool sinks = random & 2;
+    PageDecoder decoder = sinks ? PageDecoder(contentType, [&handedOn](const QString &piece) { handedOn += piece; })
+                                : PageDecoder(contentType, (random & 1) ? body.size() : -1);
     for (int at = 0; at < body.size();) {
         random ^= random << 13;
         random ^= random >> 17;
@@ -44,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         decoder.feed(body.constData() + at, length);
         at += length;
     }
-    const QString pieces = decoder.finish();
+    const QString kept = decoder.finish();
+    const QString pieces = sinks ? handedOn : kept;
     const QString whole = decodePage(body, contentType);
-    if (pieces != whole || pieces.isNull())
+    if (pieces != whole || kept.isNull() || (sinks && !kept.isEmpty()))
         __builtin_trap();
     return 0;
 }

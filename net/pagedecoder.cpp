@@ -22,6 +22,21 @@ PageDecoder::PageDecoder(const QByteArray &contentType, qint64 expectedBytes)
 {
 }
 
+PageDecoder::PageDecoder(const QByteArray &contentType, TextSink sink)
+    : contentType(contentType)
+    , expectedBytes(-1)
+    , sink(std::move(sink))
+{
+}
+
+void PageDecoder::handOn(const QString &piece)
+{
+    if (sink)
+        sink(piece);
+    else
+        text += piece;
+}
+
 void PageDecoder::choose()
 {
     codec = codecForPage(pending, contentType);
@@ -41,13 +56,16 @@ void PageDecoder::decode(const char *data, int size)
     if (size <= 0)
         return;
     if (mode == Mode::Latin1) {
-        text.append(QLatin1String(data, size));
+        if (sink)
+            sink(QString::fromLatin1(data, size));
+        else
+            text.append(QLatin1String(data, size));
     } else if (!started) {
         // Only the body's first bytes may be a byte-order mark, which is dropped.
-        text += codec->toUnicode(data, size);
+        handOn(codec->toUnicode(data, size));
     } else {
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        text += codec->toUnicode(data, size, &state);
+        handOn(codec->toUnicode(data, size, &state));
     }
     started = true;
 }
@@ -115,20 +133,23 @@ QString PageDecoder::finish()
         // The whole body is the head: decoded in one go.
         const QString whole = decodePage(pending, contentType);
         pending = QByteArray();
-        return whole;
+        if (!sink)
+            return whole;
+        sink(whole);
+        return QString(QLatin1String(""));
     }
     if (mode == Mode::Whole) {
-        text = codec->toUnicode(pending);
+        handOn(codec->toUnicode(pending));
     } else if (mode == Mode::Latin1 || !started) {
         decode(pending.constData(), pending.size());
     } else if (!pending.isEmpty()) {
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        text += codec->toUnicode(pending.constData(), pending.size(), &state);
+        handOn(codec->toUnicode(pending.constData(), pending.size(), &state));
         // A sequence cut off by the end of the body, which the decoder keeps back: a
         // decode of the whole body turns it into replacement characters, and so does a
         // decode of those bytes on their own.
         if (state.remainingChars > 0)
-            text += codec->toUnicode(pending.right(state.remainingChars));
+            handOn(codec->toUnicode(pending.right(state.remainingChars)));
     }
     pending = QByteArray();
     QString result;

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QTextCodec;
 
 // Decodes a page while its body arrives, piece by piece, to exactly the text that
@@ -18,8 +20,14 @@ class QTextCodec;
 class PageDecoder
 {
 public:
+    // Takes a piece of the text as soon as it is decoded.
+    using TextSink = std::function<void(const QString &piece)>;
+
     // expectedBytes: the announced length, when there is one, to size the text once.
     explicit PageDecoder(const QByteArray &contentType, qint64 expectedBytes = -1);
+    // Hands the text to sink in pieces instead of keeping it: their concatenation is the
+    // text that finish() would return, which then returns an empty text.
+    PageDecoder(const QByteArray &contentType, TextSink sink);
 
     void feed(const char *data, int size);
     void feed(const QByteArray &bytes) { feed(bytes.constData(), bytes.size()); }
@@ -32,6 +40,7 @@ private:
     void choose();
     void decode(const char *data, int size);
     void feedUtf8(const char *data, int size);
+    void handOn(const QString &piece);
 
     QByteArray contentType;
     qint64 expectedBytes;
@@ -40,6 +49,7 @@ private:
     QByteArray pending; // the head until the codec is chosen; the whole body for other codecs
     bool started = false;
     QString text;
+    TextSink sink;
 };
 
 #endif // PAGEDECODER_H

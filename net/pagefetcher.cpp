@@ -96,6 +96,12 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits)
 {
+    return fetchPage(address, form, userAgent, limits, FetchedText());
+}
+
+FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
+                      const FetchLimits &limits, const FetchedText &onText)
+{
     // Without an application object no event loop can run: the wait below would never
     // end, and neither limit's timer could end it. (Every thread of a process that has one,
     // a thread Qt did not start included, gets an event loop when it asks.)
@@ -159,7 +165,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     total.setSingleShot(true);
     total.setInterval(int(limits.totalTimeout.count()));
     QObject::connect(&total, &QTimer::timeout, reply, [&giveUp] { giveUp(GivenUp::Total); });
-    // The body is decoded as it arrives, so it is never held twice. Qt sends
+    // The body is decoded as it arrives, so it is never held twice (and, handed on to
+    // onText, never held whole). Qt sends
     // downloadProgress only now and then (once for a whole fast page), so the limits watch
     // readyRead, which comes with every piece of data, and the announced length.
     std::optional<BodyInflater> inflater;
@@ -175,8 +182,12 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         if (!decoder) {
             const QByteArray encoding = reply->rawHeader("Content-Encoding");
             inflater.emplace(encoding, limits.maxPageBytes);
-            decoder.emplace(reply->rawHeader("Content-Type"),
-                            encoding.isEmpty() ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : -1);
+            if (onText)
+                decoder.emplace(reply->rawHeader("Content-Type"), onText);
+            else
+                decoder.emplace(reply->rawHeader("Content-Type"),
+                                encoding.isEmpty() ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
+                                                   : -1);
         }
         const QByteArray body = inflater->feed(piece);
         if (inflater->tooLarge())

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <functional>
 
 // One downloaded page. After a failure text is null and error says what went wrong and
 // where; a successful empty body gives an empty, non-null text and a null error.
@@ -39,5 +40,14 @@ struct FetchLimits
 // when it returns.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits = FetchLimits());
+
+// Takes a piece of a page's text as it is decoded.
+using FetchedText = std::function<void(const QString &piece)>;
+
+// The same, handing the page's text to onText piece by piece while it arrives instead of
+// returning it: a page that came whole then has an empty text, a failed one a null text
+// as before. The pieces of a failed download are part of no page; the caller drops them.
+FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
+                      const FetchLimits &limits, const FetchedText &onText);
 
 #endif // PAGEFETCHER_H

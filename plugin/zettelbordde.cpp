@@ -43,8 +43,8 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
     // keeps the page that has just arrived and asks for no further one.
     const QPointer<ZettelbordDe> alive(this);
     const QString agentText = userAgent;
-    return runSearch(startUrl, maxPages, [this, &alive, &agentText](const QUrl &address) {
-        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText);
+    return runSearch(startUrl, maxPages, [this, &alive, &agentText](const QUrl &address, const PageText &onText) {
+        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
         if (!alive)
             return LoadedPage{page.text, page.url, true};
         if (!page.error.isNull())

@@ -6,22 +6,13 @@
 #include "adclock.h"
 #include "characterreferences.h"
 #include "itemparser.h"
+#include "pagemarkup.h"
+#include "pagescanner.h"
 #include "textsearch.h"
 
 #include <QSet>
 
 namespace {
-
-// The pager ends with <a href="/s/seite:3/...?p=3"><i class="icon-angle-right"></i></a>.
-const QString NextPageMarker = QStringLiteral("icon-angle-right");
-constexpr int LinkWindow = 200;
-const QString LinkStart = QStringLiteral("href=\"");
-const QLatin1Char LinkEnd('"');
-const QString PageParameter = QStringLiteral("p=");
-
-// Each ad's block starts here and ends with its price tag (see parseItemAt): the site may
-// repeat the item marker inside one ad, so the price tag is the only safe end.
-const QString ItemMarker = QStringLiteral("srl-item-cont");
 
 int defaultPort(const QUrl &url)
 {
@@ -52,24 +43,20 @@ QString pageKey(const QUrl &url)
 
 QString nextPageLink(const QString &page)
 {
-    const int marker = TextSearch::findText(page, 0, NextPageMarker);
+    const int marker = TextSearch::findText(page, 0, PageMarkup::nextPageMarker());
     if (marker < 0)
         return QString();
-    const int windowStart = qMax(0, marker - LinkWindow);
-    // A copy of the short stretch before the marker, once per page.
-    const QString window = page.mid(windowStart, marker - windowStart);
-    const int href = window.lastIndexOf(LinkStart);
-    if (href <= 0)
-        return QString();
-    const int linkStart = href + LinkStart.size();
-    const int quote = window.indexOf(LinkEnd, linkStart);
-    const QString link = window.mid(linkStart, quote < 0 ? -1 : quote - linkStart);
-    return link.contains(PageParameter) ? link : QString();
+    const int windowStart = qMax(0, marker - PageMarkup::LinkWindow);
+    return PageMarkup::linkInWindow(TextView(page).mid(windowStart, marker - windowStart));
 }
 
 QUrl nextPageUrl(const QString &page, const QUrl &pageUrl)
 {
-    const QString link = nextPageLink(page);
+    return nextPageUrlOfLink(nextPageLink(page), pageUrl);
+}
+
+QUrl nextPageUrlOfLink(const QString &link, const QUrl &pageUrl)
+{
     if (link.isNull())
         return QUrl();
     const QUrl next = pageUrl.resolved(QUrl(decodeCharacterReferences(link), QUrl::TolerantMode));
@@ -90,8 +77,8 @@ QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock)
     // A moving position instead of cutting consumed text off the page's front keeps the
     // scan linear in the page's size; each ad is read in place, not copied out.
     int position = 0;
-    for (int start = TextSearch::findText(page, 0, ItemMarker); start >= 0;
-         start = TextSearch::findText(page, position, ItemMarker)) {
+    for (int start = TextSearch::findText(page, 0, PageMarkup::itemMarker()); start >= 0;
+         start = TextSearch::findText(page, position, PageMarkup::itemMarker())) {
         items.append(SearchItem());
         const int end = parseItemAt(page, start, clock, items.last());
         if (end < 0) {
@@ -113,7 +100,9 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
     for (int pageNo = 1;; ++pageNo) {
         const QString asked = pageKey(current);
         visited.insert(asked);
-        const LoadedPage page = loadPage(current);
+        // The page is read while it arrives; its records count once it has come whole.
+        PageScanner scanner(clock);
+        const LoadedPage page = loadPage(current, [&scanner](const QString &piece) { scanner.feed(piece); });
         const QUrl landed = page.url.isEmpty() ? current : page.url;
         const QString arrived = pageKey(landed);
         // Redirected to a page this search has read: its ads are in the result already,
@@ -121,10 +110,14 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
         if (arrived != asked && visited.contains(arrived))
             break;
         visited.insert(arrived);
+        // A failed download: nothing of the page counts, and there is no link to follow.
+        if (page.text.isNull())
+            break;
 
-        // The next address is settled on the whole page before its ads are read.
-        const QUrl next = nextPageUrl(page.text, landed);
-        result += itemsOfPage(page.text, clock);
+        scanner.feed(page.text);
+        scanner.finish();
+        const QUrl next = nextPageUrlOfLink(scanner.nextPageLink(), landed);
+        result += scanner.takeItems();
 
         if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;

@@ -16,7 +16,9 @@ class AdClock;
 
 // A results page as the search run sees it: its text (null when the download failed), the
 // address it finally came from (empty: the address it was asked for), and whether the
-// search must end after it, asking for no further page.
+// search must end after it, asking for no further page. A loader that hands the text on
+// piece by piece while it arrives (see PageLoader) returns an empty text for a page that
+// came whole, and a null one for a failed download.
 struct LoadedPage
 {
     QString text;
@@ -24,7 +26,12 @@ struct LoadedPage
     bool last = false;
 };
 
-using PageLoader = std::function<LoadedPage(const QUrl &address)>;
+// Takes a piece of the page's text as it arrives.
+using PageText = std::function<void(const QString &piece)>;
+// Loads the page at address. It may hand its text to onText in pieces while it arrives,
+// or return it whole in the LoadedPage, not both. Pieces of a download that then fails
+// are dropped.
+using PageLoader = std::function<LoadedPage(const QUrl &address, const PageText &onText)>;
 
 // Reads result pages from startUrl on, following the site's next-page link, until
 // maxPages pages have been read (at least one, whatever maxPages is), a page offers no
@@ -44,6 +51,8 @@ QString nextPageLink(const QString &page);
 // as a browser does, and only when it stays on that page's host and port and is no less
 // safe than the page itself. Empty when there is no such link.
 QUrl nextPageUrl(const QString &page, const QUrl &pageUrl);
+// The same for a raw link that was read already (null: none).
+QUrl nextPageUrlOfLink(const QString &link, const QUrl &pageUrl);
 
 // Every ad on the page: each block runs from an "srl-item-cont" marker to the '>' that
 // closes the next "itemprop=\"price\"" tag. A last ad with no price tag after it runs to

@@ -50,7 +50,7 @@ struct FakeSite
 
     QList<SearchItem> search(const QString &start, int maxPages)
     {
-        return runSearch(QUrl(start), maxPages, [this](const QUrl &address) { return (*this)(address); });
+        return runSearch(QUrl(start), maxPages, [this](const QUrl &address, const PageText &) { return (*this)(address); });
     }
 };
 
@@ -88,6 +88,9 @@ private slots:
     void characterReferences_data();
     void characterReferences();
     void largePageScansLinearly();
+    void readWhileItArrives_data();
+    void readWhileItArrives();
+    void failedDownloadKeepsNoneOfItsPieces();
 };
 
 void TestSearchRun::pageLimit_data()
@@ -315,6 +318,78 @@ void TestSearchRun::largePageScansLinearly()
     const QList<SearchItem> found = itemsOfPage(page);
     QCOMPARE(found.size(), 20000);
     QCOMPARE(found.last().id, QStringLiteral("19999"));
+}
+
+void TestSearchRun::readWhileItArrives_data()
+{
+    // The first page's text as the loader hands it on; the second page is one ad, "99".
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("ids");
+
+    const QString page = ad("1") + ad("2") + pager("/s/k0?p=2");
+    const auto cutAt = [&page](const QString &before) {
+        const int at = page.indexOf(before) + before.size();
+        return QStringList{page.left(at), page.mid(at)};
+    };
+    const QStringList both{"1", "2", "99"};
+    QTest::newRow("one piece") << QStringList{page} << both;
+    QTest::newRow("item marker cut in two") << cutAt("srl-item") << both;
+    QTest::newRow("price marker cut in two") << cutAt("itemprop=\"pri") << both;
+    QTest::newRow("ad's end in the next piece") << cutAt("content=\"10\"") << both;
+    QTest::newRow("arrow cut in two") << cutAt("icon-angle") << both;
+    QTest::newRow("link and arrow in different pieces") << cutAt("p=2\">") << both;
+    QTest::newRow("a character a piece") << page.split(QString(), Qt::SkipEmptyParts) << both;
+    QTest::newRow("empty pieces between") << QStringList{QString(), ad("1"), QString(), ad("2") + pager("/s/k0?p=2")}
+                                          << both;
+
+    // Long enough that the text read before is dropped while an ad or the pager is open.
+    const QString filler = QStringLiteral("<!-- %1 -->").arg(QString(6000, QLatin1Char('x')));
+    const QString open = ad("3");
+    const int priceAt = open.indexOf("itemprop=\"price\"");
+    QTest::newRow("ad open across text that is dropped")
+        << QStringList{filler + open.left(20), open.mid(20, priceAt - 20), filler, open.mid(priceAt)}
+        << QStringList{"3"};
+    const QString link = QStringLiteral("<a href=\"/s/k0?p=2\">");
+    QTest::newRow("pager window across text that is dropped")
+        << QStringList{ad("1") + filler + link, QString(8000, QLatin1Char(' ')).left(150), "<i class=\"icon-angle-right\">"}
+        << QStringList{"1", "99"};
+    QTest::newRow("link too far before the arrow")
+        << QStringList{ad("1") + link, QString(8000, QLatin1Char(' ')), "<i class=\"icon-angle-right\">"}
+        << QStringList{"1"};
+}
+
+void TestSearchRun::readWhileItArrives()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, ids);
+    const QString page = pieces.join(QString());
+    QStringList loaded;
+    const QList<SearchItem> found = runSearch(QUrl(Base + "/s/k0"), 2, [&](const QUrl &address, const PageText &onText) {
+        loaded << address.toString();
+        if (loaded.size() > 1)
+            return LoadedPage{ad("99"), address};
+        for (const QString &piece : pieces)
+            onText(piece);
+        return LoadedPage{QString(QLatin1String("")), address};
+    });
+    QCOMPARE(idsOf(found), ids);
+    // The same as the scan of the whole page.
+    QStringList whole = idsOf(itemsOfPage(page));
+    if (!nextPageLink(page).isNull())
+        whole << "99";
+    QCOMPARE(idsOf(found), whole);
+    for (const SearchItem &item : found.mid(0, found.size() - (ids.contains("99") ? 1 : 0)))
+        QCOMPARE(item.title, QStringLiteral("Ad ") + item.id);
+}
+
+void TestSearchRun::failedDownloadKeepsNoneOfItsPieces()
+{
+    // Two whole ads arrive, then the download fails: none of them is the page's.
+    const QList<SearchItem> found = runSearch(QUrl(Base + "/s/k0"), 3, [](const QUrl &, const PageText &onText) {
+        onText(ad("1") + ad("2"));
+        return LoadedPage{QString(), QUrl()};
+    });
+    QVERIFY(found.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)

@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "pagescanner.h"
+
+#include "itemparser.h"
+#include "pagemarkup.h"
+#include "textsearch.h"
+
+#include <algorithm>
+
+namespace {
+
+// Held text in front of what is still needed is dropped once there is this much of it and
+// it is at least half of what is held: each character is then moved at most once more.
+constexpr int DropAtLeast = 4096;
+
+// Where a marker that the text does not hold yet may start: in its last size - 1
+// characters, or later.
+int resumeAt(int searchedFrom, int received, int markerSize)
+{
+    return std::max(searchedFrom, received - (markerSize - 1));
+}
+
+} // namespace
+
+PageScanner::PageScanner(AdClock &clock)
+    : clock(clock)
+{
+}
+
+void PageScanner::feed(TextView piece)
+{
+    if (piece.isEmpty())
+        return;
+    held.append(piece.data(), piece.size());
+    received += piece.size();
+    readAds();
+    findPager();
+    dropUnneeded();
+}
+
+void PageScanner::readAds()
+{
+    const TextView text(held);
+    for (;;) {
+        if (adStart < 0) {
+            const int marker = TextSearch::findText(text, local(itemSearchFrom), PageMarkup::itemMarker());
+            if (marker < 0) {
+                itemSearchFrom = resumeAt(itemSearchFrom, received, PageMarkup::itemMarker().size());
+                return;
+            }
+            adStart = heldFrom + marker;
+            priceAt = -1;
+            endSearchFrom = adStart;
+        }
+        // The ad ends with the '>' after its first price marker (as parseItemAt finds it).
+        if (priceAt < 0) {
+            const int price = TextSearch::findText(text, local(endSearchFrom), PageMarkup::priceMarker());
+            if (price < 0) {
+                endSearchFrom = resumeAt(endSearchFrom, received, PageMarkup::priceMarker().size());
+                return;
+            }
+            priceAt = heldFrom + price;
+            endSearchFrom = priceAt + PageMarkup::priceMarker().size();
+        }
+        if (TextSearch::findChar(text, local(endSearchFrom), QLatin1Char('>')) < 0) {
+            endSearchFrom = received;
+            return;
+        }
+        items.append(SearchItem());
+        const int end = parseItemAt(text, local(adStart), clock, items.last());
+        // The ad's whole block has arrived, so parseItemAt sees the end found here.
+        Q_ASSERT(end >= 0);
+        itemSearchFrom = heldFrom + end;
+        adStart = -1;
+    }
+}
+
+void PageScanner::findPager()
+{
+    if (pagerFound)
+        return;
+    const TextView text(held);
+    const int marker = TextSearch::findText(text, local(pagerSearchFrom), PageMarkup::nextPageMarker());
+    if (marker < 0) {
+        pagerSearchFrom = resumeAt(pagerSearchFrom, received, PageMarkup::nextPageMarker().size());
+        return;
+    }
+    pagerFound = true;
+    // The window lies before the arrow, all of it held (see dropUnneeded).
+    const int at = heldFrom + marker;
+    const int windowStart = std::max(0, at - PageMarkup::LinkWindow);
+    link = PageMarkup::linkInWindow(text.mid(local(windowStart), at - windowStart));
+}
+
+void PageScanner::dropUnneeded()
+{
+    int needed = adStart >= 0 ? adStart : itemSearchFrom;
+    if (!pagerFound)
+        needed = std::min(needed, std::max(0, pagerSearchFrom - PageMarkup::LinkWindow));
+    const int unneeded = local(needed);
+    if (unneeded >= DropAtLeast && unneeded * 2 >= held.size()) {
+        held.remove(0, unneeded);
+        heldFrom = needed;
+    }
+}
+
+void PageScanner::finish()
+{
+    if (adStart >= 0) {
+        // No price tag closed it: the ad runs to the page's end.
+        SearchItem item;
+        parseItemAt(TextView(held), local(adStart), clock, item);
+        if (!item.url.isEmpty())
+            items.append(item);
+        adStart = -1;
+        // The whole-page scan ends with such an ad: nothing after it is read.
+        itemSearchFrom = received;
+    }
+    held = QString();
+    heldFrom = received;
+}
+
+QList<SearchItem> PageScanner::takeItems()
+{
+    QList<SearchItem> taken;
+    taken.swap(items);
+    return taken;
+}

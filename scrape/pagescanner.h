@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef PAGESCANNER_H
+#define PAGESCANNER_H
+
+#include "searchagentinterface.h"
+#include "textview.h"
+
+#include <QList>
+#include <QString>
+
+class AdClock;
+
+// Reads a results page while its text arrives, piece by piece, to exactly what the scan of
+// the whole page gives (itemsOfPage and nextPageLink), however the text is cut. Each ad is
+// read as soon as its end (the '>' closing its price tag) has arrived; only the text that a
+// later ad or the next-page link may still need is held: the open ad from its marker on,
+// the last characters where a marker may have begun, and, until the next-page arrow is
+// found, the window before it where its link can be. Every character is searched once for
+// each marker, so the cost stays linear in the page however small the pieces are.
+//
+// The records are the page's only once it has come whole: the caller calls finish() then,
+// and drops the scanner, records and all, when the download fails.
+class PageScanner
+{
+public:
+    // The records' time stamps come from clock, which must outlive the scanner.
+    explicit PageScanner(AdClock &clock);
+
+    void feed(TextView piece);
+    // The page's end: the ad still open, if any, runs to it, and counts only when it has
+    // an address. Nothing may be fed afterwards.
+    void finish();
+
+    // After finish(): every ad of the page, in the order of the markup. Taken once.
+    QList<SearchItem> takeItems();
+    // After finish(): the raw next-page link, null when there is none (see nextPageLink).
+    QString nextPageLink() const { return link; }
+
+private:
+    void readAds();
+    void findPager();
+    void dropUnneeded();
+    int local(int position) const { return position - heldFrom; }
+
+    AdClock &clock;
+    QList<SearchItem> items;
+
+    // The text from heldFrom on; positions below are the page's own.
+    QString held;
+    int heldFrom = 0;
+    int received = 0;
+
+    // The next "srl-item-cont" is looked for from here while no ad is open.
+    int itemSearchFrom = 0;
+    // The open ad: its marker, and how far the search for its end has come.
+    int adStart = -1;
+    int priceAt = -1;
+    int endSearchFrom = 0;
+
+    // The first next-page arrow is looked for from here until it is found.
+    bool pagerFound = false;
+    int pagerSearchFrom = 0;
+    QString link;
+};
+
+#endif // PAGESCANNER_H
