@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A whole search through the plugin, loaded as the host loads it, against a marketplace
-// in another process: the best of several runs, and the peak memory of the first run
-// above what the process held before it. Prints key=value lines for scripts/bench.sh.
+// in another process: the best of several runs, the peak memory of the first run above
+// what the process held before it, and the first page of the process: from before the
+// plugin is loaded to the end of the first search, as a cron job's every run pays it.
+// Prints key=value lines for scripts/bench.sh.
 //
 //   bench_search PLUGIN URL --ca-cert FILE [--runs N]
 
@@ -54,6 +56,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(caOption) && !TestCertificates::trustCertificateFile(parser.value(caOption), &error))
         return fail(QStringLiteral("--ca-cert: %1").arg(error));
 
+    QElapsedTimer sinceLoad;
+    sinceLoad.start();
     QPluginLoader loader(QFileInfo(parser.positionalArguments().at(0)).absoluteFilePath());
     auto *agent = qobject_cast<SearchAgentInterface *>(loader.instance());
     if (!agent)
@@ -61,6 +65,7 @@ int main(int argc, char *argv[])
     const QUrl url(parser.positionalArguments().at(1));
 
     QList<double> seconds;
+    double firstPage = 0;
     qint64 peakAbove = -1;
     int ads = 0;
     for (int run = 0; run < runs; ++run) {
@@ -70,6 +75,8 @@ int main(int argc, char *argv[])
         clock.start();
         const QList<SearchItem> found = agent->search(url, 1);
         seconds << double(clock.nsecsElapsed()) / 1e9;
+        if (run == 0)
+            firstPage = double(sinceLoad.nsecsElapsed()) / 1e9;
         if (measuring)
             peakAbove = (ProcessMemory::statusKilobytes("VmHWM") - before) * 1024;
         if (!agent->lastError().isEmpty())
@@ -78,6 +85,8 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << "ads=" << ads << '\n'
                         << "search_seconds_best=" << *std::min_element(seconds.cbegin(), seconds.cend()) << '\n'
+                        << "first_page_seconds=" << firstPage << '\n'
+                        << "first_search_seconds=" << seconds.first() << '\n'
                         << "peak_bytes_above_start=" << peakAbove << Qt::endl;
     return 0;
 }

@@ -24,11 +24,16 @@ QByteArray comparable(const QByteArray &name)
     return key;
 }
 
+bool listBuilt = false;
+
 // Everything Qt lists: its own codecs and those the system's ICU can actually open, each
-// under its name and aliases. The list does not change while the process runs.
+// under its name and aliases. The list does not change while the process runs. Building
+// it asks ICU about every converter it has, which costs a process's first page more than
+// a millisecond, so it is built only for a name that is not one of those below.
 const QSet<QByteArray> &listedNames()
 {
     static const QSet<QByteArray> names = [] {
+        listBuilt = true;
         QSet<QByteArray> set;
         const QList<QByteArray> available = QTextCodec::availableCodecs();
         for (const QByteArray &name : available)
@@ -39,7 +44,23 @@ const QSet<QByteArray> &listedNames()
     return names;
 }
 
+// The names nearly every page declares, as comparable() gives them: UTF-8 and Latin-1,
+// Qt's own codecs, which Qt lists under these names everywhere.
+bool isCommonName(const QByteArray &key)
+{
+    for (const char *common : {"utf8", "iso88591", "latin1"}) {
+        if (key == common)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool codecListIsBuilt()
+{
+    return listBuilt;
+}
 
 QByteArray charsetOfContentType(const QByteArray &contentType)
 {
@@ -82,7 +103,7 @@ QByteArray charsetOfMarkup(const QByteArray &body)
 QTextCodec *listedCodec(const QByteArray &name)
 {
     const QByteArray key = comparable(name);
-    if (key.isEmpty() || !listedNames().contains(key))
+    if (key.isEmpty() || (!isCommonName(key) && !listedNames().contains(key)))
         return nullptr;
     return QTextCodec::codecForName(name);
 }

@@ -38,4 +38,8 @@ QByteArray charsetOfMarkup(const QByteArray &body);
 // list can make it write to the application's log.
 QTextCodec *listedCodec(const QByteArray &name);
 
+// Whether listedCodec has built the list of the names Qt lists (for tests: a page that
+// declares UTF-8 or Latin-1 must not need it).
+bool codecListIsBuilt();
+
 #endif // PAGEDECODING_H

@@ -38,6 +38,8 @@ class TestPageFetcher : public QObject
     Q_OBJECT
 
 private slots:
+    // First: no other test may have had the codec list built.
+    void commonCharsetsNeedNoCodecList();
     void initTestCase();
     void requestHeaders_data();
     void requestHeaders();
@@ -58,6 +60,26 @@ private:
     LocalHttpsServer server;
     LocalHttpsServer stranger;
 };
+
+void TestPageFetcher::commonCharsetsNeedNoCodecList()
+{
+    QVERIFY(!codecListIsBuilt());
+    const QByteArray ae = "\xc3\xa4";
+    for (const char *header : {"text/html; charset=UTF-8", "text/html; charset=utf8", "text/html;charset=ISO-8859-1",
+                               "text/html; charset=latin1", "text/html; charset=iso_8859-1"}) {
+        // The same codec as the list gives for the name.
+        const QByteArray name = charsetOfContentType(header);
+        QVERIFY2(listedCodec(name) == QTextCodec::codecForName(name), header);
+        QVERIFY2(!decodePage(ae, header).isEmpty(), header);
+    }
+    QCOMPARE(decodePage("<meta charset=\"utf-8\">" + ae, "text/html"), QString("<meta charset=\"utf-8\">ä"));
+    QVERIFY(!codecListIsBuilt());
+    // Any other name is looked up in the list.
+    QVERIFY(listedCodec("windows-1252"));
+    QVERIFY(codecListIsBuilt());
+    for (const QByteArray &name : {QByteArray("UTF-8"), QByteArray("ISO-8859-1"), QByteArray("latin1")})
+        QVERIFY2(QTextCodec::availableCodecs().contains(name), name.constData());
+}
 
 void TestPageFetcher::initTestCase()
 {
@@ -312,9 +334,15 @@ void TestPageFetcher::decodingPieceByPiece()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     PageDecoder decoder(contentType, body.size());
-    for (const char byte : body)
+    QString handedOn;
+    PageDecoder handing(contentType, [&handedOn](const QString &piece) { handedOn += piece; });
+    for (const char byte : body) {
         decoder.feed(&byte, 1);
+        handing.feed(&byte, 1);
+    }
     QCOMPARE(decoder.finish(), decodePage(body, contentType));
+    QCOMPARE(handing.finish(), QString(""));
+    QCOMPARE(handedOn, decodePage(body, contentType));
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)
