@@ -70,9 +70,10 @@ void PageScanner::readAds()
         }
         items.append(SearchItem());
         const int end = parseItemAt(text, local(adStart), clock, items.last());
-        // The ad's whole block has arrived, so parseItemAt sees the end found here.
+        // The ad's whole block has arrived, so parseItemAt sees the end found here (the
+        // differential fuzz target holds the two scans to it).
         Q_ASSERT(end >= 0);
-        itemSearchFrom = heldFrom + end;
+        itemSearchFrom = end >= 0 ? heldFrom + end : received;
         adStart = -1;
     }
 }
