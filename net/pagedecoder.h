@@ -16,7 +16,8 @@ class QTextCodec;
 // the header's charset and the page's own declaration in its first 1024 bytes (which are
 // kept until they are all there), and the same characters, however the body is cut.
 // Latin-1 and UTF-8 pages are decoded as they come, so their bytes are never held whole;
-// other codecs keep the bytes and decode them at the end.
+// other codecs keep the bytes and decode them at the end. The text is kept for finish(),
+// or handed on piece by piece as it is decoded.
 class PageDecoder
 {
 public:

@@ -166,9 +166,9 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     total.setInterval(int(limits.totalTimeout.count()));
     QObject::connect(&total, &QTimer::timeout, reply, [&giveUp] { giveUp(GivenUp::Total); });
     // The body is decoded as it arrives, so it is never held twice (and, handed on to
-    // onText, never held whole). Qt sends
-    // downloadProgress only now and then (once for a whole fast page), so the limits watch
-    // readyRead, which comes with every piece of data, and the announced length.
+    // onText, never held whole). Qt sends downloadProgress only now and then (once for a
+    // whole fast page), so the limits watch readyRead, which comes with every piece of
+    // data, and the announced length.
     std::optional<BodyInflater> inflater;
     std::optional<PageDecoder> decoder;
     qint64 received = 0;
