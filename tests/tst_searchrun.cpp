@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The search run with its pages handed in: pagination, the next-page window, item cutting.
 
+#include "adclock.h"
 #include "characterreferences.h"
+#include "pagescanner.h"
 #include "searchrun.h"
 
 #include <QtTest>
@@ -91,6 +93,7 @@ private slots:
     void readWhileItArrives_data();
     void readWhileItArrives();
     void failedDownloadKeepsNoneOfItsPieces();
+    void longAdArrivingSlowlyScansLinearly();
 };
 
 void TestSearchRun::pageLimit_data()
@@ -390,6 +393,22 @@ void TestSearchRun::failedDownloadKeepsNoneOfItsPieces()
         return LoadedPage{QString(), QUrl()};
     });
     QVERIFY(found.isEmpty());
+}
+
+void TestSearchRun::longAdArrivingSlowlyScansLinearly()
+{
+    // An ad of two million characters, a character a piece: searched again from its start
+    // on every piece, its end would take some 10^12 comparisons to find, far beyond the
+    // test's time limit; searched once, it takes a fraction of a second.
+    const QString long_ = ad("7");
+    const int priceAt = long_.indexOf("<meta itemprop=\"price\"");
+    const QString page = long_.left(priceAt) + QString(2000000, QLatin1Char('x')) + long_.mid(priceAt) + ad("8");
+    AdClock clock;
+    PageScanner scanner(clock);
+    for (int i = 0; i < page.size(); ++i)
+        scanner.feed(TextView(page).mid(i, 1));
+    scanner.finish();
+    QCOMPARE(idsOf(scanner.takeItems()), QStringList({"7", "8"}));
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)
