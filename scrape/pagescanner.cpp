@@ -15,13 +15,6 @@ namespace {
 // it is at least half of what is held: each character is then moved at most once more.
 constexpr int DropAtLeast = 4096;
 
-// Where a marker that the text does not hold yet may start: in its last size - 1
-// characters, or later.
-int resumeAt(int searchedFrom, int received, int markerSize)
-{
-    return std::max(searchedFrom, received - (markerSize - 1));
-}
-
 } // namespace
 
 PageScanner::PageScanner(AdClock &clock)
@@ -40,28 +33,32 @@ void PageScanner::feed(TextView piece)
     dropUnneeded();
 }
 
+int PageScanner::find(const QString &marker, int &searchFrom)
+{
+    const int found = TextSearch::findText(TextView(held), local(searchFrom), marker);
+    if (found >= 0)
+        return heldFrom + found;
+    // A marker that has not arrived whole may start in the last size - 1 characters.
+    searchFrom = std::max(searchFrom, received - (int(marker.size()) - 1));
+    return -1;
+}
+
 void PageScanner::readAds()
 {
     const TextView text(held);
     for (;;) {
         if (adStart < 0) {
-            const int marker = TextSearch::findText(text, local(itemSearchFrom), PageMarkup::itemMarker());
-            if (marker < 0) {
-                itemSearchFrom = resumeAt(itemSearchFrom, received, PageMarkup::itemMarker().size());
+            adStart = find(PageMarkup::itemMarker(), itemSearchFrom);
+            if (adStart < 0)
                 return;
-            }
-            adStart = heldFrom + marker;
             priceAt = -1;
             endSearchFrom = adStart;
         }
         // The ad ends with the '>' after its first price marker (as parseItemAt finds it).
         if (priceAt < 0) {
-            const int price = TextSearch::findText(text, local(endSearchFrom), PageMarkup::priceMarker());
-            if (price < 0) {
-                endSearchFrom = resumeAt(endSearchFrom, received, PageMarkup::priceMarker().size());
+            priceAt = find(PageMarkup::priceMarker(), endSearchFrom);
+            if (priceAt < 0)
                 return;
-            }
-            priceAt = heldFrom + price;
             endSearchFrom = priceAt + PageMarkup::priceMarker().size();
         }
         if (TextSearch::findChar(text, local(endSearchFrom), QLatin1Char('>')) < 0) {
@@ -82,17 +79,13 @@ void PageScanner::findPager()
 {
     if (pagerFound)
         return;
-    const TextView text(held);
-    const int marker = TextSearch::findText(text, local(pagerSearchFrom), PageMarkup::nextPageMarker());
-    if (marker < 0) {
-        pagerSearchFrom = resumeAt(pagerSearchFrom, received, PageMarkup::nextPageMarker().size());
+    const int at = find(PageMarkup::nextPageMarker(), pagerSearchFrom);
+    if (at < 0)
         return;
-    }
     pagerFound = true;
     // The window lies before the arrow, all of it held (see dropUnneeded).
-    const int at = heldFrom + marker;
     const int windowStart = std::max(0, at - PageMarkup::LinkWindow);
-    link = PageMarkup::linkInWindow(text.mid(local(windowStart), at - windowStart));
+    link = PageMarkup::linkInWindow(TextView(held).mid(local(windowStart), at - windowStart));
 }
 
 void PageScanner::dropUnneeded()

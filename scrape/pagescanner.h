@@ -39,6 +39,9 @@ public:
     QString nextPageLink() const { return link; }
 
 private:
+    // Where marker first starts at or after searchFrom, as a position in the page; -1 when
+    // the text held has none, and searchFrom then moves on to where one may still start.
+    int find(const QString &marker, int &searchFrom);
     void readAds();
     void findPager();
     void dropUnneeded();
