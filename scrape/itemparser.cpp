@@ -297,6 +297,12 @@ void parseItemBlock(TextView block, AdClock &clock, SearchItem &item)
     fill(block, 0, block.size(), markers, clock, item);
 }
 
+const QString &priceTagMarker()
+{
+    static const QString marker = AttributeStart + FieldNames[Price];
+    return marker;
+}
+
 int parseItemAt(TextView page, int start, AdClock &clock, SearchItem &item)
 {
     const int size = page.size();
@@ -305,7 +311,7 @@ int parseItemAt(TextView page, int start, AdClock &clock, SearchItem &item)
     markers.scan(page, size, true);
     const int price = markers.at[Price];
     const int tagEnd =
-        price < 0 ? -1 : TextSearch::findChar(page, price + AttributeStart.size() + FieldNames[Price].size(), TagEnd);
+        price < 0 ? -1 : TextSearch::findChar(page, price + priceTagMarker().size(), TagEnd);
     // Without a closed price tag the block runs to the page's end.
     const int end = tagEnd < 0 ? size : tagEnd + 1;
     // Markers between the price's and the tag's end are still in the block; none can

@@ -26,6 +26,10 @@ void parseItemBlock(TextView block, AdClock &clock, SearchItem &item);
 // to the page's end. The block's end and its fields are found in one pass.
 int parseItemAt(TextView page, int start, AdClock &clock, SearchItem &item);
 
+// "itemprop=\"price\"", the price tag's marker: the block that parseItemAt reads ends with
+// the first '>' after the first one of these after the block's start.
+const QString &priceTagMarker();
+
 // The site writes prices for people ("1.234,50", "EUR 1.500,-", "150.00"), not machines.
 // Reads the first number in the text: a run of digits, '.' and ',' holding a digit, signed
 // by a '-' directly before it. Its last mark groups thousands when exactly three digits

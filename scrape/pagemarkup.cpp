@@ -13,12 +13,6 @@ const QString &itemMarker()
     return marker;
 }
 
-const QString &priceMarker()
-{
-    static const QString marker = QStringLiteral("itemprop=\"price\"");
-    return marker;
-}
-
 const QString &nextPageMarker()
 {
     static const QString marker = QStringLiteral("icon-angle-right");

@@ -15,9 +15,6 @@ namespace PageMarkup {
 // Each ad's block starts here and ends with its price tag: the site may repeat this
 // marker inside one ad, so the price tag is the only safe end.
 const QString &itemMarker();
-// The price tag's attribute, as parseItemAt finds it: the block ends with the first '>'
-// after the first one of these after the block's start.
-const QString &priceMarker();
 // The pager ends with <a href="/s/seite:3/...?p=3"><i class="icon-angle-right"></i></a>.
 const QString &nextPageMarker();
 // How many characters before the first next-page arrow may hold its link.

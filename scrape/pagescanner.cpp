@@ -56,10 +56,10 @@ void PageScanner::readAds()
         }
         // The ad ends with the '>' after its first price marker (as parseItemAt finds it).
         if (priceAt < 0) {
-            priceAt = find(PageMarkup::priceMarker(), endSearchFrom);
+            priceAt = find(priceTagMarker(), endSearchFrom);
             if (priceAt < 0)
                 return;
-            endSearchFrom = priceAt + PageMarkup::priceMarker().size();
+            endSearchFrom = priceAt + priceTagMarker().size();
         }
         if (TextSearch::findChar(text, local(endSearchFrom), QLatin1Char('>')) < 0) {
             endSearchFrom = received;
