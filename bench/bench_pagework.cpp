@@ -11,6 +11,7 @@
 #include "pagescanner.h"
 #include "searchrun.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,15 +51,25 @@ void feedInPieces(PageDecoder &decoder, const QByteArray &page)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    int runs = 5;
-    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
-    if (runsAt >= 0 && runsAt + 1 < args.size()) {
-        runs = std::max(1, args.at(runsAt + 1).toInt());
-        args.erase(args.begin() + runsAt, args.begin() + runsAt + 2);
-    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times a page's decoding and record building."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("page"), QStringLiteral("The page's bytes, as downloaded."));
+    parser.addPositionalArgument(QStringLiteral("content-type"),
+                                 QStringLiteral("Its Content-Type header (default: UTF-8 HTML)."), QStringLiteral("[content-type]"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each (default 5)."),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    parser.addOption(runsOption);
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    bool ok = false;
+    const int runs = parser.value(runsOption).toInt(&ok);
     if (args.isEmpty() || args.size() > 2) {
         QTextStream(stderr) << "usage: bench_pagework PAGE-FILE [CONTENT-TYPE] [--runs N]\n";
+        return 2;
+    }
+    if (!ok || runs < 1) {
+        QTextStream(stderr) << "bench_pagework: --runs: not a positive number: " << parser.value(runsOption) << '\n';
         return 2;
     }
     QFile file(args.at(0));
