@@ -27,6 +27,15 @@ scripts/deps.sh
 echo "== licences (REUSE)"
 reuse lint -q || { reuse lint; exit 1; }
 
+echo "== the scripts' usage"
+for script in deps demo test bench; do
+    [[ $(scripts/$script.sh --help) == *"scripts/$script.sh"* ]] ||
+        { echo "test.sh: scripts/$script.sh --help does not print its usage" >&2; exit 1; }
+done
+status=0
+scripts/deps.sh --no-such-option 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || { echo "test.sh: scripts/deps.sh --no-such-option exited with $status, not 2" >&2; exit 1; }
+
 # Qt 5.9.0's own headers, when they are beside the project (QT590_HEADERS names them
 # elsewhere): the plugin's sources must compile against them.
 qt590=${QT590_HEADERS:-../shared/qt590-headers.tar.xz}
