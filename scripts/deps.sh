@@ -43,7 +43,7 @@ done
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true) != *"install ok installed"* ]]; then
         missing+=("$package")
     fi
 done

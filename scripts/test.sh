@@ -92,10 +92,12 @@ cmake --install "$demo" --prefix "$demo/prefix" >/dev/null
 demoPackages=$(realpath -m "$demo/packages")
 (cd "$demo" && cpack -G DEB -B "$demoPackages" >/dev/null)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-if ! dpkg-deb -c "$demoPackages"/inseratix-zettelbord-qt5_*.deb \
-        | grep -q "\./usr/lib/$multiarch/inseratix/plugins/libzettelbordde.so$"; then
+# Listings are read whole before grep looks at them: a grep -q that stops at the first
+# match would end dpkg-deb by SIGPIPE, which pipefail takes for a failure.
+listing=$(dpkg-deb -c "$demoPackages"/inseratix-zettelbord-qt5_*.deb)
+if ! grep -q "\./usr/lib/$multiarch/inseratix/plugins/libzettelbordde.so$" <<<"$listing"; then
     echo "test.sh: a package made from a /usr/local build does not put the plugin in /usr/lib/$multiarch" >&2
-    dpkg-deb -c "$demoPackages"/inseratix-zettelbord-qt5_*.deb >&2
+    echo "$listing" >&2
     exit 1
 fi
 
@@ -160,7 +162,7 @@ for qt in 5 6; do
     dependsOn "inseratix-zettelbord-qt$qt-dev" "inseratix-zettelbord-qt$qt \\(= $version\\)"
 done
 # The end user's package holds the plugin and its documents, nothing a developer needs.
-if dpkg-deb -c "$packages"/inseratix-zettelbord-qt5_*.deb | grep -q -e '/include/' -e '/cmake/' -e '/pkgconfig/'; then
+if grep -q -e '/include/' -e '/cmake/' -e '/pkgconfig/' <<<"$(dpkg-deb -c "$packages"/inseratix-zettelbord-qt5_*.deb)"; then
     echo "test.sh: the plugin package holds development files" >&2
     exit 1
 fi
@@ -188,7 +190,7 @@ else
     removePackages() {
         local present=() name
         for name in "${names[@]}"; do
-            if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+            if [[ $(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true) == *"install ok installed"* ]]; then
                 present+=("$name")
             fi
         done
