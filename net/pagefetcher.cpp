@@ -4,6 +4,7 @@
 #include "pagefetcher.h"
 
 #include "bodyinflater.h"
+#include "boundedtext.h"
 #include "pagedecoder.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -25,13 +28,55 @@ constexpr auto AcceptCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 constexpr auto AcceptEncoding = "gzip, deflate";
 constexpr int MaxRedirects = 10;
 constexpr qint64 ReadBufferBytes = 1024 * 1024;
+// Compressed data goes to the inflater this much at a time: zlib makes at most about a
+// thousand times as much of it, so no piece of text grows past a few megabytes however
+// well the server packed it.
+constexpr int InflateSliceBytes = 4096;
+// The answers that are pages. Qt reports every other 2xx and 3xx without error: 204 and
+// 205 have no page, 206 only a part of one, 226 and 299 are no answer to a GET, and a 3xx
+// that was not followed is no page at all.
+constexpr int PageStatuses[] = {200, 203};
+
+bool isPageStatus(int status)
+{
+    return std::find(std::begin(PageStatuses), std::end(PageStatuses), status) != std::end(PageStatuses);
+}
+
+// The status's phrase as the server wrote it, at most MaxPhraseChars of it. Qt keeps the
+// whole phrase; it is read only for a failure text, and converted only as far as it is kept.
+QString reasonPhrase(const QNetworkReply &reply)
+{
+    const QVariant phrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute);
+    constexpr int Max = BoundedText::MaxPhraseChars;
+    if (phrase.userType() == QMetaType::QByteArray) {
+        const QByteArray bytes = phrase.toByteArray();
+        return BoundedText::cut(QString::fromLatin1(bytes.constData(), int(qMin<qint64>(bytes.size(), Max + 1))), Max);
+    }
+    const QString text = phrase.toString();
+    return BoundedText::cut(text.left(Max + 1), Max);
+}
+
+// A transfer coding other than chunked: Qt undoes only chunked, and hands on the rest as
+// if it were the body. Null when there is none.
+QString unaskedTransferCoding(const QNetworkReply &reply)
+{
+    const QByteArray codings = reply.rawHeader("Transfer-Encoding");
+    for (const QByteArray &coding : codings.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "chunked")
+            return BoundedText::cut(QString::fromLatin1(codings.left(BoundedText::MaxPhraseChars + 1)),
+                                    BoundedText::MaxPhraseChars);
+    }
+    return QString();
+}
 
 // The address as failure texts show it: a password in it is the user's secret, and a user
 // name is not the page's.
 QString shownAddress(const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);
-    return url.userInfo().isEmpty() ? address : url.adjusted(QUrl::RemoveUserInfo).toString();
+    const QString shown = url.userInfo().isEmpty() ? address : url.adjusted(QUrl::RemoveUserInfo).toString();
+    return BoundedText::cut(shown, BoundedText::MaxAddressChars);
 }
 
 // Takes the user info of address out of the addresses in text, in whichever form the
@@ -70,9 +115,7 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
     // answer that follows it for garbage.
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 100 && status < 200) {
-        return QStringLiteral("the server sent only the interim status %1 %2")
-            .arg(status)
-            .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        return QStringLiteral("the server sent only the interim status %1 %2").arg(status).arg(reasonPhrase(reply));
     }
     // Several lengths come as one header, joined with commas; equal ones are allowed.
     const QByteArray lengths = reply.rawHeader("Content-Length");
@@ -81,7 +124,9 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
         bool ok = false;
         const qint64 value = length.trimmed().toLongLong(&ok);
         if (!ok || value < 0 || (announced >= 0 && value != announced))
-            return QStringLiteral("its lengths disagree (Content-Length: %1)").arg(QString::fromLatin1(lengths));
+            return QStringLiteral("its lengths disagree (Content-Length: %1)")
+                .arg(BoundedText::cut(QString::fromLatin1(lengths.left(BoundedText::MaxPhraseChars + 1)),
+                                      BoundedText::MaxPhraseChars));
         announced = value;
     }
     if (announced >= 0 && received < announced)
@@ -148,7 +193,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
             sslErrors << error.errorString();
     });
 
-    enum class GivenUp { No, Idle, Total, TooLarge, Interrupted, HttpError, Incomplete };
+    enum class GivenUp { No, Idle, Total, TooLarge, Interrupted, HttpError, NotAPage, Incomplete, Refused };
     GivenUp givenUp = GivenUp::No;
     const auto giveUp = [&givenUp, reply](GivenUp why) {
         if (givenUp == GivenUp::No)
@@ -171,6 +216,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // data, and the announced length.
     std::optional<BodyInflater> inflater;
     std::optional<PageDecoder> decoder;
+    QByteArray encoding;
+    QString refusal; // why onText refused the page; null while it takes it
     qint64 received = 0;
     const auto readBody = [&, reply] {
         const QByteArray piece = reply->readAll();
@@ -180,36 +227,47 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
             return;
         }
         if (!decoder) {
-            const QByteArray encoding = reply->rawHeader("Content-Encoding");
+            encoding = reply->rawHeader("Content-Encoding");
             inflater.emplace(encoding, limits.maxPageBytes);
             if (onText)
-                decoder.emplace(reply->rawHeader("Content-Type"), onText);
+                decoder.emplace(reply->rawHeader("Content-Type"), [&refusal, &onText](const QString &text) {
+                    if (refusal.isNull())
+                        refusal = onText(text);
+                });
             else
                 decoder.emplace(reply->rawHeader("Content-Type"),
                                 encoding.isEmpty() ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
                                                    : -1);
         }
-        const QByteArray body = inflater->feed(piece);
-        if (inflater->tooLarge())
-            giveUp(GivenUp::TooLarge);
-        else if (!inflater->error().isNull())
-            giveUp(GivenUp::Incomplete);
-        else
-            decoder->feed(body);
+        const int slice = encoding.isEmpty() ? piece.size() : InflateSliceBytes;
+        for (int at = 0; at < piece.size() && givenUp == GivenUp::No; at += slice) {
+            const QByteArray body = inflater->feed(at == 0 && slice >= piece.size() ? piece : piece.mid(at, slice));
+            if (inflater->tooLarge())
+                giveUp(GivenUp::TooLarge);
+            else if (!inflater->error().isNull())
+                giveUp(GivenUp::Incomplete);
+            else
+                decoder->feed(body);
+            // The reader has seen enough of the page to refuse it.
+            if (!refusal.isNull())
+                giveUp(GivenUp::Refused);
+        }
     };
-    // An error status is the answer: its body, however long, is not read.
+    // An answer that is no page ends the download at its headers: its body, however long,
+    // is not read. (A redirect's headers come here too when Qt follows it.)
     int status = 0;
-    QByteArray reason;
-    const auto httpError = [&status, &reason, reply] {
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        return status >= 400;
-    };
+    QString transferCoding;
     const auto keepAlive = [&idle] { idle.start(); };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         idle.start();
-        if (httpError())
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        transferCoding = unaskedTransferCoding(*reply);
+        if (status >= 400)
             giveUp(GivenUp::HttpError);
+        else if (!isPageStatus(status) && (status < 300 || status >= 400) && (status < 100 || status >= 200))
+            giveUp(GivenUp::NotAPage);
+        else if (!transferCoding.isNull())
+            giveUp(GivenUp::Incomplete);
         else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits.maxPageBytes)
             giveUp(GivenUp::TooLarge);
     });
@@ -236,8 +294,18 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         readBody();
     // The network module ends some replies that are cut off as if they were whole; what it
     // lets this call see of them makes the page a failed download.
+    // The final answer, once no redirect follows: only a page is a page. (An interim status
+    // taken for the answer is told below.)
+    if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError) {
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isPageStatus(status) && (status < 100 || status >= 200))
+            givenUp = GivenUp::NotAPage;
+    }
     QString incomplete;
-    if (givenUp == GivenUp::Incomplete)
+    if (givenUp == GivenUp::Incomplete && !transferCoding.isNull())
+        incomplete = QStringLiteral("it came in the transfer coding \"%1\", of which only chunked is understood")
+                         .arg(transferCoding);
+    else if (givenUp == GivenUp::Incomplete)
         incomplete = inflater->error();
     else if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
         incomplete = incompleteness(*reply, received, *inflater);
@@ -255,7 +323,12 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
                      + QStringLiteral(" was ended before the page was complete");
     } else if (givenUp == GivenUp::HttpError) {
         page.error = QStringLiteral("Error transferring ") + shown + QStringLiteral(" - server replied: ")
-                     + QString::number(status) + QLatin1Char(' ') + QString::fromLatin1(reason);
+                     + QString::number(status) + QLatin1Char(' ') + reasonPhrase(*reply);
+    } else if (givenUp == GivenUp::NotAPage) {
+        page.error = QStringLiteral("Not a page: ") + shown + QStringLiteral(" answered ") + QString::number(status)
+                     + QLatin1Char(' ') + reasonPhrase(*reply) + QStringLiteral(", not 200 OK");
+    } else if (givenUp == GivenUp::Refused) {
+        page.error = QStringLiteral("Unusable page: ") + shown + QLatin1Char(' ') + refusal;
     } else if (givenUp == GivenUp::Incomplete) {
         page.error = QStringLiteral("Unusable page: ") + shown + QStringLiteral(" did not arrive whole or as asked: ")
                      + incomplete;
@@ -274,6 +347,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         // The last readBody() made the decoder if no data had come before.
         page.text = decoder->finish();
     }
+    page.error = BoundedText::cut(page.error, BoundedText::MaxFailureChars);
     // The reply outlives this call's other locals by a moment (the manager deletes it last):
     // none of its signals may reach them.
     QObject::disconnect(reply, nullptr, nullptr, nullptr);

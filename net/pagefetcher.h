@@ -12,7 +12,8 @@
 #include <functional>
 
 // One downloaded page. After a failure text is null and error says what went wrong and
-// where; a successful empty body gives an empty, non-null text and a null error.
+// where, in at most BoundedText::MaxFailureChars characters; a successful empty body gives
+// an empty, non-null text and a null error. Only a 200 or 203 answer is a page.
 struct FetchedPage
 {
     QString text;
@@ -41,12 +42,15 @@ struct FetchLimits
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits = FetchLimits());
 
-// Takes a piece of a page's text as it is decoded.
-using FetchedText = std::function<void(const QString &piece)>;
+// Takes a piece of a page's text as it is decoded. Returns null to go on, or why the page
+// is refused: it has seen enough of the page to know that it is unusable.
+using FetchedText = std::function<QString(const QString &piece)>;
 
 // The same, handing the page's text to onText piece by piece while it arrives instead of
 // returning it: a page that came whole then has an empty text, a failed one a null text
 // as before. The pieces of a failed download are part of no page; the caller drops them.
+// A page that onText refuses is a failed download at once, its error "Unusable page:
+// ADDRESS " followed by onText's reason.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits, const FetchedText &onText);
 

@@ -17,20 +17,64 @@ constexpr int DropAtLeast = 4096;
 
 } // namespace
 
-PageScanner::PageScanner(AdClock &clock)
+PageScanner::PageScanner(AdClock &clock, const RecordLimits &limits, int adsBefore, qint64 charsBefore)
     : clock(clock)
+    , limits(limits)
+    , adsBefore(adsBefore)
+    , charsBefore(charsBefore)
 {
 }
 
 void PageScanner::feed(TextView piece)
 {
-    if (piece.isEmpty())
+    if (piece.isEmpty() || !refusalText.isNull())
         return;
     held.append(piece.data(), piece.size());
     received += piece.size();
     readAds();
+    // The open ad's block runs at least to what has arrived.
+    if (refusalText.isNull() && adStart >= 0 && received - adStart > limits.adChars)
+        refuse(adPastLimit(limits));
+    if (!refusalText.isNull())
+        return;
     findPager();
     dropUnneeded();
+}
+
+void PageScanner::refuse(const QString &why)
+{
+    refusalText = why;
+    items = QList<SearchItem>();
+    held = QString();
+    heldFrom = received;
+    adStart = -1;
+}
+
+bool PageScanner::keep(int blockChars)
+{
+    pageChars += recordChars(items.last());
+    const QString why = pastLimit(items.last(), blockChars);
+    if (why.isNull())
+        return true;
+    refuse(why);
+    return false;
+}
+
+QString PageScanner::pastLimit(const SearchItem &item, int blockChars) const
+{
+    if (blockChars > limits.adChars)
+        return adPastLimit(limits);
+    const QString field = fieldPastLimit(item, limits);
+    if (!field.isNull())
+        return field;
+    if (items.size() > limits.adsPerPage)
+        return QStringLiteral("holds more than %1 ads, the most a page may have").arg(limits.adsPerPage);
+    if (adsBefore + qint64(items.size()) > limits.searchAds)
+        return QStringLiteral("would take the search past %1 ads, the most a search may hold").arg(limits.searchAds);
+    if (charsBefore + pageChars > limits.searchChars)
+        return QStringLiteral("would take the search past %1 characters of records, the most a search may hold")
+            .arg(limits.searchChars);
+    return QString();
 }
 
 int PageScanner::find(const QString &marker, int &searchFrom)
@@ -71,7 +115,10 @@ void PageScanner::readAds()
         // differential fuzz target holds the two scans to it).
         Q_ASSERT(end >= 0);
         itemSearchFrom = end >= 0 ? heldFrom + end : received;
+        const int blockChars = itemSearchFrom - adStart;
         adStart = -1;
+        if (!keep(blockChars))
+            return;
     }
 }
 
@@ -102,13 +149,19 @@ void PageScanner::dropUnneeded()
 
 void PageScanner::finish()
 {
+    if (!refusalText.isNull())
+        return;
     if (adStart >= 0) {
         // No price tag closed it: the ad runs to the page's end.
         SearchItem item;
         parseItemAt(TextView(held), local(adStart), clock, item);
-        if (!item.url.isEmpty())
-            items.append(item);
+        const int blockChars = received - adStart;
         adStart = -1;
+        if (!item.url.isEmpty()) {
+            items.append(item);
+            if (!keep(blockChars))
+                return;
+        }
         // The whole-page scan ends with such an ad: nothing after it is read.
         itemSearchFrom = received;
     }

@@ -4,6 +4,7 @@
 #ifndef PAGESCANNER_H
 #define PAGESCANNER_H
 
+#include "recordlimits.h"
 #include "searchagentinterface.h"
 #include "textview.h"
 
@@ -22,13 +23,22 @@ class AdClock;
 //
 // The records are the page's only once it has come whole: the caller calls finish() then,
 // and drops the scanner, records and all, when the download fails.
+//
+// A page past one of limits is refused: from then on refusal() says which limit, the
+// scanner holds no text and no record, and it reads nothing more.
 class PageScanner
 {
 public:
-    // The records' time stamps come from clock, which must outlive the scanner.
-    explicit PageScanner(AdClock &clock);
+    // The records' time stamps come from clock, which must outlive the scanner. The
+    // search's records before this page count towards its limits: adsBefore records with
+    // charsBefore characters of text.
+    explicit PageScanner(AdClock &clock, const RecordLimits &limits = RecordLimits(), int adsBefore = 0,
+                         qint64 charsBefore = 0);
 
     void feed(TextView piece);
+    // Null while the page is within the limits; else the limit it went past, as a text
+    // that follows the page's address ("holds more than 1000 ads, ...").
+    QString refusal() const { return refusalText; }
     // The page's end: the ad still open, if any, runs to it, and counts only when it has
     // an address. Nothing may be fed afterwards.
     void finish();
@@ -45,10 +55,20 @@ private:
     void readAds();
     void findPager();
     void dropUnneeded();
+    // Keeps the record just read, of an ad of blockChars characters, unless it takes the
+    // page past a limit; then refuses the page. False when refused.
+    bool keep(int blockChars);
+    QString pastLimit(const SearchItem &item, int blockChars) const;
+    void refuse(const QString &why);
     int local(int position) const { return position - heldFrom; }
 
     AdClock &clock;
     QList<SearchItem> items;
+    RecordLimits limits;
+    int adsBefore;
+    qint64 charsBefore;
+    qint64 pageChars = 0;
+    QString refusalText;
 
     // The text from heldFrom on; positions below are the page's own.
     QString held;

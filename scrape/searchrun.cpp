@@ -91,9 +91,10 @@ QList<SearchItem> itemsOfPage(const QString &page, AdClock &clock)
     return items;
 }
 
-QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage)
+QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage, const RecordLimits &limits)
 {
     QList<SearchItem> result;
+    qint64 resultChars = 0;
     AdClock clock;
     QSet<QString> visited;
     QUrl current = startUrl;
@@ -101,8 +102,11 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
         const QString asked = pageKey(current);
         visited.insert(asked);
         // The page is read while it arrives; its records count once it has come whole.
-        PageScanner scanner(clock);
-        const LoadedPage page = loadPage(current, [&scanner](const QString &piece) { scanner.feed(piece); });
+        PageScanner scanner(clock, limits, int(result.size()), resultChars);
+        const LoadedPage page = loadPage(current, [&scanner](const QString &piece) {
+            scanner.feed(piece);
+            return scanner.refusal();
+        });
         const QUrl landed = page.url.isEmpty() ? current : page.url;
         const QString arrived = pageKey(landed);
         // Redirected to a page this search has read: its ads are in the result already,
@@ -116,8 +120,13 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
 
         scanner.feed(page.text);
         scanner.finish();
+        if (!scanner.refusal().isNull())
+            break;
         const QUrl next = nextPageUrlOfLink(scanner.nextPageLink(), landed);
-        result += scanner.takeItems();
+        const QList<SearchItem> items = scanner.takeItems();
+        for (const SearchItem &item : items)
+            resultChars += recordChars(item);
+        result += items;
 
         if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;

@@ -4,6 +4,7 @@
 #ifndef SEARCHRUN_H
 #define SEARCHRUN_H
 
+#include "recordlimits.h"
 #include "searchagentinterface.h"
 
 #include <QList>
@@ -26,8 +27,10 @@ struct LoadedPage
     bool last = false;
 };
 
-// Takes a piece of the page's text as it arrives.
-using PageText = std::function<void(const QString &piece)>;
+// Takes a piece of the page's text as it arrives. Returns null to go on, or why the page
+// is refused (it went past a limit of RecordLimits): the loader then ends the download as
+// a failed one, giving that reason after the page's address.
+using PageText = std::function<QString(const QString &piece)>;
 // Loads the page at address. It may hand its text to onText in pieces while it arrives,
 // or return it whole in the LoadedPage, not both. Pieces of a download that then fails
 // are dropped.
@@ -39,8 +42,10 @@ using PageLoader = std::function<LoadedPage(const QUrl &address, const PageText 
 // marks a page as the last. A page that turns out, after redirects, to be one this search
 // has read adds nothing and ends it. Pages are told apart by their addresses without
 // fragment, user info or default port. Returns every ad found, page after page, in the order of the
-// markup.
-QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage);
+// markup. A page past one of limits adds nothing and ends the search, as a failed
+// download does.
+QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader &loadPage,
+                            const RecordLimits &limits = RecordLimits());
 
 // The raw next-page link: the text after the last "href=\"" among the 200 characters
 // before the page's first "icon-angle-right" (not at the window's first position), up to

@@ -4,7 +4,9 @@
 // local marketplace: the search returns, keeps the ads of the pages before the fault, and
 // lastError() says what went wrong and where.
 
+#include "boundedtext.h"
 #include "eventloops.h"
+#include "hostileroutes.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "processmemory.h"
@@ -15,12 +17,11 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <zlib.h>
-
 namespace {
 
 constexpr int AdsPerPage = 25;
 constexpr int LargePageBytes = 50 * 1024 * 1024;
+constexpr int MaxAdsPerPage = 1000;
 
 bool underAddressSanitizer()
 {
@@ -44,21 +45,6 @@ HttpResponse withStatus(int status)
     HttpResponse response = HttpResponse::page("<html><body>Fehler</body></html>");
     response.status = status;
     return response;
-}
-
-QByteArray gzipped(const QByteArray &data)
-{
-    z_stream z {};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.truncate(int(z.total_out));
-    deflateEnd(&z);
-    return out;
 }
 
 // An answer written byte for byte: the status line and headers given, then the body.
@@ -135,9 +121,11 @@ void TestFaults::initTestCase()
     QVERIFY(stranger.start());
     QVERIFY(plain.start());
 
-    // About 50 MB of ads on one page.
-    const QByteArray onePage = resultsPage(generateAds(99, 1000), 2, 2, QString());
-    largePage = resultsPage(generateAds(99, int(qint64(LargePageBytes) * 1000 / onePage.size()) + 1), 2, 2, QString());
+    // A page of about 50 MB with as many ads as a page may hold, the rest markup around them.
+    largePage = resultsPage(generateAds(99, MaxAdsPerPage), 2, 2, QString());
+    QVERIFY(largePage.contains("<body"));
+    largePage.insert(largePage.indexOf("<body"),
+                     "<!--" + QByteArray(LargePageBytes - largePage.size(), 'x') + "-->");
     QVERIFY(largePage.size() >= LargePageBytes);
 
     agent = qobject_cast<SearchAgentInterface *>(loader.instance());
@@ -333,6 +321,32 @@ void TestFaults::faults_data()
         }),
         "server replied: 500 Internal Server Error", AdsPerPage);
 
+    // What a server that means harm sends: small on the wire, past a limit once read.
+    const auto hostile = [this](const char *name, const QByteArray &answer) {
+        return addSearch(QString::fromLatin1(name), 3, 2, hostileHandler(answer));
+    };
+    row("a page of 1,001 ads", hostile("a page of 1,001 ads", "/hostile/tiny-ads?n=1001"),
+        "holds more than 1000 ads, the most a page may have", AdsPerPage);
+    row("a million tiny ads, gzip", hostile("a million tiny ads, gzip", "/hostile/tiny-ads?n=1000000"),
+        "holds more than 1000 ads, the most a page may have", AdsPerPage);
+    row("an ad with a title of 20 MB, gzip", hostile("an ad with a title of 20 MB, gzip", "/hostile/long-title?mb=20"),
+        "holds an ad of more than 1048576 characters of markup", AdsPerPage);
+    row("a 500 with a reason phrase of 16 MB",
+        hostile("a 500 with a reason phrase of 16 MB", "/hostile/long-reason?mb=16"),
+        "server replied: 500 " + QString(BoundedText::MaxPhraseChars - 1, QLatin1Char('R')) + QChar(0x2026), AdsPerPage);
+    row("a reason phrase with the byte 0x9b", hostile("a reason phrase with the byte 0x9b", "/hostile/reason-9b"),
+        QStringLiteral("server replied: 500 Kaputt ") + QChar(0x9b) + QStringLiteral(" Ende"), AdsPerPage);
+    row("a 200 with a reason phrase of 16 MB",
+        hostile("a 200 with a reason phrase of 16 MB", "/hostile/long-reason?mb=16&status=200"), QString(), AdsPerPage);
+    for (const char *status : {"204", "205", "206", "226", "299", "300", "304", "-200"}) {
+        const QByteArray name = QByteArray("status ") + status;
+        row(name.constData(), hostile(name.constData(), "/hostile/status?code=" + QByteArray(status)),
+            "answered " + QString::fromLatin1(status) + " Whatever, not 200 OK", AdsPerPage);
+    }
+    row("status 203", hostile("status 203", "/hostile/status?code=203"), QString(), 2 * AdsPerPage);
+    row("gzip as a transfer coding", hostile("gzip as a transfer coding", "/hostile/gzip-chunked"),
+        "transfer coding \"gzip, chunked\"", AdsPerPage);
+
     stranger.route("/f/untrusted/1", [](const HttpRequest &) { return HttpResponse::page("<html></html>"); });
     QTest::newRow("untrusted certificate") << stranger.url("/f/untrusted/1") << "/f/untrusted/1"
                                            << "self-signed, and untrusted" << 0 << During::Nothing << "/f/untrusted/2";
@@ -398,6 +412,7 @@ void TestFaults::faults()
     if (!found.isEmpty())
         QCOMPARE(found.first().id, generateAds(1, 1).first().id);
     const QString error = agent->lastError();
+    QVERIFY2(error.size() <= BoundedText::MaxFailureChars, qPrintable(error.left(200)));
     if (reason.isEmpty()) {
         QVERIFY2(error.isNull(), qPrintable(error));
     } else {

@@ -587,7 +587,8 @@ void TestHost::hostileText_data()
                                                    << "R\\u2028ad\\u2029";
     QTest::newRow("bidi override") << QString("Rad ") + QChar(0x202e) + "gut" << "Rad \\u202egut";
     // A table of bounded size: no cell wider than the terminal lets it be.
-    QTest::newRow("a title of 100,000 characters") << QString(100000, QLatin1Char('x')) << "xxxxxxxxxx…";
+    QTest::newRow("a title of 10,000 characters, the most a field may have") << QString(10000, QLatin1Char('x'))
+                                                                            << "xxxxxxxxxx…";
     QTest::newRow("wide characters") << QString::fromUtf8("自転車").repeated(20) << QString::fromUtf8("自転車自転車");
 }
 

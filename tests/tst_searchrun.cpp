@@ -404,7 +404,7 @@ void TestSearchRun::longAdArrivingSlowlyScansLinearly()
     const int priceAt = long_.indexOf("<meta itemprop=\"price\"");
     const QString page = long_.left(priceAt) + QString(2000000, QLatin1Char('x')) + long_.mid(priceAt) + ad("8");
     AdClock clock;
-    PageScanner scanner(clock);
+    PageScanner scanner(clock, RecordLimits::none());
     for (int i = 0; i < page.size(); ++i)
         scanner.feed(TextView(page).mid(i, 1));
     scanner.finish();
