@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // A downloaded body and its Content-Type header, as any server may send them: the input's
-// first line is the header value, the rest the body. Decoding must give a text and write
-// nothing to the log, and the page's own charset declaration must be read as Qt reads it.
+// first line is the header value, the rest the body. Decoding must give a text without an
+// unpaired surrogate and write nothing to the log, and the page's own charset declaration
+// must be read as Qt reads it.
 
 #include "pagedecoding.h"
 
@@ -20,6 +21,21 @@ void onMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
     if (decoding)
         __builtin_trap();
+}
+
+// Every high surrogate followed by a low one, every low one preceded by a high one.
+bool pairedSurrogates(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        const bool high = u >= 0xd800 && u <= 0xdbff;
+        const bool low = u >= 0xdc00 && u <= 0xdfff;
+        const ushort next = i + 1 < text.size() ? text.at(i + 1).unicode() : 0;
+        const ushort before = i > 0 ? text.at(i - 1).unicode() : 0;
+        if ((high && !(next >= 0xdc00 && next <= 0xdfff)) || (low && !(before >= 0xd800 && before <= 0xdbff)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -40,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decoding = true;
     const QString text = decodePage(body, contentType);
     decoding = false;
-    if (text.isNull())
+    if (text.isNull() || !pairedSurrogates(text))
         __builtin_trap();
 
     if (!QTextCodec::codecForUtfText(body, nullptr)) {

@@ -4,7 +4,8 @@
 // link of the scan of the whole page, however it is cut: into one piece, into pieces of one
 // character, and at random places. The input's first byte seeds the cuts and says how many
 // times the rest is repeated to make the page, so that pages outgrow what the scanner holds
-// and it drops text it has read.
+// and it drops text it has read. With small limits, the page is refused exactly when the
+// records of the whole page go past them.
 
 #include "adclock.h"
 #include "pagescanner.h"
@@ -37,12 +38,36 @@ bool sameRecord(const SearchItem &a, const SearchItem &b)
     std::abort();
 }
 
+// Whether the records of the whole page go past limits (those but the markup's length).
+bool pastLimits(const QList<SearchItem> &items, const RecordLimits &limits)
+{
+    qint64 chars = 0;
+    for (const SearchItem &item : items) {
+        chars += recordChars(item);
+        if (!fieldPastLimit(item, limits).isNull())
+            return true;
+    }
+    return items.size() > limits.adsPerPage || items.size() > limits.searchAds || chars > limits.searchChars;
+}
+
 void check(const QString &page, const QVector<int> &cuts, const char *cut, const QList<SearchItem> &items,
-           const QString &link)
+           const QString &link, const RecordLimits &small)
 {
     AdClock clock;
-    PageScanner scanner(clock);
+    PageScanner limited(clock, small);
     int at = 0;
+    for (const int length : cuts) {
+        limited.feed(TextView(page).mid(at, length));
+        at += length;
+    }
+    limited.finish();
+    if (limited.refusal().isNull() == pastLimits(items, small))
+        differ(cut, "refusal");
+    if (!limited.refusal().isNull() && !limited.takeItems().isEmpty())
+        differ(cut, "records after a refusal");
+
+    PageScanner scanner(clock, RecordLimits::none());
+    at = 0;
     for (const int length : cuts) {
         scanner.feed(TextView(page).mid(at, length));
         at += length;
@@ -73,9 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QList<SearchItem> items = itemsOfPage(page);
     const QString link = nextPageLink(page);
+    // Limits that the fuzzer's pages meet now and then.
+    RecordLimits small = RecordLimits::none();
+    small.adsPerPage = int(random % 16);
+    small.fieldChars = int(random >> 4) % 64;
+    small.searchAds = int(random >> 10) % 24;
+    small.searchChars = int(random >> 15) % 2048;
 
-    check(page, {page.size()}, "one piece", items, link);
-    check(page, QVector<int>(page.size(), 1), "one character each", items, link);
+    check(page, {page.size()}, "one piece", items, link, small);
+    check(page, QVector<int>(page.size(), 1), "one character each", items, link, small);
     QVector<int> cuts;
     for (int at = 0; at < page.size();) {
         random ^= random << 13;
@@ -86,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cuts << length;
         at += length;
     }
-    check(page, cuts, "at random places", items, link);
+    check(page, cuts, "at random places", items, link, small);
     return 0;
 }

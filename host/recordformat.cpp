@@ -5,7 +5,6 @@
 
 #include "safetext.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -45,16 +44,17 @@ QString isoTime(const QDateTime &time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
+// The texts as UTF-8 can carry them, whatever an agent put in.
 QStringList fieldTexts(const SearchItem &item, const QUrl &page)
 {
-    return {item.id,
-            item.title,
-            item.description,
-            item.url,
+    return {SafeText::wellFormed(item.id),
+            SafeText::wellFormed(item.title),
+            SafeText::wellFormed(item.description),
+            SafeText::wellFormed(item.url),
             isoTime(item.startTime),
             isoTime(item.endTime),
-            item.imageUrl,
-            item.location,
+            SafeText::wellFormed(item.imageUrl),
+            SafeText::wellFormed(item.location),
             QString::number(item.price),
             QString::number(item.kind),
             addressOf(item, page)};
@@ -267,28 +267,39 @@ QJsonObject jsonObject(const Row &row)
         object.insert(QLatin1String(ChangeNames[0]), row.change->change);
         object.insert(QLatin1String(ChangeNames[1]),
                       row.change->previousPrice > 0 ? QJsonValue(row.change->previousPrice) : QJsonValue());
-        object.insert(QLatin1String(ChangeNames[2]), row.change->search);
+        object.insert(QLatin1String(ChangeNames[2]), SafeText::wellFormed(row.change->search));
     }
     return object;
 }
 
-QByteArray json(const QList<Row> &rows)
+// Qt's indented array of these objects, made an object at a time: each object as Qt
+// indents it on its own, moved in by one level.
+void writeJson(const QList<Row> &rows, const WriteBytes &write)
 {
-    QJsonArray array;
-    for (const Row &row : rows)
-        array.append(jsonObject(row));
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    if (!write("["))
+        return;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QByteArray object = QJsonDocument(jsonObject(rows.at(i))).toJson(QJsonDocument::Indented);
+        QByteArray indented = i == 0 ? QByteArray("\n") : QByteArray(",\n");
+        indented.reserve(object.size() + object.count('\n') * 4 + 2);
+        for (const QByteArray &line : object.left(object.size() - 1).split('\n'))
+            indented += "    " + line + '\n';
+        indented.chop(1);
+        if (!write(indented))
+            return;
+    }
+    write("\n]\n");
 }
 
-QByteArray jsonLines(const QList<Row> &rows)
+void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
 {
-    QByteArray lines;
-    for (const Row &row : rows)
-        lines += QJsonDocument(jsonObject(row)).toJson(QJsonDocument::Compact) + '\n';
-    return lines;
+    for (const Row &row : rows) {
+        if (!write(QJsonDocument(jsonObject(row)).toJson(QJsonDocument::Compact) + '\n'))
+            return;
+    }
 }
 
-QString csv(const QList<Row> &rows, bool changes, bool forTerminal)
+void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)
 {
     const QString lineEnd = QStringLiteral("\r\n");
     QStringList names = fieldNames();
@@ -296,7 +307,8 @@ QString csv(const QList<Row> &rows, bool changes, bool forTerminal)
         for (const char *name : ChangeNames)
             names << QLatin1String(name);
     }
-    QString text = names.join(QLatin1Char(',')) + lineEnd;
+    if (!write((names.join(QLatin1Char(',')) + lineEnd).toUtf8()))
+        return;
     for (const Row &row : rows) {
         QStringList fields = fieldTexts(*row.item, *row.page);
         for (int f = 0; f < fields.size(); ++f) {
@@ -309,41 +321,72 @@ QString csv(const QList<Row> &rows, bool changes, bool forTerminal)
             // The search's address is the user's; change and previousPrice are this program's.
             fields << row.change->change
                    << (row.change->previousPrice > 0 ? QString::number(row.change->previousPrice) : QString())
-                   << csvField(SafeText::spreadsheetCell(row.change->search));
+                   << csvField(SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
         }
-        text += fields.join(QLatin1Char(',')) + lineEnd;
+        if (!write((fields.join(QLatin1Char(',')) + lineEnd).toUtf8()))
+            return;
     }
-    return text;
+}
+
+void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)
+{
+    if (format == QLatin1String("json"))
+        writeJson(rows, write);
+    else if (format == QLatin1String("jsonl"))
+        writeJsonLines(rows, write);
+    else
+        writeCsv(rows, changes, forTerminal, write);
+}
+
+QByteArray collected(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal = false)
+{
+    QByteArray bytes;
+    writeRowsAs(rows, changes, format, forTerminal, [&bytes](const QByteArray &piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
 }
 
 } // namespace
 
+void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QString &format, bool forTerminal,
+                  const WriteBytes &write)
+{
+    writeRowsAs(rowsOf(items, page), false, format, forTerminal, write);
+}
+
+void writeReports(const QList<ReportedRecord> &records, const QString &format, bool forTerminal, const WriteBytes &write)
+{
+    writeRowsAs(rowsOf(records), true, format, forTerminal, write);
+}
+
 QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page)
 {
-    return json(rowsOf(items, page));
+    return collected(rowsOf(items, page), false, QStringLiteral("json"));
 }
 
 QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
 {
-    return jsonLines(rowsOf(items, page));
+    return collected(rowsOf(items, page), false, QStringLiteral("jsonl"));
 }
 
 QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
 {
-    return csv(rowsOf(items, page), false, forTerminal);
+    return QString::fromUtf8(collected(rowsOf(items, page), false, QStringLiteral("csv"), forTerminal));
 }
 
 QByteArray formatReportJson(const QList<ReportedRecord> &records)
 {
-    return json(rowsOf(records));
+    return collected(rowsOf(records), true, QStringLiteral("json"));
 }
 
 QByteArray formatReportJsonLines(const QList<ReportedRecord> &records)
 {
-    return jsonLines(rowsOf(records));
+    return collected(rowsOf(records), true, QStringLiteral("jsonl"));
 }
 
 QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal)
 {
-    return csv(rowsOf(records), true, forTerminal);
+    return QString::fromUtf8(collected(rowsOf(records), true, QStringLiteral("csv"), forTerminal));
 }

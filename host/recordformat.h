@@ -46,6 +46,15 @@ QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page);
 // forTerminal also shows them with SafeText::visible().
 QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal = false);
 
+// Takes the next bytes of output; false when no more should come (a write failed).
+using WriteBytes = std::function<bool(const QByteArray &bytes)>;
+
+// Writes the records as "json", "jsonl" or "csv" (anything else), in exactly the bytes
+// of the format functions above, a record at a time, so that the output is never held
+// whole. Stops when write returns false.
+void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QString &format, bool forTerminal,
+                  const WriteBytes &write);
+
 // What watch tells of a record besides its fields: why it is reported, and in which search.
 struct RecordChange
 {
@@ -68,6 +77,8 @@ struct ReportedRecord
 // ("new", or the price seen before).
 void writeReportTable(const QList<ReportedRecord> &records, int width,
                       const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
+// watch's records, written as writeRecords writes them.
+void writeReports(const QList<ReportedRecord> &records, const QString &format, bool forTerminal, const WriteBytes &write);
 QByteArray formatReportJson(const QList<ReportedRecord> &records);
 QByteArray formatReportJsonLines(const QList<ReportedRecord> &records);
 QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal = false);

@@ -104,10 +104,11 @@ QString visible(const QString &text)
     for (int i = 0; i < text.size();) {
         int units = 1;
         const uint c = codePointAt(text, i, &units);
-        if (needsEscape(c)) {
+        const bool lone = units == 1 && QChar::isSurrogate(c);
+        if (needsEscape(c) || lone) {
             if (shown.isNull())
                 shown = text.left(i);
-            shown += escapeOf(c);
+            shown += lone ? QString(QChar(QChar::ReplacementCharacter)) : escapeOf(c);
         } else if (!shown.isNull()) {
             shown.append(text.constData() + i, units);
         }
@@ -116,14 +117,45 @@ QString visible(const QString &text)
     return shown.isNull() ? text : shown;
 }
 
+QString wellFormed(const QString &text)
+{
+    QString mended;
+    for (int i = 0; i < text.size();) {
+        int units = 1;
+        if (QChar::isSurrogate(codePointAt(text, i, &units))) {
+            if (mended.isNull())
+                mended = text;
+            mended[i] = QChar(QChar::ReplacementCharacter);
+        }
+        i += units;
+    }
+    return mended.isNull() ? text : mended;
+}
+
 QString spreadsheetCell(const QString &text)
 {
     if (text.isEmpty())
         return text;
+    const auto formulaStart = [](QChar c) {
+        return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@');
+    };
     const QChar first = text.at(0);
-    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-                         || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
-    return formula ? QLatin1Char('\'') + text : text;
+    QString cell = formulaStart(first) || first == QLatin1Char('\t') || first == QLatin1Char('\r') ? QLatin1Char('\'') + text
+                                                                                                  : text;
+    // A spreadsheet that splits on ';' or TAB starts a cell after each of them, where a
+    // quote counts again only as the cell's first character.
+    for (int i = int(cell.size()) - 1; i > 0; --i) {
+        if (cell.at(i - 1) != QLatin1Char(';') && cell.at(i - 1) != QLatin1Char('\t'))
+            continue;
+        int j = i;
+        while (j < cell.size() && cell.at(j) == QLatin1Char(' '))
+            ++j;
+        if (j < cell.size() && cell.at(j) == QLatin1Char('"'))
+            ++j;
+        if (j < cell.size() && formulaStart(cell.at(j)))
+            cell.insert(j, QLatin1Char('\''));
+    }
+    return cell;
 }
 
 int cells(const QString &text)

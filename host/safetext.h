@@ -13,12 +13,19 @@ namespace SafeText {
 // The text with every character that could steer a terminal or reorder what it shows made
 // visible: C0 controls as \a \b \t \n \v \f \r \e or \xHH (\x00 to \x1f), DEL and the C1
 // controls as \x7f to \x9f, the line and paragraph separators and the bidirectional
-// controls as \uHHHH (\u2028, \u202e, ...). Everything else is kept.
+// controls as \uHHHH (\u2028, \u202e, ...); an unpaired surrogate becomes U+FFFD.
+// Everything else is kept.
 QString visible(const QString &text);
 
 // A CSV cell that a spreadsheet shows as text: one beginning with =, +, -, @, TAB or CR
-// (which a spreadsheet would take for a formula) gets a ' in front.
+// (which a spreadsheet would take for a formula) gets a ' in front. So does each =, +, -
+// or @ that follows a ';' or TAB in the cell (after spaces, or a double quote), where a
+// spreadsheet that splits on those starts a cell of its own.
 QString spreadsheetCell(const QString &text);
+
+// The text with each unpaired surrogate replaced by U+FFFD: UTF-8 cannot carry one, and
+// JSON readers refuse its escape.
+QString wellFormed(const QString &text);
 
 // How many terminal cells the text takes: a wide character (CJK, most emoji) two, a
 // combining mark none, others one. Meant for visible() texts.

@@ -21,24 +21,20 @@ int searchCommand(const Options &options)
     const QList<SearchItem> &items = result.items;
     const QUrl &page = options.startUrl;
 
-    int status = Success;
-    if (options.format == QLatin1String("jsonl")) {
-        status = print(formatJsonLines(items, page), Success);
-    } else if (options.format == QLatin1String("json")) {
-        status = print(formatJson(items, page), Success);
-    } else if (options.format == QLatin1String("csv")) {
-        status = print(formatCsv(items, page, isatty(STDOUT_FILENO)).toUtf8(), Success);
-    } else {
-        // A line at a time: a long table is never held whole.
-        ResultWriter writer;
+    // A record at a time: a long output is never held whole.
+    ResultWriter writer;
+    const auto write = [&writer](const QByteArray &bytes) { return writer.write(bytes); };
+    if (options.format == QLatin1String("table")) {
         writeTable(
-            items, page, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); },
+            items, page, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
             terminalHyperlinks());
-        writer.write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
-        QString reason;
-        const WriteResult result = writer.finish(&reason);
-        status = written(result, reason, Success);
+        write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
+    } else {
+        writeRecords(items, page, options.format, isatty(STDOUT_FILENO), write);
     }
+    QString reason;
+    const WriteResult outcome = writer.finish(&reason);
+    const int status = written(outcome, reason, Success);
     if (status == SearchFailed)
         return status;
     // A wrong address in a cron job would otherwise look like a quiet day.

@@ -37,20 +37,20 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format)
 {
     if (reports.isEmpty())
         return Success;
-    if (format == QLatin1String("json"))
-        return print(formatReportJson(reports), Success);
-    if (format == QLatin1String("jsonl"))
-        return print(formatReportJsonLines(reports), Success);
-    if (format == QLatin1String("csv"))
-        return print(formatReportCsv(reports, isatty(STDOUT_FILENO)).toUtf8(), Success);
-    int cheaper = 0;
-    for (const ReportedRecord &report : reports)
-        cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
+    // A record at a time: a long output is never held whole.
     ResultWriter writer;
-    writeReportTable(
-        reports, terminalWidth(), [&writer](const QString &line) { return writer.write(line.toUtf8()); },
-        terminalHyperlinks());
-    writer.write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+    const auto write = [&writer](const QByteArray &bytes) { return writer.write(bytes); };
+    if (format == QLatin1String("table")) {
+        int cheaper = 0;
+        for (const ReportedRecord &report : reports)
+            cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
+        writeReportTable(
+            reports, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
+            terminalHyperlinks());
+        write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+    } else {
+        writeReports(reports, format, isatty(STDOUT_FILENO), write);
+    }
     QString reason;
     const WriteResult result = writer.finish(&reason);
     return written(result, reason, Success);

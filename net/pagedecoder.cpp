@@ -139,7 +139,7 @@ QString PageDecoder::finish()
         return QString(QLatin1String(""));
     }
     if (mode == Mode::Whole) {
-        handOn(codec->toUnicode(pending));
+        handOn(withoutLoneSurrogates(codec->toUnicode(pending)));
     } else if (mode == Mode::Latin1 || !started) {
         decode(pending.constData(), pending.size());
     } else if (!pending.isEmpty()) {

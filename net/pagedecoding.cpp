@@ -119,10 +119,30 @@ QTextCodec *codecForPage(const QByteArray &body, const QByteArray &contentType)
     return own.isNull() ? nullptr : listedCodec(own);
 }
 
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString mended;
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (mended.isNull())
+            mended = text;
+        mended[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return mended.isNull() ? text : mended;
+}
+
 QString decodePage(const QByteArray &body, const QByteArray &contentType)
 {
     QTextCodec *codec = codecForPage(body, contentType);
-    const QString text = codec ? codec->toUnicode(body) : QString::fromLatin1(body.constData(), body.size());
+    const QString text = codec ? withoutLoneSurrogates(codec->toUnicode(body))
+                               : QString::fromLatin1(body.constData(), body.size());
     // Not a QStringLiteral: its data would live in this library, which may be unloaded.
     return text.isNull() ? QString(QLatin1String("")) : text;
 }

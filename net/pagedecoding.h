@@ -17,8 +17,13 @@ constexpr int CharsetDeclarationBytes = 1024;
 // else the charset parameter of the Content-Type header; else the page's own <meta>
 // declaration near its start; else Latin-1, one character per byte. A declared name
 // counts only when Qt lists a codec by that name. Every byte is kept (a zero byte becomes
-// U+0000); malformed sequences become replacement characters. The result is never null.
+// U+0000); malformed sequences and unpaired surrogates become replacement characters. The
+// result is never null.
 QString decodePage(const QByteArray &body, const QByteArray &contentType);
+
+// The text with each surrogate that is not half of a pair replaced by U+FFFD, as a broken
+// UTF-8 sequence is: a codec such as UTF-16 hands them on, and no UTF-8 or JSON can carry one.
+QString withoutLoneSurrogates(const QString &text);
 
 // The codec decodePage uses for this body and header; null for Latin-1.
 QTextCodec *codecForPage(const QByteArray &body, const QByteArray &contentType);

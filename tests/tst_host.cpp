@@ -5,6 +5,7 @@
 #include "childprocess.h"
 #include "httpsserver.h"
 #include "faultroutes.h"
+#include "hostileroutes.h"
 #include "marketpages.h"
 #include "testcertificates.h"
 
@@ -82,6 +83,8 @@ private slots:
     void hostileServerText_data();
     void hostileServerText();
     void secretsStayOut();
+    void loneSurrogate_data();
+    void loneSurrogate();
     void tableAtAnEightyColumnTerminal();
 
 private:
@@ -147,6 +150,7 @@ void TestHost::initTestCase()
     addMarketRoutes(server, market);
     addDriftRoutes(server, market);
     addFaultRoutes(server);
+    addHostileRoutes(server);
     const QByteArray drifted = resultsPage(market.adsOfPage(1), 1, 2, "/404?p=2", MarkupDrift::RenamedTitle);
     server.route("/drift-then-404", [drifted](const HttpRequest &) { return HttpResponse::page(drifted); });
     QVERIFY(server.start());
@@ -643,6 +647,39 @@ void TestHost::hostileServerText()
     QVERIFY2(run.out.contains(shown), qPrintable(run.out));
     QVERIFY2(steeringCharacters(run.out).isEmpty(), qPrintable(steeringCharacters(run.out)));
     QVERIFY2(!run.out.contains(QLatin1String("\rsearchagent: FAKE")), qPrintable(run.out));
+}
+
+void TestHost::loneSurrogate_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("json") << "json";
+    QTest::newRow("jsonl") << "jsonl";
+    QTest::newRow("csv") << "csv";
+}
+
+// A UTF-16 page whose title holds an unpaired surrogate: every format is UTF-8 that a
+// reader takes, the surrogate shown as U+FFFD, and the ad after it is there too.
+void TestHost::loneSurrogate()
+{
+    QFETCH(QString, format);
+    const Run run = runHost(search("/hostile/lone-surrogate", {"--format", format, "-q"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("Sofa \uFFFD gut")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QLatin1String("\\ud8")), qPrintable(run.out));
+    if (format == QLatin1String("csv")) {
+        QCOMPARE(run.out.count(QLatin1String("\r\n")), 3);
+        return;
+    }
+    const QStringList documents = format == QLatin1String("json") ? QStringList{run.out}
+                                                                 : run.out.split('\n', Qt::SkipEmptyParts);
+    int records = 0;
+    for (const QString &document : documents) {
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(document.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        records += parsed.isArray() ? int(parsed.array().size()) : 1;
+    }
+    QCOMPARE(records, 2);
 }
 
 // A password in the search's address is printed nowhere: records, failures, progress line.

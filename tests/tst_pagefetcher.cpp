@@ -301,6 +301,13 @@ void TestPageFetcher::decoding_data()
     QTest::newRow("nothing declared") << ae << QByteArray("text/html") << QString::fromLatin1(ae);
     QTest::newRow("malformed utf-8") << QByteArray("a\xff") << QByteArray("text/html; charset=utf-8") << QString("a\xef\xbf\xbd");
     QTest::newRow("zero byte in utf-8") << QByteArray("a\0b", 3) << QByteArray("text/plain; charset=utf-8") << QString::fromLatin1("a\0b", 3);
+    // UTF-16 hands on what UTF-8 could not carry.
+    QTest::newRow("lone high surrogate in utf-16") << QByteArray("\xff\xfe" "a\0\x00\xd8" "b\0", 8) << QByteArray("text/html")
+                                                   << QStringLiteral("a\uFFFDb");
+    QTest::newRow("lone low surrogate at the end of utf-16") << QByteArray("\xff\xfe" "a\0\x00\xdc", 6)
+                                                             << QByteArray("text/html") << QStringLiteral("a\uFFFD");
+    QTest::newRow("surrogate pair in utf-16") << QByteArray("\xff\xfe" "\x3d\xd8\xb2\xde", 6) << QByteArray("text/html")
+                                              << QString::fromUtf8("\xf0\x9f\x9a\xb2");
 }
 
 void TestPageFetcher::decoding()
@@ -327,6 +334,7 @@ void TestPageFetcher::decodingPieceByPiece_data()
         << QByteArray("text/html; charset=utf-8");
     QTest::newRow("latin-1") << head + "\xe4\xf6\xfc" << QByteArray("text/html");
     QTest::newRow("utf-16, decoded at the end") << "\xff\xfe<\0p\0>\0" + head + "\xe4" << QByteArray("text/html");
+    QTest::newRow("utf-16 with a lone surrogate") << QByteArray("\xff\xfe" "a\0\x00\xd8", 6) + head << QByteArray("text/html");
 }
 
 void TestPageFetcher::decodingPieceByPiece()
@@ -343,6 +351,7 @@ void TestPageFetcher::decodingPieceByPiece()
     QCOMPARE(decoder.finish(), decodePage(body, contentType));
     QCOMPARE(handing.finish(), QString(""));
     QCOMPARE(handedOn, decodePage(body, contentType));
+    QVERIFY(!handedOn.contains(QChar(0xd800)));
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)

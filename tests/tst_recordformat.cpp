@@ -6,6 +6,9 @@
 #include "recordformat.h"
 #include "safetext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <functional>
@@ -63,6 +66,8 @@ private slots:
     void addressWholeOrLinked();
     void spreadsheetFormulas_data();
     void spreadsheetFormulas();
+    void loneSurrogates();
+    void jsonWrittenAsQtWritesIt();
 };
 
 void TestRecordFormat::csvQuoting_data()
@@ -339,6 +344,14 @@ void TestRecordFormat::spreadsheetFormulas_data()
     QTest::newRow("carriage return, quoted too") << "\rRad" << ",\"'\rRad\",";
     QTest::newRow("a sign inside is text") << "Rad = gut" << ",Rad = gut,";
     QTest::newRow("controls stay exact off a terminal") << "\x1b[2J" << ",\x1b[2J,";
+    // A spreadsheet that splits on ';' or TAB starts a cell after each.
+    QTest::newRow("formula after a semicolon") << "Sofa;=6*7" << ",Sofa;'=6*7,";
+    QTest::newRow("formula after a semicolon and spaces") << "Sofa;  +1" << ",Sofa;  '+1,";
+    QTest::newRow("formula after a semicolon and a quote") << "Sofa;\"@A1" << ",\"Sofa;\"\"'@A1\",";
+    QTest::newRow("formula after a tab") << "Sofa\t-2" << ",Sofa\t'-2,";
+    QTest::newRow("every cell of the split") << "=1;=2" << ",'=1;'=2,";
+    QTest::newRow("a semicolon before text") << "Sofa; neu" << ",Sofa; neu,";
+    QTest::newRow("a sign after a letter") << "Sofa;x=1" << ",Sofa;x=1,";
 }
 
 void TestRecordFormat::spreadsheetFormulas()
@@ -470,5 +483,41 @@ void TestRecordFormat::filledIn()
             QCOMPARE(coverage.filled, filled ? 1 : 0);
     }
 }
+// Whatever an agent hands on, every format is UTF-8 that a reader takes: an unpaired
+// surrogate becomes U+FFFD (JSON's "\\ud800" stops jq).
+void TestRecordFormat::loneSurrogates()
+{
+    const QString lone = QStringLiteral("Sofa ") + QChar(0xd800) + QStringLiteral(" gut ") + QChar(0xdc00);
+    const QString mended = QStringLiteral("Sofa \uFFFD gut \uFFFD");
+    SearchItem item = record(lone, lone);
+    item.location = lone;
+    for (const QByteArray &bytes : {formatJson({item}, SearchPage), formatJsonLines({item}, SearchPage),
+                                    formatCsv({item}, SearchPage).toUtf8(), formatTable({item}, SearchPage, 0).toUtf8()}) {
+        QVERIFY2(!bytes.contains("\\ud8") && !bytes.contains("\\udc"), bytes.constData());
+        QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+        QVERIFY2(QString::fromUtf8(bytes).contains(mended), bytes.constData());
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(formatJson({item}, SearchPage), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document.array().first().toObject().value("title").toString(), mended);
+    // A pair stays a pair.
+    QCOMPARE(SafeText::wellFormed(QString::fromUtf8("🚲")), QString::fromUtf8("🚲"));
+}
+
+// Written a record at a time, the JSON is byte for byte Qt's document of the whole array.
+void TestRecordFormat::jsonWrittenAsQtWritesIt()
+{
+    for (int count : {0, 1, 3}) {
+        QList<SearchItem> items;
+        QJsonArray array;
+        for (int i = 0; i < count; ++i) {
+            items << record(QStringLiteral("Rad %1").arg(i), QStringLiteral("blau\n\"neu\""));
+            array.append(QJsonDocument::fromJson(formatJsonLines({items.last()}, SearchPage)).object());
+        }
+        QCOMPARE(formatJson(items, SearchPage), QJsonDocument(array).toJson(QJsonDocument::Indented));
+    }
+}
+
 QTEST_GUILESS_MAIN(TestRecordFormat)
 #include "tst_recordformat.moc"

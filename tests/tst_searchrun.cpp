@@ -94,6 +94,8 @@ private slots:
     void readWhileItArrives();
     void failedDownloadKeepsNoneOfItsPieces();
     void longAdArrivingSlowlyScansLinearly();
+    void limits_data();
+    void limits();
 };
 
 void TestSearchRun::pageLimit_data()
@@ -409,6 +411,94 @@ void TestSearchRun::longAdArrivingSlowlyScansLinearly()
         scanner.feed(TextView(page).mid(i, 1));
     scanner.finish();
     QCOMPARE(idsOf(scanner.takeItems()), QStringList({"7", "8"}));
+}
+
+Q_DECLARE_METATYPE(RecordLimits)
+
+namespace {
+
+RecordLimits smallLimits(int RecordLimits::*limit, int value)
+{
+    RecordLimits limits = RecordLimits::none();
+    limits.*limit = value;
+    return limits;
+}
+
+} // namespace
+
+void TestSearchRun::limits_data()
+{
+    QTest::addColumn<RecordLimits>("limits");
+    QTest::addColumn<QStringList>("pages"); // each links to the next
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("refusal"); // what the loader was told of the last page; empty: nothing
+
+    const QString three = ad("1") + ad("2") + ad("3");
+    QTest::newRow("as many ads as a page may have") << smallLimits(&RecordLimits::adsPerPage, 3) << QStringList{three, ad("4")}
+                                                    << QStringList{"1", "2", "3", "4"} << QString();
+    QTest::newRow("one ad more than a page may have")
+        << smallLimits(&RecordLimits::adsPerPage, 2) << QStringList{ad("1"), three, ad("9")} << QStringList{"1"}
+        << "holds more than 2 ads, the most a page may have";
+    // "/anzeige/rad-1.html" is the longest field of ad 1.
+    QTest::newRow("a field as long as a field may be")
+        << smallLimits(&RecordLimits::fieldChars, 19) << QStringList{ad("1"), ad("2")} << QStringList{"1", "2"} << QString();
+    QTest::newRow("a field longer than a field may be")
+        << smallLimits(&RecordLimits::fieldChars, 19) << QStringList{ad("1"), ad("22"), ad("3")} << QStringList{"1"}
+        << "holds an ad whose url has more than 19 characters, the most a field may have";
+    // From "srl-item-cont" to the '>' closing the price tag.
+    const int block = ad("1").indexOf("</div>") - ad("1").indexOf("srl-item-cont");
+    QTest::newRow("an ad's markup as long as an ad may be")
+        << smallLimits(&RecordLimits::adChars, block) << QStringList{ad("1")} << QStringList{"1"} << QString();
+    QTest::newRow("an ad's markup longer than an ad may be")
+        << smallLimits(&RecordLimits::adChars, block - 1) << QStringList{ad("1")} << QStringList()
+        << "holds an ad of more than " + QString::number(block - 1) + " characters of markup, the most an ad may take";
+    // Open at the page's end, with its address: the ad runs to the end.
+    QTest::newRow("an open ad longer than an ad may be")
+        << smallLimits(&RecordLimits::adChars, 1000) << QStringList{ad("1") + ad("2").left(100) + QString(1000, 'x')}
+        << QStringList() << "holds an ad of more than 1000 characters of markup, the most an ad may take";
+    QTest::newRow("as many ads as a search may hold") << smallLimits(&RecordLimits::searchAds, 3)
+                                                      << QStringList{ad("1") + ad("2"), ad("3")} << QStringList{"1", "2", "3"}
+                                                      << QString();
+    QTest::newRow("one ad more than a search may hold")
+        << smallLimits(&RecordLimits::searchAds, 3) << QStringList{ad("1") + ad("2"), ad("3") + ad("4"), ad("5")}
+        << QStringList{"1", "2"} << "would take the search past 3 ads, the most a search may hold";
+    RecordLimits chars = RecordLimits::none();
+    // id, url and title of ad 1.
+    const qint64 adText = QStringLiteral("1/anzeige/rad-1.htmlAd 1").size();
+    chars.searchChars = 2 * adText;
+    QTest::newRow("as much text as a search may hold")
+        << chars << QStringList{ad("1"), ad("2")} << QStringList{"1", "2"} << QString();
+    QTest::newRow("more text than a search may hold")
+        << chars << QStringList{ad("1"), ad("2") + ad("3"), ad("4")} << QStringList{"1"}
+        << "would take the search past " + QString::number(2 * adText)
+               + " characters of records, the most a search may hold";
+}
+
+// A page past a limit is refused while it arrives: the loader hears why, the search keeps
+// the pages before it and asks for no further page.
+void TestSearchRun::limits()
+{
+    QFETCH(RecordLimits, limits);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, refusal);
+    QString told;
+    int loaded = 0;
+    const QList<SearchItem> found = runSearch(
+        QUrl(Base + "/s/k0?p=1"), 10,
+        [&](const QUrl &address, const PageText &onText) {
+            const QString page = pages.value(loaded++);
+            const QString text = page + (loaded < pages.size() ? pager(QStringLiteral("/s/k0?p=%1").arg(loaded + 1)) : QString());
+            // A character a piece, as a slow server sends it; the loader stops when told to.
+            for (int i = 0; i < text.size() && told.isNull(); ++i)
+                told = onText(text.mid(i, 1));
+            return LoadedPage{told.isNull() ? QString(QLatin1String("")) : QString(), address};
+        },
+        limits);
+    QCOMPARE(idsOf(found), ids);
+    QCOMPARE(told, refusal.isEmpty() ? QString() : refusal);
+    if (!refusal.isEmpty())
+        QVERIFY(loaded < pages.size() || pages.size() == 1);
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)
