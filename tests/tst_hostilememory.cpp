@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// What a server that means harm can make searchagent take: pages small on the wire that
+// turn into millions of ads or a title of hundreds of megabytes. The peak memory of each
+// run, read from the kernel once the child has ended, stays under the goal whatever the
+// format and however many pages are asked for.
+
+#include "childprocess.h"
+#include "hostileroutes.h"
+#include "httpsserver.h"
+#include "testcertificates.h"
+
+#include <QtTest>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr qint64 GoalMegabytes = 400;
+
+bool underAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// The largest resident set of any child this process has waited for, in megabytes.
+qint64 childrenPeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_maxrss) / 1024;
+}
+
+} // namespace
+
+class TestHostileMemory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void peak_data();
+    void peak();
+
+private:
+    LocalHttpsServer server;
+};
+
+void TestHostileMemory::initTestCase()
+{
+    if (underAddressSanitizer())
+        QSKIP("AddressSanitizer's own memory is not the program's");
+    qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    addHostileRoutes(server);
+    QVERIFY(server.start());
+}
+
+void TestHostileMemory::peak_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("failure");
+    const QString manyAds = QStringLiteral("/hostile/tiny-ads?n=1000000");
+    const QString tooMany = QStringLiteral("holds more than 1000 ads");
+    QTest::newRow("a million tiny ads, csv") << manyAds << "csv" << 1 << tooMany;
+    QTest::newRow("a million tiny ads, json") << manyAds << "json" << 1 << tooMany;
+    QTest::newRow("four million tiny ads, json") << "/hostile/tiny-ads?n=4000000" << "json" << 1 << tooMany;
+    QTest::newRow("a million tiny ads, 4 pages asked for") << manyAds << "json" << 4 << tooMany;
+    const QString longAd = QStringLiteral("holds an ad of more than 1048576 characters of markup");
+    QTest::newRow("a title of 200 MB, 1 page") << "/hostile/long-title?mb=200" << "json" << 1 << longAd;
+    QTest::newRow("a title of 200 MB, 6 pages asked for") << "/hostile/long-title?mb=200" << "json" << 6 << longAd;
+    QTest::newRow("a reason phrase of 64 MB") << "/hostile/long-reason?mb=64" << "json" << 1 << "server replied: 500 RRR";
+}
+
+void TestHostileMemory::peak()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, format);
+    QFETCH(int, pages);
+    QFETCH(QString, failure);
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                               {"search", ZETTELBORD_PLUGIN, server.url(path).toString(), "--ca-cert",
+                                TestCertificates::caFile(), "--format", format, "--pages", QString::number(pages), "-q"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(failure), qPrintable(run.err.left(500)));
+    QVERIFY2(run.err.size() < 2000, qPrintable(QString::number(run.err.size())));
+    // The largest child so far: each row's run must stay under the goal for it to hold.
+    const qint64 peak = childrenPeakMegabytes();
+    qInfo("peak memory of searchagent so far: %lld MB", peak);
+    QVERIFY2(peak < GoalMegabytes, qPrintable(QString::number(peak)));
+}
+
+QTEST_GUILESS_MAIN(TestHostileMemory)
+#include "tst_hostilememory.moc"
