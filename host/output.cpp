@@ -75,7 +75,8 @@ bool ResultWriter::flush()
 void say(const QString &message)
 {
     const QByteArray line =
-        (QCoreApplication::applicationName() + QStringLiteral(": ") + SafeText::visible(message) + QLatin1Char('\n'))
+        (QCoreApplication::applicationName() + QStringLiteral(": ") + SafeText::visible(SafeText::bounded(message))
+         + QLatin1Char('\n'))
             .toLocal8Bit();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);

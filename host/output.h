@@ -38,8 +38,8 @@ private:
     QString failure;
 };
 
-// "PROGRAM: message" on stderr, as one line: the message goes through SafeText::visible(),
-// since it may quote a server (a reason phrase, an address).
+// "PROGRAM: message" on stderr, as one line: the message goes through SafeText::bounded()
+// and SafeText::visible(), since it may quote a server (a reason phrase, an address).
 void say(const QString &message);
 
 // say(message), then UsageError: for what the user must change.

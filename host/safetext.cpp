@@ -117,6 +117,16 @@ QString visible(const QString &text)
     return shown.isNull() ? text : shown;
 }
 
+QString bounded(const QString &text)
+{
+    if (text.size() <= MaxTextChars)
+        return text;
+    int kept = MaxTextChars - 1;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + Ellipsis;
+}
+
 QString wellFormed(const QString &text)
 {
     QString mended;

@@ -36,6 +36,14 @@ int cells(const QString &text);
 // never split.
 QString fitted(const QString &text, int width);
 
+// The most of a server's or an agent's text that is kept or printed: far more than any
+// real failure text, an address or a line of a file needs.
+constexpr int MaxTextChars = 2000;
+
+// The text whole when it has at most MaxTextChars characters, else cut to that with "…";
+// a surrogate pair is not split.
+QString bounded(const QString &text);
+
 } // namespace SafeText
 
 #endif // SAFETEXT_H

@@ -29,6 +29,9 @@ struct Ran
     SearchResult result;
     // At least one page came whole: a search whose first page failed has not run yet.
     bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
+    // What the search's first run must have to set what later runs compare with: a
+    // page without ads (the site's maintenance page, say) is no baseline.
+    bool baseline() const { return !result.items.isEmpty(); }
 };
 
 // Writes the reports in the chosen format; nothing at all when there are none, so that
@@ -137,16 +140,18 @@ int watchCommand(const Options &options)
             stateFailed |= !state.meet(key, item.price, run.key, now);
             met.insert(key);
         }
-        stateFailed |= !state.recordRun(run.key, now, run.pageWhole(), run.result.failure);
-        if (silent && run.pageWhole())
+        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure));
+        if (silent && run.baseline())
             firstRuns << QStringLiteral("first run of %1: remembered %2; later runs report what is new")
                              .arg(run.key, adsText(int(met.size())));
+        else if (silent && run.pageWhole())
+            firstRuns << QStringLiteral("first run of %1 met no ad; the first run that meets ads remembers them")
+                             .arg(run.key);
     }
     const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
-    bool allWhole = !interrupted && ran.size() == options.searches.size();
-    for (const Ran &run : qAsConst(ran))
-        allWhole &= run.result.failure.isEmpty();
-    if (allWhole && options.forgetAfter.count() > 0)
+    // By the day each ad was last met, whatever became of this run's searches: what a run
+    // met was met now, and a search that fails for good lets its ads go in time too.
+    if (options.forgetAfter.count() > 0)
         stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
     if (stateFailed) {
         state.rollback();
@@ -220,7 +225,8 @@ int watchStatusCommand(const Options &options)
                 {QStringLiteral("address"), search.address},
                 {QStringLiteral("lastRun"), search.lastRun.isValid() ? QJsonValue(time(search.lastRun)) : QJsonValue()},
                 {QStringLiteral("ads"), search.ads},
-                {QStringLiteral("lastFailure"), search.lastFailure.isNull() ? QJsonValue() : QJsonValue(search.lastFailure)},
+                {QStringLiteral("lastFailure"),
+                 search.lastFailure.isNull() ? QJsonValue() : QJsonValue(SafeText::wellFormed(SafeText::bounded(search.lastFailure)))},
             });
         }
         return print(QJsonDocument(array).toJson(QJsonDocument::Indented), Success);
@@ -233,7 +239,7 @@ int watchStatusCommand(const Options &options)
         text += QStringLiteral("  last run:     %1\n").arg(time(search.lastRun));
         text += QStringLiteral("  remembered:   %1\n").arg(adsText(search.ads));
         if (!search.lastFailure.isNull())
-            text += QStringLiteral("  last failure: %1\n").arg(SafeText::visible(search.lastFailure));
+            text += QStringLiteral("  last failure: %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
     }
     if (searches.isEmpty())
         text = QStringLiteral("no searches watched yet\n");

@@ -4,6 +4,7 @@
 #include "watchstate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,6 +56,25 @@ bool makeFolders(const QString &path, QString *error)
         }
     }
     return true;
+}
+
+// Whether the file is empty or an SQLite database that carries this program's
+// application id: the header's first 16 bytes name the format, bytes 68 to 71 hold the
+// id (big-endian).
+bool isOurs(const QString &file)
+{
+    QFile database(file);
+    if (!database.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = database.read(72);
+    if (header.isEmpty())
+        return database.size() == 0;
+    if (header.size() < 72 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    qint64 id = 0;
+    for (int i = 68; i < 72; ++i)
+        id = (id << 8) | uchar(header.at(i));
+    return id == ApplicationId;
 }
 
 QString nextConnectionName()
@@ -137,7 +157,10 @@ bool WatchState::inspect(bool *missing, QString *error)
         *error = QStringLiteral("%1: not a file").arg(file);
         return false;
     }
-    if (!connect(true, error))
+    // A run killed in the middle of its transaction leaves a hot journal, which only a
+    // connection that may write rolls back: one is allowed for a file that is ours (or
+    // still empty), read off its header without SQLite. Anything else is opened to read.
+    if (!connect(!isOurs(file), error))
         return false;
     QSqlQuery query(db);
     qint64 values[3] = {0, 0, 0};
@@ -184,9 +207,10 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
             *error = QStringLiteral("%1: its folder %2 does not exist").arg(file, folder);
             return false;
         }
-        // Only its user may read what the user watches.
-        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
+        // Only its user may read what the user watches. Made here, through a symbolic link
+        // that leads nowhere yet too; one that another run has just made is left as it is.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
             *error = QStringLiteral("%1: cannot make the state: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
@@ -327,7 +351,7 @@ bool WatchState::meet(const QString &key, int price, const QString &search, cons
     return false;
 }
 
-bool WatchState::recordRun(const QString &search, const QDateTime &now, bool pageWhole, const QString &failure)
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
@@ -335,7 +359,7 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool pag
         "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
         "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure"));
     query.addBindValue(search);
-    query.addBindValue(pageWhole ? 1 : 0);
+    query.addBindValue(baseline ? 1 : 0);
     query.addBindValue(now.toMSecsSinceEpoch());
     query.addBindValue(failure.isEmpty() ? QVariant() : QVariant(failure));
     if (query.exec())

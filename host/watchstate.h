@@ -51,7 +51,7 @@ public:
     bool commit(QString *error);
     void rollback();
 
-    // Whether no run of this search has yet brought a page whole.
+    // Whether no run of this search has yet set its baseline.
     bool isFirstRun(const QString &search);
     struct Seen
     {
@@ -61,9 +61,9 @@ public:
     Seen seen(const QString &key);
     // A run has met the ad, at this price (0: none), in this search.
     bool meet(const QString &key, int price, const QString &search, const QDateTime &now);
-    // The run of this search has ended; brought a page whole or not; failure empty when
-    // it came whole.
-    bool recordRun(const QString &search, const QDateTime &now, bool pageWhole, const QString &failure);
+    // The run of this search has ended; set the baseline that later runs compare with
+    // (it met ads) or not; failure empty when it came whole.
+    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
 

@@ -86,6 +86,11 @@ private slots:
     void endedEarly();
     void status();
     void stateFileModes();
+    void stateThroughADanglingLink();
+    void failingSearchForgetsInTime();
+    void emptyFirstRunIsNoBaseline();
+    void hotJournalOfOurState();
+    void firstRunKilledAtAnyMoment();
 
 private:
     // The search NAME: one results page with these ads, at /w/NAME.
@@ -266,8 +271,8 @@ void TestWatch::forgottenAdIsNewAgain_data()
     // A thousandth of a second: passed by the time the next run has started.
     QTest::newRow("forgotten") << "0.00000001" << false << true;
     QTest::newRow("remembered") << "60" << false << false;
-    // A run whose searches did not all come whole may not have met what is still there.
-    QTest::newRow("not forgotten by a run that failed") << "0.00000001" << true << false;
+    // A failing search keeps no other's ads from being forgotten.
+    QTest::newRow("forgotten in a run where another search fails") << "0.00000001" << true << true;
 }
 
 void TestWatch::forgottenAdIsNewAgain()
@@ -647,6 +652,131 @@ void TestWatch::stateFileModes()
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
     QCOMPARE(::stat(QFile::encodeName(dir->filePath("xdg/searchagent")).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0700));
+}
+
+// A state made where a symbolic link points, the folder there, is its user's alone too.
+void TestWatch::stateThroughADanglingLink()
+{
+    setAds("linked", generateAds(161, 1));
+    const QString target = dir->filePath("elsewhere.sqlite");
+    QVERIFY(QFile::link(target, state));
+    QCOMPARE(watch({"linked"}).status, 0);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+namespace {
+
+int remembered(const QString &state, const QString &search, const QProcessEnvironment &environment)
+{
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"},
+                               environment);
+    for (const QJsonValue &value : QJsonDocument::fromJson(run.out.toUtf8()).array()) {
+        if (value.toObject().value("address").toString() == search)
+            return value.toObject().value("ads").toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+// A search that fails for good lets its ads go once no run has met them for the days
+// given, so that the state does not grow for ever.
+void TestWatch::failingSearchForgetsInTime()
+{
+    setAds("lasting", generateAds(162, 3));
+    QCOMPARE(watch({"lasting"}).status, 0);
+    QCOMPARE(remembered(state, url("lasting"), environment()), 3);
+    QCOMPARE(watch({"lasting"}, {"--forget-after", "60"}).status, 0);
+    QCOMPARE(remembered(state, url("lasting"), environment()), 3);
+    server.route("/w/lasting", brokenPage);
+    QCOMPARE(watch({"lasting"}, {"--forget-after", "60"}).status, 1);
+    QCOMPARE(remembered(state, url("lasting"), environment()), 3);
+    QCOMPARE(watch({"lasting"}, {"--forget-after", "0.00000001"}).status, 1);
+    QCOMPARE(remembered(state, url("lasting"), environment()), 0);
+}
+
+// A first run that met no ad (the site's maintenance page) sets no baseline: the next run
+// that meets ads does, quietly, and only the one after it reports news.
+void TestWatch::emptyFirstRunIsNoBaseline()
+{
+    setAds("maintained", {});
+    const Run empty = watch({"maintained"});
+    QCOMPARE(empty.status, 0);
+    QCOMPARE(empty.out, QString());
+    QVERIFY2(empty.err.contains("met no ad"), qPrintable(empty.err));
+    const QList<MarketAd> ads = generateAds(163, 4);
+    setAds("maintained", ads.mid(0, 3));
+    const Run baseline = watch({"maintained"});
+    QCOMPARE(baseline.status, 0);
+    QCOMPARE(baseline.out, QString());
+    QVERIFY2(baseline.err.contains("remembered 3 ads"), qPrintable(baseline.err));
+    setAds("maintained", ads);
+    QCOMPARE(idsOf(recordsOf(watch({"maintained"}).out)), QStringList{ads[3].id});
+}
+
+// A run killed inside its transaction leaves a hot journal beside the state: the next run
+// and --status roll it back and go on, with what the last whole run left.
+void TestWatch::hotJournalOfOurState()
+{
+    const QList<MarketAd> ads = generateAds(164, 4);
+    setAds("journal", ads.mid(0, 3));
+    QCOMPARE(watch({"journal"}).status, 0);
+    // A writer that dies with its changes half in the file: SQLite spills them early when
+    // its cache holds a page.
+    const QString script = QStringLiteral(
+        "import os, signal, sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+        "db.execute('PRAGMA cache_size = 1')\n"
+        "db.execute('BEGIN IMMEDIATE')\n"
+        "db.execute('DELETE FROM ads')\n"
+        "db.execute('CREATE TABLE junk (x)')\n"
+        "for i in range(2000): db.execute('INSERT INTO junk VALUES (?)', ('x' * 500,))\n"
+        "os.kill(os.getpid(), signal.SIGKILL)\n");
+    runProgram(QStringLiteral("python3"), {"-c", script, state});
+    QVERIFY(QFileInfo(state + "-journal").size() > 0);
+    QCOMPARE(remembered(state, url("journal"), environment()), 3);
+    setAds("journal", ads);
+    const Run next = watch({"journal"});
+    QCOMPARE(next.status, 0);
+    QCOMPARE(idsOf(recordsOf(next.out)), QStringList{ads[3].id});
+}
+
+// Killed at any moment of a state's very first run, the creation of the state included:
+// every next run opens it and works.
+void TestWatch::firstRunKilledAtAnyMoment()
+{
+    const QList<MarketAd> ads = generateAds(165, 200);
+    setAds("firstkill", ads);
+    // After the request, at the first bytes of output (the transaction is open while the
+    // reports are written), and after all of them.
+    for (int moment = 0; moment < 3; ++moment) {
+        QFile::remove(state);
+        QFile::remove(state + "-journal");
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        QSignalSpy requests(&server, &LocalHttpsServer::requestReceived);
+        process.start(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"firstkill"}, {"--report-first"}));
+        QByteArray printed;
+        if (moment == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(requests.count() >= 1 || !finished.isEmpty(), 30000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(process.bytesAvailable() > 0 || !finished.isEmpty(), 30000);
+            if (moment == 2)
+                QTRY_VERIFY_WITH_TIMEOUT((printed += process.readAllStandardOutput()).count('\n') >= ads.size()
+                                             || !finished.isEmpty(),
+                                         30000);
+        }
+        if (process.processId() > 0)
+            ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(!finished.isEmpty() || finished.wait(30000));
+        const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state}, environment());
+        QVERIFY2(status.status == 0, qPrintable(QStringLiteral("moment %1: %2").arg(moment).arg(status.err)));
+        const Run next = watch({"firstkill"});
+        QVERIFY2(next.status == 0, qPrintable(QStringLiteral("moment %1: %2").arg(moment).arg(next.err)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWatch)
