@@ -59,6 +59,9 @@ bool webAddress(const QString &text, QUrl *url, QString *error)
     return false;
 }
 
+// A line of a --searches file: an address and a page count, far less than this.
+constexpr int MaxSearchLineBytes = 8192;
+
 // The watched searches of a --searches file: a line "URL [PAGES]" each; blank lines and
 // lines starting with "#" are skipped.
 bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
@@ -71,7 +74,17 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
     int lineNo = 0;
     while (!input.atEnd()) {
         ++lineNo;
-        const QString line = QString::fromUtf8(input.readLine()).trimmed();
+        // At most MaxSearchLineBytes + 1 bytes: one more than a line may have.
+        const QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
+        if (bytes.size() > MaxSearchLineBytes && !bytes.endsWith('\n')) {
+            *error = QStringLiteral("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
+                                    "searches?")
+                         .arg(file)
+                         .arg(lineNo)
+                         .arg(MaxSearchLineBytes);
+            return false;
+        }
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);

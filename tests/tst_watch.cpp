@@ -87,6 +87,8 @@ private slots:
     void status();
     void stateFileModes();
     void stateThroughADanglingLink();
+    void searchesFile_data();
+    void searchesFile();
     void failingSearchForgetsInTime();
     void emptyFirstRunIsNoBaseline();
     void hotJournalOfOurState();
@@ -664,6 +666,38 @@ void TestWatch::stateThroughADanglingLink()
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+void TestWatch::searchesFile_data()
+{
+    QTest::addColumn<QByteArray>("second"); // the file's second line, after a search's
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a comment") << QByteArray("# Fahrräder") << 0 << QString();
+    QTest::newRow("an address as long as a line may be")
+        << "https://127.0.0.1:1/s?q=" + QByteArray(8192 - 25, 'a') << 1 << QString();
+    QTest::newRow("a line longer than any address")
+        << QByteArray(100 * 1024 * 1024, 'a') << 2 << ":2: a line of more than 8192 bytes, longer than any address";
+}
+
+// The file's lines are read only as far as an address can reach: a line of 100 MB is
+// refused by its number, and never taken whole.
+void TestWatch::searchesFile()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    setAds("listedinfile", generateAds(166, 2));
+    QFile file(dir->filePath("searches"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(url("listedinfile").toUtf8() + "\n" + second + "\n\n");
+    file.close();
+    QStringList arguments = watchArguments({}, {"--searches", file.fileName(), "--max-time", "20"});
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
+    QVERIFY2(run.status == status, qPrintable(run.err.left(500)));
+    QVERIFY2(run.err.size() < 3000, qPrintable(QString::number(run.err.size())));
+    if (!said.isEmpty())
+        QVERIFY2(run.err.contains(file.fileName() + said), qPrintable(run.err));
 }
 
 namespace {

@@ -7,7 +7,9 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -34,6 +36,9 @@ const QSize Thumbnail(64, 48);
 constexpr int MaxLocationShare = 4;
 // A picture larger than this is no thumbnail; its download is given up.
 constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
+// An ad's photo has a few thousand pixels a side at most; a picture that claims more would
+// take gigabytes and seconds of the window's thread to decode, and is not shown.
+constexpr int MaxPictureSide = 8192;
 
 // A price sorts by its value, not by its text; one the agent could not read (0, mostly
 // "VB") sorts after every other.
@@ -211,8 +216,8 @@ void SearchWindow::showAds(const QList<SearchItem> &ads, const QUrl &page)
         results->setItem(row, Title, title);
         results->setItem(row, Price, new PriceItem(ad.price));
         results->setItem(row, Location, new QTableWidgetItem(ad.location));
-        if (!pictureAddress.host().isEmpty()
-            && (pictureAddress.scheme() == QLatin1String("https") || pictureAddress.scheme() == QLatin1String("http")))
+        // Over https only: a picture from plain http tells the network what the user looks at.
+        if (!pictureAddress.host().isEmpty() && pictureAddress.scheme() == QLatin1String("https"))
             loadPicture(row, pictureAddress);
     }
     results->resizeColumnToContents(Location);
@@ -235,8 +240,15 @@ void SearchWindow::loadPicture(int row, const QUrl &address)
         reply->deleteLater();
         if (forSearch != generation || reply->error() != QNetworkReply::NoError || !cell.isValid())
             return;
-        QImage image;
-        if (!image.loadFromData(reply->readAll()))
+        // The size is read from the header first; only a picture's is decoded.
+        QBuffer data;
+        data.setData(reply->readAll());
+        QImageReader reader(&data);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+            return;
+        const QImage image = reader.read();
+        if (image.isNull())
             return;
         results->item(cell.row(), Picture)
             ->setData(Qt::DecorationRole,
