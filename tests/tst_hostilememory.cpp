@@ -2,17 +2,16 @@
 // SPDX-License-Identifier: MIT
 // What a server that means harm can make searchagent take: pages small on the wire that
 // turn into millions of ads or a title of hundreds of megabytes. The peak memory of each
-// run, read from the kernel once the child has ended, stays under the goal whatever the
-// format and however many pages are asked for.
+// run stays under the goal whatever the format and however many pages are asked for.
 
 #include "childprocess.h"
 #include "hostileroutes.h"
 #include "httpsserver.h"
 #include "testcertificates.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -30,12 +29,17 @@ bool underAddressSanitizer()
     return false;
 }
 
-// The largest resident set of any child this process has waited for, in megabytes.
-qint64 childrenPeakMegabytes()
+// The peak resident memory of the program as GNU time measured it, in megabytes; -1 when
+// it cannot be read. (The kernel's figure for this process's children would not do: a
+// child forked from this process counts this process's memory until it runs the program.)
+qint64 peakMegabytes(const QString &timeOutput)
 {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return qint64(usage.ru_maxrss) / 1024;
+    QFile file(timeOutput);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 kilobytes = file.readAll().trimmed().split('\n').last().toLongLong(&ok);
+    return ok ? kilobytes / 1024 : -1;
 }
 
 } // namespace
@@ -88,16 +92,18 @@ void TestHostileMemory::peak()
     QFETCH(QString, format);
     QFETCH(int, pages);
     QFETCH(QString, failure);
-    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
-                               {"search", ZETTELBORD_PLUGIN, server.url(path).toString(), "--ca-cert",
-                                TestCertificates::caFile(), "--format", format, "--pages", QString::number(pages), "-q"});
+    QTemporaryDir dir;
+    const QString measured = dir.filePath(QStringLiteral("peak"));
+    const Run run = runProgram(QStringLiteral("/usr/bin/time"),
+                               {"-f", "%M", "-o", measured, SEARCHAGENT_EXE, "search", ZETTELBORD_PLUGIN,
+                                server.url(path).toString(), "--ca-cert", TestCertificates::caFile(), "--format", format,
+                                "--pages", QString::number(pages), "-q"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(failure), qPrintable(run.err.left(500)));
     QVERIFY2(run.err.size() < 2000, qPrintable(QString::number(run.err.size())));
-    // The largest child so far: each row's run must stay under the goal for it to hold.
-    const qint64 peak = childrenPeakMegabytes();
-    qInfo("peak memory of searchagent so far: %lld MB", peak);
-    QVERIFY2(peak < GoalMegabytes, qPrintable(QString::number(peak)));
+    const qint64 peak = peakMegabytes(measured);
+    qInfo("peak memory of searchagent: %lld MB", peak);
+    QVERIFY2(peak > 0 && peak < GoalMegabytes, qPrintable(QString::number(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestHostileMemory)
