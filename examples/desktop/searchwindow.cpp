@@ -216,8 +216,7 @@ void SearchWindow::showAds(const QList<SearchItem> &ads, const QUrl &page)
         results->setItem(row, Title, title);
         results->setItem(row, Price, new PriceItem(ad.price));
         results->setItem(row, Location, new QTableWidgetItem(ad.location));
-        // Over https only: a picture from plain http tells the network what the user looks at.
-        if (!pictureAddress.host().isEmpty() && pictureAddress.scheme() == QLatin1String("https"))
+        if (loadsPictureFrom(pictureAddress))
             loadPicture(row, pictureAddress);
     }
     results->resizeColumnToContents(Location);
@@ -240,21 +239,31 @@ void SearchWindow::loadPicture(int row, const QUrl &address)
         reply->deleteLater();
         if (forSearch != generation || reply->error() != QNetworkReply::NoError || !cell.isValid())
             return;
-        // The size is read from the header first; only a picture's is decoded.
-        QBuffer data;
-        data.setData(reply->readAll());
-        QImageReader reader(&data);
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        const QImage thumbnail = thumbnailOf(reply->readAll());
+        if (thumbnail.isNull())
             return;
-        const QImage image = reader.read();
-        if (image.isNull())
-            return;
-        results->item(cell.row(), Picture)
-            ->setData(Qt::DecorationRole,
-                      QPixmap::fromImage(image.scaled(Thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        results->item(cell.row(), Picture)->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
         emit pictureShown(cell.row());
     });
+}
+
+bool SearchWindow::loadsPictureFrom(const QUrl &address)
+{
+    // Over https only: a picture fetched over plain http tells the network what the user
+    // looks at, and may be swapped on the way.
+    return !address.host().isEmpty() && address.scheme() == QLatin1String("https");
+}
+
+QImage SearchWindow::thumbnailOf(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        return QImage();
+    const QImage image = reader.read();
+    return image.isNull() ? QImage() : image.scaled(Thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void SearchWindow::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 
 #include <searchagentinterface.h>
 
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QWidget>
 
@@ -29,6 +30,13 @@ public:
     explicit SearchWindow(SearchAgentInterface *agent, QWidget *parent = nullptr);
 
     void setAddress(const QString &address);
+
+    // Whether the window loads a picture from this address: https, with a host.
+    static bool loadsPictureFrom(const QUrl &address);
+    // The picture in data as the table shows it; null when data is no picture or claims
+    // more pixels than an ad's photo has (its size is read first: such data is never
+    // decoded, which could take gigabytes and seconds of the window's thread).
+    static QImage thumbnailOf(const QByteArray &data);
 
 signals:
     // A search has returned, with this many ads (shown unless the window was closed).

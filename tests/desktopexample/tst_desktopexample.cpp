@@ -6,6 +6,7 @@
 
 #include "searchwindow.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +34,8 @@ private slots:
     void secondSearchRefusedAndCloseDuringAPage();
     void opensOnlyWebAddresses();
     void sortsByPriceAndPlace();
+    void picturesOfAPicturesSizeOverHttps_data();
+    void picturesOfAPicturesSizeOverHttps();
 
 private:
     // Types the address and the page count into the window and presses Search.
@@ -243,6 +246,72 @@ void TestDesktopExample::sortsByPriceAndPlace()
     // Each ad still opens its own address after sorting.
     for (int row = 0; row < results->rowCount(); ++row)
         QVERIFY(results->item(row, 1)->data(Qt::UserRole).toUrl().path().endsWith(".html"));
+}
+
+namespace {
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small PNG whose header claims width x height pixels, as a picture made to take
+// gigabytes once decoded does (its header's checksum made anew).
+QByteArray claimingPng(quint32 width, quint32 height)
+{
+    QByteArray bytes = png(QImage(2, 2, QImage::Format_RGB32));
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char(width >> (24 - 8 * i));
+        bytes[20 + i] = char(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xffffffff;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= uchar(bytes.at(i));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = char(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+} // namespace
+
+void TestDesktopExample::picturesOfAPicturesSizeOverHttps_data()
+{
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("shown");
+    const QUrl https(QStringLiteral("https://img.example/1.jpg"));
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QTest::newRow("a photo over https") << https << png(photo) << true;
+    QTest::newRow("a photo over http") << QUrl(QStringLiteral("http://img.example/1.jpg")) << png(photo) << false;
+    QTest::newRow("a photo without a host") << QUrl(QStringLiteral("https:")) << png(photo) << false;
+    QImage strip(8192, 2, QImage::Format_RGB32);
+    strip.fill(Qt::darkCyan);
+    QTest::newRow("8192 pixels a side") << https << png(strip) << true;
+    QTest::newRow("8193 pixels a side") << https << png(strip.copy(0, 0, 8192, 1).scaled(8193, 1)) << false;
+    QTest::newRow("20000 x 20000 pixels claimed") << https << claimingPng(20000, 20000) << false;
+    QTest::newRow("not a picture") << https << QByteArray("<html>gone</html>") << false;
+}
+
+// A picture is loaded over https only, and decoded only when its header gives a
+// picture's size.
+void TestDesktopExample::picturesOfAPicturesSizeOverHttps()
+{
+    QFETCH(QUrl, address);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, shown);
+    const QImage thumbnail = SearchWindow::thumbnailOf(data);
+    QCOMPARE(SearchWindow::loadsPictureFrom(address) && !thumbnail.isNull(), shown);
+    if (!thumbnail.isNull())
+        QVERIFY(thumbnail.width() <= 64 && thumbnail.height() <= 48);
 }
 
 QTEST_MAIN(TestDesktopExample)
