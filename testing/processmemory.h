@@ -17,6 +17,20 @@ qint64 statusKilobytes(const QByteArray &field);
 // system does not allow it (/proc/self/clear_refs).
 bool resetPeak();
 
+// Whether this code is built with AddressSanitizer, whose quarantine keeps freed memory:
+// peaks measured there are not the program's.
+inline bool underAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 } // namespace ProcessMemory
 
 #endif // PROCESSMEMORY_H

@@ -23,18 +23,6 @@ constexpr int AdsPerPage = 25;
 constexpr int LargePageBytes = 50 * 1024 * 1024;
 constexpr int MaxAdsPerPage = 1000;
 
-bool underAddressSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 QString pathName(QString name)
 {
     return name.replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -363,7 +351,7 @@ void TestFaults::faults()
 
     const bool large = QTest::currentDataTag() == QLatin1String("a page of 50 MB");
     const qint64 before = ProcessMemory::statusKilobytes("VmRSS");
-    const bool measuring = large && !underAddressSanitizer() && before > 0 && ProcessMemory::resetPeak();
+    const bool measuring = large && !ProcessMemory::underAddressSanitizer() && before > 0 && ProcessMemory::resetPeak();
     if (large && !measuring)
         qInfo("peak memory is not measured here (AddressSanitizer, or no /proc/self/clear_refs)");
 

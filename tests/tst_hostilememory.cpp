@@ -7,6 +7,7 @@
 #include "childprocess.h"
 #include "hostileroutes.h"
 #include "httpsserver.h"
+#include "processmemory.h"
 #include "testcertificates.h"
 
 #include <QTemporaryDir>
@@ -16,18 +17,6 @@
 namespace {
 
 constexpr qint64 GoalMegabytes = 400;
-
-bool underAddressSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 // The peak resident memory of the program as GNU time measured it, in megabytes; -1 when
 // it cannot be read. (The kernel's figure for this process's children would not do: a
@@ -59,7 +48,7 @@ private:
 
 void TestHostileMemory::initTestCase()
 {
-    if (underAddressSanitizer())
+    if (ProcessMemory::underAddressSanitizer())
         QSKIP("AddressSanitizer's own memory is not the program's");
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
     QString error;
