@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -193,7 +194,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(helpText());
     parser.addHelpOption();
-    parser.addVersionOption();
+    // -v is --verbose, as in curl; the version is -V, as there.
+    const QCommandLineOption versionOption({QStringLiteral("V"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    parser.addOption(versionOption);
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
                                           QStringLiteral("Use the agent in FILE instead of the one built with this program."),
                                           QStringLiteral("FILE"));
@@ -211,6 +215,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
                                          QStringLiteral("Nothing on stderr when all goes well: no log line, no progress "
                                                         "line. Failures are still said."));
+    const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
+                                           QStringLiteral("Show the agent's info and debug lines (its \"loaded\" line "
+                                                          "among them) when stderr is not a terminal too."));
     const QCommandLineOption maxTimeOption(QStringLiteral("max-time"),
                                            QStringLiteral("search, check, watch: end the search (watch: the run) after "
                                                           "SECONDS; the ads of the pages that came whole are printed, "
@@ -237,7 +244,8 @@ int main(int argc, char *argv[])
                                                QStringLiteral("DAYS"), QStringLiteral("60"));
     const QCommandLineOption statusOption(QStringLiteral("status"),
                                           QStringLiteral("watch: list the watched searches of the state instead of running them."));
-    parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, maxTimeOption, minRecordsOption,
+    parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
+                       minRecordsOption,
                        searchesOption, stateOption, reportFirstOption, forgetAfterOption, statusOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
@@ -249,12 +257,14 @@ int main(int argc, char *argv[])
         return fail(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(Success);
-    if (parser.isSet(QStringLiteral("version")))
+    if (parser.isSet(versionOption))
         parser.showVersion();
 
     Options options;
     options.quiet = parser.isSet(quietOption);
-    if (options.quiet)
+    // Off a terminal (cron, a pipe, a log) stderr carries only warnings and failures, as
+    // curl's and git's does: cron then mails nothing on a day without news.
+    if (options.quiet || (!parser.isSet(verboseOption) && !isatty(STDERR_FILENO)))
         keepQuiet();
 
     QStringList args = parser.positionalArguments();

@@ -181,7 +181,10 @@ void TestHost::info()
     QVERIFY(run.out.contains("Auxiliary text: \"\"\n"));
     QVERIFY(run.out.contains("Auxiliary flag: false\n"));
     QVERIFY(run.out.contains("Last error:     (null)\n"));
-    QVERIFY(run.err.contains("\"Zettlbord.de\" loaded"));
+    // Off a terminal the agent's info line is for -v only, as cron would mail it daily.
+    QCOMPARE(run.err, QString());
+    QCOMPARE(runHost({"info", ZETTELBORD_PLUGIN, "-v"}).err, QStringLiteral("\"Zettlbord.de\" loaded\n"));
+    QVERIFY2(onTerminal({"info", ZETTELBORD_PLUGIN}).out.contains("\"Zettlbord.de\" loaded"), "not on a terminal");
 }
 
 void TestHost::rejected_data()
@@ -489,10 +492,15 @@ void TestHost::rules_data()
     const QString slow = stalling.url(MarketSearch::pagePath(1)).toString();
     const QStringList slowSearch{"search", slow, "--pages", "5", "--format", "jsonl", "--ca-cert", ca};
 
-    QTest::newRow("no plugin named: the build's") << QStringList{"search", url, "--format", "jsonl", "--ca-cert", ca}
+    QTest::newRow("no plugin named: the build's") << QStringList{"search", url, "--format", "jsonl", "--ca-cert", ca, "-v"}
                                                   << QString() << 0 << 0 << 25 << "\"address\"" << "loaded";
-    QTest::newRow("--plugin names it") << QStringList{"info", "--plugin", ZETTELBORD_PLUGIN} << QString() << 0 << 0 << -1
-                                       << "Class name:     ZettelbordDe" << "loaded";
+    QTest::newRow("--plugin names it") << QStringList{"info", "--plugin", ZETTELBORD_PLUGIN, "--verbose"} << QString() << 0
+                                       << 0 << -1 << "Class name:     ZettelbordDe" << "loaded";
+    QTest::newRow("off a terminal: nothing on stderr") << QStringList{"search", url, "--ca-cert", ca} << QString() << 0 << 0
+                                                       << -1 << "25 ads" << QString();
+    QTest::newRow("off a terminal: an agent's warnings still")
+        << QStringList{"search", "--plugin", WARNING_AGENT_PLUGIN, url} << QString() << 0 << 0 << -1 << "0 ads"
+        << "warning agent: a warning";
     QTest::newRow("quiet: nothing on stderr") << QStringList{"search", url, "-q", "--ca-cert", ca} << QString() << 0 << 0
                                               << -1 << "25 ads" << QString();
     QTest::newRow("quiet keeps an agent's warnings")
@@ -569,7 +577,7 @@ void TestHost::rules()
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
-    // Quiet drops the agent's debug and info lines, though it keeps its warning.
+    // Quiet, or off a terminal, drops the agent's debug and info lines, though it keeps its warning.
     if (arguments.contains(QStringLiteral(WARNING_AGENT_PLUGIN)))
         QVERIFY2(!run.err.contains(QLatin1String("debug line")) && !run.err.contains(QLatin1String("info line")),
                  qPrintable(run.err));
