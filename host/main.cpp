@@ -131,7 +131,7 @@ QString helpText()
                "  watch URL...          Run each search (URL, and each line \"URL [PAGES]\" of\n"
                "                        --searches) and print only the ads that no earlier run\n"
                "                        with this --state has seen (change \"new\"), and those\n"
-               "                        now cheaper than the last price seen (\"cheaper\");\n"
+               "                        now cheaper than any price seen before (\"cheaper\");\n"
                "                        nothing when there is no news. A search's first run\n"
                "                        remembers its ads and prints none (--report-first\n"
                "                        prints them). What was printed is remembered only once\n"

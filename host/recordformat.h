@@ -59,7 +59,7 @@ void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QStrin
 struct RecordChange
 {
     QString change;        // "new" or "cheaper"
-    int previousPrice = 0; // "cheaper": the last price above 0 seen before; 0 for none
+    int previousPrice = 0; // "cheaper": the lowest price above 0 seen before; 0 for none
     QString search;        // the watched search's address
 };
 

@@ -34,11 +34,11 @@ struct Ran
     bool baseline() const { return !result.items.isEmpty(); }
 };
 
-// Writes the reports in the chosen format; nothing at all when there are none, so that
-// cron mails only news.
+// Writes the reports in the chosen format. With none, JSON is an empty array, as a
+// script expects; the others are nothing at all, so that cron mails only news.
 int printReports(const QList<ReportedRecord> &reports, const QString &format)
 {
-    if (reports.isEmpty())
+    if (reports.isEmpty() && format != QLatin1String("json"))
         return Success;
     // A record at a time: a long output is never held whole.
     ResultWriter writer;
@@ -130,8 +130,9 @@ int watchCommand(const Options &options)
                 RecordChange change{QString(), 0, run.key};
                 if (!seen.known && !silent)
                     change.change = QStringLiteral("new");
-                else if (seen.known && item.price > 0 && seen.lastPrice > 0 && item.price < seen.lastPrice)
-                    change = RecordChange{QStringLiteral("cheaper"), seen.lastPrice, run.key};
+                // A new lowest price: the one a person can follow from report to report.
+                else if (seen.known && item.price > 0 && seen.lowestPrice > 0 && item.price < seen.lowestPrice)
+                    change = RecordChange{QStringLiteral("cheaper"), seen.lowestPrice, run.key};
                 if (!change.change.isEmpty()) {
                     reports << ReportedRecord{item, run.search.url, change};
                     reported.insert(key);

@@ -21,7 +21,8 @@ namespace {
 
 // Marks the file as this program's ("ZBWA"), and the layout of its tables.
 constexpr qint64 ApplicationId = 0x5a425741;
-constexpr int SchemaVersion = 1;
+// 2: ads keep the lowest price seen (lowestPrice), no longer the last one.
+constexpr int SchemaVersion = 2;
 constexpr int DefaultWaitSeconds = 60;
 // SQLite's result codes for a database another connection holds.
 const QString SqliteBusy = QStringLiteral("5");
@@ -244,14 +245,21 @@ bool WatchState::ensureSchema(QString *error)
         *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
         return false;
     }
-    if (query.value(0).toInt() == SchemaVersion)
+    const int version = query.value(0).toInt();
+    query.finish();
+    if (version == SchemaVersion)
         return true;
+    // A state of version 1 knows only each ad's last price: the lowest seen from now on
+    // starts there.
+    if (version == 1)
+        return run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
+               && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
                               "lastRun INTEGER, lastFailure TEXT)"),
                error)
-           && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lastPrice INTEGER NOT NULL, "
+           && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lowestPrice INTEGER NOT NULL, "
                                  "lastSeen INTEGER NOT NULL, search TEXT NOT NULL) WITHOUT ROWID"),
                   error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
@@ -319,7 +327,7 @@ bool WatchState::isFirstRun(const QString &search)
 
 WatchState::Seen WatchState::seen(const QString &key)
 {
-    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lastPrice FROM ads WHERE key = ?"));
+    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lowestPrice FROM ads WHERE key = ?"));
     query.addBindValue(key);
     Seen seen;
     if (!query.exec()) {
@@ -328,7 +336,7 @@ WatchState::Seen WatchState::seen(const QString &key)
     }
     if (query.next()) {
         seen.known = true;
-        seen.lastPrice = query.value(0).toInt();
+        seen.lowestPrice = query.value(0).toInt();
     }
     query.finish();
     return seen;
@@ -338,8 +346,9 @@ bool WatchState::meet(const QString &key, int price, const QString &search, cons
 {
     QSqlQuery &query = prepared(
         meetQuery, QStringLiteral(
-                       "INSERT INTO ads (key, lastPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE "
-                       "SET lastPrice = CASE WHEN excluded.lastPrice > 0 THEN excluded.lastPrice ELSE lastPrice END, "
+                       "INSERT INTO ads (key, lowestPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE "
+                       "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR excluded.lowestPrice < "
+                       "lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
                        "lastSeen = excluded.lastSeen, search = excluded.search"));
     query.addBindValue(key);
     query.addBindValue(qMax(0, price));

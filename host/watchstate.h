@@ -15,7 +15,7 @@
 class QSqlQuery;
 
 // What `searchagent watch` remembers between runs: each ad a state file has seen (by its
-// key: its id, or its address when it has none), the last price above 0 seen for it and
+// key: its id, or its address when it has none), the lowest price above 0 seen for it and
 // when a run last met it, and each watched search with its last run and failure.
 //
 // An SQLite database, through Qt SQL's QSQLITE driver. A run changes it in one transaction,
@@ -56,7 +56,7 @@ public:
     struct Seen
     {
         bool known = false;
-        int lastPrice = 0; // the last price above 0 seen for the ad; 0 when none was
+        int lowestPrice = 0; // the lowest price above 0 seen for the ad; 0 when none was
     };
     Seen seen(const QString &key);
     // A run has met the ad, at this price (0: none), in this search.

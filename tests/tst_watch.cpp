@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,8 +70,9 @@ private slots:
     void firstRun_data();
     void firstRun();
     void newAndCheaper();
-    void cheaperThanTheLastPrice_data();
-    void cheaperThanTheLastPrice();
+    void cheaperThanTheLowestPrice_data();
+    void cheaperThanTheLowestPrice();
+    void stateOfTheFirstVersion();
     void forgottenAdIsNewAgain_data();
     void forgottenAdIsNewAgain();
     void sharedAdReportedOnce();
@@ -186,10 +188,14 @@ void TestWatch::firstRun()
         QVERIFY2(!run.err.contains("first run"), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(said.arg(url("first"))), qPrintable(run.err));
-    // The next run has nothing to tell, and prints nothing at all.
+    // The next run has nothing to tell, and prints nothing at all; as JSON, an empty array.
     const Run again = watch({"first"});
     QCOMPARE(again.status, 0);
     QCOMPARE(again.out, QString());
+    const Run json = watch({"first"}, {"--format", "json"});
+    QCOMPARE(json.status, 0);
+    QCOMPARE(json.out, QStringLiteral("[\n]\n"));
+    QCOMPARE(watch({"first"}, {"--format", "csv"}).out, QString());
 }
 
 void TestWatch::newAndCheaper()
@@ -231,20 +237,22 @@ void TestWatch::newAndCheaper()
     QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes")), qPrintable(csv.at(1)));
 }
 
-void TestWatch::cheaperThanTheLastPrice_data()
+void TestWatch::cheaperThanTheLowestPrice_data()
 {
     QTest::addColumn<QList<int>>("prices");   // the ad's price in the runs after a first at 500
     QTest::addColumn<QList<int>>("previous"); // the previousPrice each run reports, 0 for none
     QTest::newRow("cheaper") << QList<int>{450} << QList<int>{500};
     QTest::newRow("the same price") << QList<int>{500} << QList<int>{0};
     QTest::newRow("dearer") << QList<int>{550} << QList<int>{0};
-    QTest::newRow("told against the last price, after a rise") << QList<int>{550, 520} << QList<int>{0, 550};
+    // Cheaper means a new lowest price, which a person can follow from report to report.
+    QTest::newRow("a rise, then a fall above the lowest") << QList<int>{550, 520} << QList<int>{0, 0};
+    QTest::newRow("a rise, a fall, then below the lowest") << QList<int>{900, 850, 450} << QList<int>{0, 0, 500};
     QTest::newRow("cheaper twice") << QList<int>{450, 400} << QList<int>{500, 450};
     QTest::newRow("no price (VB) keeps the last one") << QList<int>{0, 480} << QList<int>{0, 500};
     QTest::newRow("no price is not cheaper") << QList<int>{0} << QList<int>{0};
 }
 
-void TestWatch::cheaperThanTheLastPrice()
+void TestWatch::cheaperThanTheLowestPrice()
 {
     QFETCH(QList<int>, prices);
     QFETCH(QList<int>, previous);
@@ -262,6 +270,49 @@ void TestWatch::cheaperThanTheLastPrice()
             QCOMPARE(records[0].value("previousPrice").toInt(), previous.at(i));
             QCOMPARE(records[0].value("price").toInt(), prices.at(i));
         }
+    }
+}
+
+// A state that the first version made, which kept each ad's last price, is taken on:
+// that price is the lowest known from then on.
+void TestWatch::stateOfTheFirstVersion()
+{
+    QList<MarketAd> ads = generateAds(171, 2);
+    const QString search = url("version1");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(state);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement :
+             {QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, lastRun "
+                             "INTEGER, lastFailure TEXT)"),
+              QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lastPrice INTEGER NOT NULL, lastSeen INTEGER NOT "
+                             "NULL, search TEXT NOT NULL) WITHOUT ROWID"),
+              QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"),
+              QStringLiteral("INSERT INTO searches VALUES ('%1', 1, 0, NULL)").arg(search),
+              QStringLiteral("INSERT INTO ads VALUES ('%1', 500, %2, '%3')")
+                  .arg(ads[0].id)
+                  .arg(QDateTime::currentMSecsSinceEpoch())
+                  .arg(search),
+              QStringLiteral("INSERT INTO ads VALUES ('%1', 0, %2, '%3')")
+                  .arg(ads[1].id)
+                  .arg(QDateTime::currentMSecsSinceEpoch())
+                  .arg(search),
+              QStringLiteral("PRAGMA application_id = %1").arg(0x5a425741), QStringLiteral("PRAGMA user_version = 1")})
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    for (const auto &[price, previous] : {std::pair<int, int>{450, 500}, {480, 0}, {440, 450}}) {
+        ads[0] = withPrice(ads[0], price);
+        setAds("version1", ads);
+        const Run run = watch({"version1"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QList<QJsonObject> records = recordsOf(run.out);
+        QCOMPARE(idsOf(records), previous > 0 ? QStringList{ads[0].id} : QStringList());
+        if (previous > 0)
+            QCOMPARE(records[0].value("previousPrice").toInt(), previous);
     }
 }
 
@@ -473,7 +524,7 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 2";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 3";
 }
 
 void TestWatch::refusedState()
@@ -497,7 +548,7 @@ void TestWatch::refusedState()
                 db.close();
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
-                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 3")));
             }
             db.close();
         }
