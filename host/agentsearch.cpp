@@ -19,16 +19,30 @@ bool trustCertificates(const QStringList &files, QString *error)
 {
     QList<QSslCertificate> extra;
     for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            *error = QStringLiteral("--ca-cert: \"%1\": no such file").arg(file);
+            return false;
+        }
+        if (!info.isFile() || !info.isReadable()) {
+            *error = QStringLiteral("--ca-cert: \"%1\": %2").arg(file, info.isFile() ? QStringLiteral("cannot be read")
+                                                                                   : QStringLiteral("not a file"));
+            return false;
+        }
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (certificates.isEmpty()) {
-            *error = QStringLiteral("--ca-cert: %1: no PEM certificate in it (or it cannot be read)").arg(file);
+            *error = QStringLiteral("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
+                                    "\"-----BEGIN CERTIFICATE-----\")")
+                         .arg(file);
             return false;
         }
         extra += certificates;
     }
     if (!extra.isEmpty()) {
+        // Besides the system's: Qt loads those on demand only while no list is set, and the
+        // default configuration's own list is empty on Linux.
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setCaCertificates(configuration.caCertificates() + extra);
+        configuration.setCaCertificates(configuration.caCertificates() + QSslConfiguration::systemCaCertificates() + extra);
         QSslConfiguration::setDefaultConfiguration(configuration);
     }
     return true;

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +84,8 @@ private slots:
     void hostileServerText_data();
     void hostileServerText();
     void secretsStayOut();
+    void caCertAddsToTheSystemsTrust_data();
+    void caCertAddsToTheSystemsTrust();
     void loneSurrogate_data();
     void loneSurrogate();
     void tableAtAnEightyColumnTerminal();
@@ -464,7 +467,18 @@ void TestHost::searchUsage_data()
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
     QTest::newRow("check has no csv") << QStringList{"check", ZETTELBORD_PLUGIN, url, "--format", "csv"} << "--format";
     QTest::newRow("missing certificate file")
-        << QStringList{"search", ZETTELBORD_PLUGIN, url, "--ca-cert", dir.filePath("none.pem")} << "none.pem";
+        << QStringList{"search", ZETTELBORD_PLUGIN, url, "--ca-cert", dir.filePath("none.pem")}
+        << "--ca-cert: \"" + dir.filePath("none.pem") + "\": no such file";
+    const QString notPem = dir.filePath("not.pem");
+    QFile notPemFile(notPem);
+    QVERIFY(notPemFile.open(QIODevice::WriteOnly));
+    notPemFile.write("no certificate here\n");
+    notPemFile.close();
+    QTest::newRow("a second certificate file without a certificate")
+        << QStringList{"search", ZETTELBORD_PLUGIN, url, "--ca-cert", TestCertificates::caFile(), "--ca-cert", notPem}
+        << "--ca-cert: \"" + notPem + "\": no PEM certificate in it";
+    QTest::newRow("--max-time 0") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--max-time", "0"} << "--max-time";
+    QTest::newRow("--max-time nan") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--max-time", "nan"} << "--max-time";
     QTest::newRow("not an agent") << QStringList{"search", OTHER_IID_PLUGIN, url} << "not a search agent";
 }
 
@@ -688,6 +702,46 @@ void TestHost::loneSurrogate()
         records += parsed.isArray() ? int(parsed.array().size()) : 1;
     }
     QCOMPARE(records, 2);
+}
+
+void TestHost::caCertAddsToTheSystemsTrust_data()
+{
+    QTest::addColumn<bool>("systemTrustsTheCa"); // the test CA is the system's only one
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    const QStringList stranger{"--ca-cert", TestCertificates::strangerCertificateFile()};
+    QTest::newRow("the system's CA") << true << QStringList() << 0;
+    QTest::newRow("the system's CA and another") << true << stranger << 0;
+    QTest::newRow("only another") << false << stranger << 1;
+}
+
+// --ca-cert adds to the system's trust, as curl's --cacert does not but its help says:
+// the child runs in a mount namespace of its own, with a folder that holds only the
+// test CA over /etc/ssl/certs (or nothing at all).
+void TestHost::caCertAddsToTheSystemsTrust()
+{
+    QFETCH(bool, systemTrustsTheCa);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    if (::geteuid() != 0)
+        QSKIP("needs root for a mount namespace");
+    QTemporaryDir certificates;
+    if (systemTrustsTheCa) {
+        QVERIFY(QFile::copy(TestCertificates::caFile(), certificates.filePath("test-ca.pem")));
+        QCOMPARE(runProgram(QStringLiteral("openssl"), {"rehash", certificates.path()}).status, 0);
+    }
+    if (runProgram(QStringLiteral("unshare"), {"-m", "true"}).status != 0)
+        QSKIP("unshare -m is not allowed here");
+    const Run run = runProgram(QStringLiteral("unshare"),
+                               QStringList{"-m", "sh", "-c", "mount --bind \"$0\" /etc/ssl/certs && exec \"$@\"",
+                                           certificates.path(), SEARCHAGENT_EXE, "search", ZETTELBORD_PLUGIN,
+                                           server.url(MarketSearch::pagePath(1)).toString(), "-q"}
+                                   + options);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    if (status == 0)
+        QVERIFY2(run.out.contains("25 ads"), qPrintable(run.out));
+    else
+        QVERIFY2(run.err.contains("trust it with --ca-cert FILE"), qPrintable(run.err));
 }
 
 // A password in the search's address is printed nowhere: records, failures, progress line.
