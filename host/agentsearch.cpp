@@ -151,5 +151,8 @@ QString cameBackShort(const QString &failure)
     QString message = QStringLiteral("the search came back short: %1").arg(failure);
     if (unknownIssuer(failure))
         message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+    // A server that speaks only TLS closes the connection on a plain request.
+    else if (failure.startsWith(QLatin1String("Connection closed")) && failure.contains(QLatin1String("(http://")))
+        message += QStringLiteral("; if the server speaks only https, give the https:// address");
     return message;
 }

@@ -45,7 +45,8 @@ bool searchOnce(const Options &options, Interruption &interruption, SearchResult
 // --ca-cert cures those, not a wrong host name or an expired certificate.
 bool unknownIssuer(const QString &failure);
 
-// "the search came back short: FAILURE", with the fix for a certificate from an unknown CA.
+// "the search came back short: FAILURE", with the fix for a certificate from an unknown CA
+// or for http:// sent to a server that speaks https.
 QString cameBackShort(const QString &failure);
 
 // What is said on stderr when a search or check did not run to its end: the interruption,

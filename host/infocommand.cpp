@@ -21,7 +21,7 @@ namespace {
 // A text of the agent's, which may quote a server, for a terminal.
 QString quoted(const QString &text)
 {
-    return text.isNull() ? QStringLiteral("(null)") : QLatin1Char('"') + SafeText::visible(text) + QLatin1Char('"');
+    return text.isNull() ? QStringLiteral("none") : QLatin1Char('"') + SafeText::visible(text) + QLatin1Char('"');
 }
 
 } // namespace

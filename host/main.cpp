@@ -56,15 +56,16 @@ bool webAddress(const QString &text, QUrl *url, QString *error)
     if (url->isValid() && !url->host().isEmpty()
         && (url->scheme() == QLatin1String("https") || url->scheme() == QLatin1String("http")))
         return true;
-    *error = QStringLiteral("not an http or https address: %1").arg(text);
+    // Quoted, so that a space at its end shows.
+    *error = QStringLiteral("not an http or https address: \"%1\"").arg(text);
     return false;
 }
 
 // A line of a --searches file: an address and a page count, far less than this.
 constexpr int MaxSearchLineBytes = 8192;
 
-// The watched searches of a --searches file: a line "URL [PAGES]" each; blank lines and
-// lines starting with "#" are skipped.
+// The watched searches of a --searches file: a line "URL [PAGES]" each, "#" starting a
+// comment; blank lines are skipped.
 bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
 {
     QFile input(file);
@@ -85,8 +86,14 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
                          .arg(MaxSearchLineBytes);
             return false;
         }
-        const QString line = QString::fromUtf8(bytes).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        QString line = QString::fromUtf8(bytes);
+        // A '#' at the line's start or after a space starts a comment; one inside an
+        // address is its fragment.
+        const QRegularExpressionMatch comment = QRegularExpression(QStringLiteral("(^|\\s)#")).match(line);
+        if (comment.hasMatch())
+            line.truncate(comment.capturedStart());
+        line = line.trimmed();
+        if (line.isEmpty())
             continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString where = QStringLiteral("%1:%2: ").arg(file).arg(lineNo);
@@ -233,7 +240,9 @@ int main(int argc, char *argv[])
                                             QStringLiteral("FILE"));
     const QCommandLineOption stateOption(QStringLiteral("state"),
                                          QStringLiteral("watch: remember what was reported in FILE (default: %1).")
-                                             .arg(WatchState::defaultFile()),
+                                             .arg(WatchState::defaultFile().isNull()
+                                                      ? QStringLiteral("$XDG_STATE_HOME/searchagent/watch.sqlite")
+                                                      : WatchState::defaultFile()),
                                          QStringLiteral("FILE"));
     const QCommandLineOption reportFirstOption(QStringLiteral("report-first"),
                                                QStringLiteral("watch: on a search's first run, report every ad as new "
@@ -254,7 +263,7 @@ int main(int argc, char *argv[])
                                  QStringLiteral("[URL]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
+        return fail(parser.errorText() + QStringLiteral(" Try --help."));
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(Success);
     if (parser.isSet(versionOption))
@@ -302,6 +311,11 @@ int main(int argc, char *argv[])
                                  options.status ? QStringLiteral(" --status") : QString(), options.format));
         options.defaultStateFile = !parser.isSet(stateOption);
         options.stateFile = options.defaultStateFile ? WatchState::defaultFile() : parser.value(stateOption);
+        if (options.stateFile.isNull())
+            return fail(QStringLiteral("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
+        QString waitError;
+        if (WatchState::waitSeconds(&waitError) < 0)
+            return fail(waitError);
         if (options.status) {
             for (const QCommandLineOption *option : {&searchesOption, &pagesOption, &reportFirstOption, &forgetAfterOption,
                                                      &caCertOption, &maxTimeOption, &pluginOption}) {

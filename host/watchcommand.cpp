@@ -105,9 +105,14 @@ int watchCommand(const Options &options)
     switch (state.begin(waiting, &error)) {
     case WatchState::Begin::Begun:
         break;
-    case WatchState::Begin::InUse:
-        say(QStringLiteral("%1 is in use by another %2").arg(state.fileName(), programName()));
+    case WatchState::Begin::InUse: {
+        QString ignored;
+        say(QStringLiteral("%1 is in use by another %2; waited %3 seconds for it (SEARCHAGENT_WATCH_WAIT sets how "
+                           "long)")
+                .arg(state.fileName(), programName())
+                .arg(WatchState::waitSeconds(&ignored)));
         return StateInUse;
+    }
     case WatchState::Begin::Failed:
         return fail(error);
     }
@@ -143,10 +148,10 @@ int watchCommand(const Options &options)
         }
         stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure));
         if (silent && run.baseline())
-            firstRuns << QStringLiteral("first run of %1: remembered %2; later runs report what is new")
+            firstRuns << QStringLiteral("first run of \"%1\": remembered %2; later runs report what is new")
                              .arg(run.key, adsText(int(met.size())));
         else if (silent && run.pageWhole())
-            firstRuns << QStringLiteral("first run of %1 met no ad; the first run that meets ads remembers them")
+            firstRuns << QStringLiteral("first run of \"%1\" met no ad; the first run that meets ads remembers them")
                              .arg(run.key);
     }
     const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
@@ -179,7 +184,7 @@ int watchCommand(const Options &options)
         // The interrupted search's failure is the interruption, said below.
         if (run.result.failure.isEmpty() || (interrupted && run.result.failure.startsWith(QLatin1String("Download interrupted"))))
             continue;
-        say(QStringLiteral("%1: %2").arg(run.key, cameBackShort(run.result.failure)));
+        say(QStringLiteral("\"%1\": %2").arg(run.key, cameBackShort(run.result.failure)));
         failed = true;
     }
     const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")

@@ -3,6 +3,8 @@
 
 #include "watchstate.h"
 
+#include "safetext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,7 @@ constexpr qint64 ApplicationId = 0x5a425741;
 // 2: ads keep the lowest price seen (lowestPrice), no longer the last one.
 constexpr int SchemaVersion = 2;
 constexpr int DefaultWaitSeconds = 60;
+constexpr int MaxWaitSeconds = 3600;
 // SQLite's result codes for a database another connection holds.
 const QString SqliteBusy = QStringLiteral("5");
 const QString SqliteLocked = QStringLiteral("6");
@@ -34,13 +37,10 @@ QString describe(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("unknown SQLite error") : text;
 }
 
-// How long a run waits for another to finish with the state; SEARCHAGENT_WATCH_WAIT
-// (seconds) changes it.
 int waitMilliseconds()
 {
-    bool ok = false;
-    const double seconds = qEnvironmentVariable("SEARCHAGENT_WATCH_WAIT").toDouble(&ok);
-    return ok && seconds >= 0 && seconds <= 3600 ? int(seconds * 1000) : DefaultWaitSeconds * 1000;
+    QString ignored;
+    return qMax(0, WatchState::waitSeconds(&ignored)) * 1000;
 }
 
 // Makes every missing folder of path with mode 0700: the state tells what its user looks for.
@@ -88,11 +88,31 @@ QString nextConnectionName()
 
 QString WatchState::defaultFile()
 {
-    // As XDG's base directories have it, a relative XDG_STATE_HOME is ignored.
+    // As XDG's base directories have it, a relative XDG_STATE_HOME is ignored. Without
+    // HOME, Qt's home would be "/": no place for a user's state.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return QString();
+        base = home + QStringLiteral("/.local/state");
+    }
     return base + QStringLiteral("/searchagent/watch.sqlite");
+}
+
+int WatchState::waitSeconds(QString *error)
+{
+    const QString text = qEnvironmentVariable("SEARCHAGENT_WATCH_WAIT");
+    if (text.isNull())
+        return DefaultWaitSeconds;
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (ok && seconds >= 0 && seconds <= MaxWaitSeconds)
+        return seconds;
+    *error = QStringLiteral("SEARCHAGENT_WATCH_WAIT: must be a whole number of seconds from 0 to %1, not \"%2\"")
+                 .arg(MaxWaitSeconds)
+                 .arg(SafeText::bounded(text));
+    return -1;
 }
 
 WatchState::WatchState()
@@ -200,8 +220,21 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
     bool missing = false;
     if (!inspect(&missing, error))
         return false;
+    // Each run writes the file, and SQLite keeps its journal beside it: said here, not as
+    // SQLite's "attempt to write a readonly database".
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!missing && !QFileInfo(folder).isWritable()) {
+        *error = QStringLiteral("%1: its folder %2 cannot be written to, and each run keeps SQLite's journal there; "
+                                "make the folder writable or give --state FILE in another")
+                     .arg(file, folder);
+        return false;
+    }
+    if (!missing && !QFileInfo(file).isWritable()) {
+        *error = QStringLiteral("%1: cannot be written to; make it writable (chmod u+w) or give --state FILE")
+                     .arg(file);
+        return false;
+    }
     if (missing) {
-        const QString folder = QFileInfo(file).absolutePath();
         if (createFolder && !makeFolders(folder, error))
             return false;
         if (!QFileInfo(folder).isDir()) {

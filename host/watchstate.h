@@ -26,8 +26,13 @@ class WatchState
 {
 public:
     // The state file used when none is named: $XDG_STATE_HOME/searchagent/watch.sqlite,
-    // ~/.local/state/searchagent/watch.sqlite when that variable is unset.
+    // ~/.local/state/searchagent/watch.sqlite when that variable is unset; null when
+    // neither it nor HOME is set.
     static QString defaultFile();
+    // How long a run waits for another to finish with the state: 60 seconds, or
+    // SEARCHAGENT_WATCH_WAIT's whole number of seconds (0 to 3600). -1 with error set when
+    // that variable holds anything else.
+    static int waitSeconds(QString *error);
 
     WatchState();
     ~WatchState();
@@ -43,7 +48,7 @@ public:
     bool openToRead(const QString &file, bool *missing, QString *error);
 
     enum class Begin { Begun, InUse, Failed };
-    // Waits up to 60 seconds (SEARCHAGENT_WATCH_WAIT seconds, when set) for another run to
+    // Waits up to waitSeconds() for another run to
     // finish updating the state, calling waiting first when it must wait, then starts this
     // run's transaction. InUse when the wait was in vain.
     Begin begin(const std::function<void()> &waiting, QString *error);

@@ -183,7 +183,7 @@ void TestHost::info()
     QVERIFY(run.out.contains("(red 255, green 204, blue 0, alpha 255)"));
     QVERIFY(run.out.contains("Auxiliary text: \"\"\n"));
     QVERIFY(run.out.contains("Auxiliary flag: false\n"));
-    QVERIFY(run.out.contains("Last error:     (null)\n"));
+    QVERIFY(run.out.contains("Last error:     none\n"));
     // Off a terminal the agent's info line is for -v only, as cron would mail it daily.
     QCOMPARE(run.err, QString());
     QCOMPARE(runHost({"info", ZETTELBORD_PLUGIN, "-v"}).err, QStringLiteral("\"Zettlbord.de\" loaded\n"));
@@ -439,6 +439,11 @@ void TestHost::searchFailures_data()
     QTest::newRow("certificate for another host")
         << QStringList{"search", ZETTELBORD_PLUGIN, otherHost, "--ca-cert", TestCertificates::caFile()}
         << "host name did not match" << false;
+    QTest::newRow("http:// to a server that speaks https")
+        << QStringList{"search", ZETTELBORD_PLUGIN, "http://127.0.0.1:" + QString::number(server.serverPort()) + "/page"}
+        << "Connection closed (http://127.0.0.1:" + QString::number(server.serverPort())
+               + "/page); if the server speaks only https, give the https:// address"
+        << false;
 }
 
 void TestHost::searchFailures()
@@ -461,7 +466,11 @@ void TestHost::searchUsage_data()
     const QString url = server.url("/page").toString();
     QTest::newRow("not http") << QStringList{"search", ZETTELBORD_PLUGIN, "ftp://127.0.0.1/x"} << "not an http or https address";
     QTest::newRow("valid to Qt, but no host") << QStringList{"search", ZETTELBORD_PLUGIN, "https:/s/fahrrad/k0"}
-                                              << "not an http or https address: https:/s/fahrrad/k0";
+                                              << "not an http or https address: \"https:/s/fahrrad/k0\"";
+    QTest::newRow("a space after the address shows") << QStringList{"search", ZETTELBORD_PLUGIN, "https://host/s k0 "}
+                                                     << "not an http or https address: \"https://host/s k0 \"";
+    QTest::newRow("unknown option") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--bogus"}
+                                    << "Unknown option 'bogus'. Try --help.";
     QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: " SEARCHAGENT_NAME " search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";

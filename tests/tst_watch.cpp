@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -89,6 +90,8 @@ private slots:
     void status();
     void stateFileModes();
     void stateThroughADanglingLink();
+    void noPlaceForTheState();
+    void stateInAReadOnlyFolder();
     void searchesFile_data();
     void searchesFile();
     void failingSearchForgetsInTime();
@@ -164,7 +167,7 @@ void TestWatch::firstRun_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("reported");
     QTest::addColumn<QString>("said");
-    QTest::newRow("silent") << QStringList() << 0 << "first run of %1: remembered 25 ads; later runs report what is new";
+    QTest::newRow("silent") << QStringList() << 0 << "first run of \"%1\": remembered 25 ads; later runs report what is new";
     QTest::newRow("--report-first") << QStringList{"--report-first"} << 25 << "";
     QTest::newRow("silent and quiet") << QStringList{"-q"} << 0 << "";
 }
@@ -506,11 +509,22 @@ void TestWatch::stateInUse()
         QSqlQuery query(holder);
         QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
         QProcessEnvironment waitBriefly = environment();
-        waitBriefly.insert("SEARCHAGENT_WATCH_WAIT", "0.5");
+        waitBriefly.insert("SEARCHAGENT_WATCH_WAIT", "1");
         const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"busy"}, {}), waitBriefly);
         QCOMPARE(run.status, 4);
-        QVERIFY2(run.err.contains(state + " is in use by another " SEARCHAGENT_NAME), qPrintable(run.err));
+        QVERIFY2(run.err.contains(state + " is in use by another " SEARCHAGENT_NAME
+                                  "; waited 1 seconds for it (SEARCHAGENT_WATCH_WAIT sets how long)"),
+                 qPrintable(run.err));
         QVERIFY2(run.err.contains("waiting for it"), qPrintable(run.err));
+        // A wait that is no whole number of seconds is the user's to mend.
+        for (const char *wait : {"abc", "-5", "0.5"}) {
+            waitBriefly.insert("SEARCHAGENT_WATCH_WAIT", QString::fromLatin1(wait));
+            const Run wrong = runProgram(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"busy"}, {}), waitBriefly);
+            QCOMPARE(wrong.status, 2);
+            QVERIFY2(wrong.err.contains("SEARCHAGENT_WATCH_WAIT: must be a whole number of seconds from 0 to 3600, not \""
+                                        + QString::fromLatin1(wait) + "\""),
+                     qPrintable(wrong.err));
+        }
         QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
         holder.close();
     }
@@ -579,7 +593,7 @@ void TestWatch::failingSearchAmongThree()
     QCOMPARE(idsOf(recordsOf(run.out)), expected);
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts).filter(url("broken"));
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": " + url("broken") + ": the search came back short: "),
+    QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": \"" + url("broken") + "\": the search came back short: "),
              qPrintable(lines.first()));
     QVERIFY2(lines.first().contains("500 Internal Server Error"), qPrintable(lines.first()));
     // A failure says what a search's says, the fix for an unknown CA included.
@@ -587,7 +601,7 @@ void TestWatch::failingSearchAmongThree()
     const Run untrusted = runProgram(QStringLiteral(SEARCHAGENT_EXE),
                                      {"watch", "--plugin", ZETTELBORD_PLUGIN, "--state", state, url("untrusted")}, environment());
     QCOMPARE(untrusted.status, 1);
-    QVERIFY2(untrusted.err.contains(url("untrusted") + ": the search came back short: SSL handshake failed"),
+    QVERIFY2(untrusted.err.contains(url("untrusted") + "\": the search came back short: SSL handshake failed"),
              qPrintable(untrusted.err));
     QVERIFY2(untrusted.err.contains("trust it with --ca-cert FILE"), qPrintable(untrusted.err));
 
@@ -601,7 +615,7 @@ void TestWatch::failingSearchAmongThree()
     server.route("/w/broken", brokenPage);
     QCOMPARE(firstWhole.status, 0);
     QCOMPARE(firstWhole.out, QString());
-    QVERIFY2(firstWhole.err.contains("first run of " + url("broken")), qPrintable(firstWhole.err));
+    QVERIFY2(firstWhole.err.contains("first run of \"" + url("broken")), qPrintable(firstWhole.err));
 }
 
 void TestWatch::endedEarly_data()
@@ -659,7 +673,7 @@ void TestWatch::endedEarly()
     const Run next = watch({"early", "held"});
     QCOMPARE(next.status, 0);
     QCOMPARE(next.out, QString());
-    QVERIFY2(next.err.contains("first run of " + url("held")), qPrintable(next.err));
+    QVERIFY2(next.err.contains("first run of \"" + url("held")), qPrintable(next.err));
 }
 
 void TestWatch::status()
@@ -719,12 +733,50 @@ void TestWatch::stateThroughADanglingLink()
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
 }
 
+// With neither XDG_STATE_HOME nor HOME, there is no user's place for the state: said, and
+// nothing made under "/".
+void TestWatch::noPlaceForTheState()
+{
+    QStringList arguments = watchArguments({"nowhere"}, {});
+    arguments.removeAt(arguments.indexOf("--state") + 1);
+    arguments.removeAll("--state");
+    QProcessEnvironment bare = environment();
+    bare.remove("XDG_STATE_HOME");
+    bare.remove("HOME");
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, bare);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains("neither XDG_STATE_HOME nor HOME is set; give --state FILE"), qPrintable(run.err));
+}
+
+// A state whose folder cannot be written to (a read-only mount, which holds for root too)
+// is said as such, not as SQLite's "attempt to write a readonly database".
+void TestWatch::stateInAReadOnlyFolder()
+{
+    setAds("readonly", generateAds(167, 2));
+    QCOMPARE(watch({"readonly"}).status, 0);
+    if (::geteuid() != 0 || runProgram(QStringLiteral("unshare"), {"-m", "true"}).status != 0)
+        QSKIP("needs root and a mount namespace for a read-only folder");
+    const QString folder = dir->path();
+    const Run run = runProgram(QStringLiteral("unshare"),
+                               QStringList{"-m", "sh", "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"", folder,
+                                           SEARCHAGENT_EXE}
+                                   + watchArguments({"readonly"}, {}),
+                               environment());
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(state + ": its folder " + folder + " cannot be written to"), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("readonly database"), qPrintable(run.err));
+}
+
 void TestWatch::searchesFile_data()
 {
     QTest::addColumn<QByteArray>("second"); // the file's second line, after a search's
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
     QTest::newRow("a comment") << QByteArray("# Fahrräder") << 0 << QString();
+    QTest::newRow("a comment after the address") << "  " + QByteArray("https://127.0.0.1:1/s # Räder") << 1
+                                                  << QString();
+    QTest::newRow("a fragment is the address's") << QByteArray("https://127.0.0.1:1/s#Räder 2 3") << 2
+                                                  << ":2: give an address and at most a page count";
     QTest::newRow("an address as long as a line may be")
         << "https://127.0.0.1:1/s?q=" + QByteArray(8192 - 25, 'a') << 1 << QString();
     QTest::newRow("a line longer than any address")
