@@ -308,6 +308,24 @@ void TestFaults::faults_data()
             return response;
         }),
         "server replied: 500 Internal Server Error", AdsPerPage);
+    // The first error status, too: the body is not waited for.
+    row("400 whose body never ends",
+        cutOff("400 whose body never ends", [](const QByteArray &page) {
+            HttpResponse response = HttpResponse::page(page.repeated(400));
+            response.status = 400;
+            response.pieceInterval = std::chrono::milliseconds(50);
+            response.pieceBytes = 1024;
+            return response;
+        }),
+        "server replied: 400 Bad Request", AdsPerPage);
+    // "deflate" is a zlib stream by its name; some servers send it bare (the inflater
+    // takes both), and both must be read.
+    row("zlib-wrapped deflate body",
+        cutOff("zlib-wrapped deflate body", [ok](const QByteArray &page) {
+            const QByteArray zlib = qCompress(page).mid(4); // Qt's own length prefix off
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: deflate\r\n" + contentLength(zlib.size()), zlib));
+        }, 2),
+        QString(), 2 * AdsPerPage);
 
     // What a server that means harm sends: small on the wire, past a limit once read.
     const auto hostile = [this](const char *name, const QByteArray &answer) {

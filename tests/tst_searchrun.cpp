@@ -338,6 +338,9 @@ void TestSearchRun::readWhileItArrives_data()
     };
     const QStringList both{"1", "2", "99"};
     QTest::newRow("one piece") << QStringList{page} << both;
+    // Open at the page's end, an ad counts only with an address, as in the whole page.
+    QTest::newRow("an ad open at the end, without an address")
+        << QStringList{ad("1"), "<div class=\"srl-item-cont\"><p>Werbung</p>"} << QStringList{"1"};
     QTest::newRow("item marker cut in two") << cutAt("srl-item") << both;
     QTest::newRow("price marker cut in two") << cutAt("itemprop=\"pri") << both;
     QTest::newRow("ad's end in the next piece") << cutAt("content=\"10\"") << both;
