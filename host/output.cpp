@@ -127,8 +127,9 @@ int terminalWidth()
 
 bool terminalHyperlinks()
 {
+    // The Linux console shows an OSC 8 link's text but cannot follow it.
     const QByteArray term = qgetenv("TERM");
-    return isatty(STDOUT_FILENO) && !term.isEmpty() && term != "dumb";
+    return isatty(STDOUT_FILENO) && !term.isEmpty() && term != "dumb" && term != "linux";
 }
 
 void keepQuiet()

@@ -56,8 +56,8 @@ QString programName();
 
 // The terminal's width for a table; 0 (no cutting) when stdout is not a terminal.
 int terminalWidth();
-// Whether a table's titles may be links (OSC 8): stdout is a terminal, and not a dumb one.
-// Terminals that do not follow such links show their text.
+// Whether a table's titles may be links (OSC 8): stdout is a terminal, and not a dumb one
+// or the Linux console. Terminals that do not follow such links show their text.
 bool terminalHyperlinks();
 
 // Keeps Qt's debug and info messages (the agent's "loaded" line among them) off stderr;

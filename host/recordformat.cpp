@@ -144,7 +144,9 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     constexpr int ChangeColumn = 3;
     if (changes)
         columns.insert(ChangeColumn, Column{QStringLiteral("Change"), true, false});
-    const int titleColumn = int(columns.size()) - 2;
+    int titleColumn = int(columns.size()) - 2;
+    // The columns taken out to fit a narrow terminal, in the order taken (positions at the time).
+    QList<int> dropped;
     // A row's cells as shown: controls made visible, no wider than the cap; the address,
     // the last, up to its own.
     const auto cellsOf = [&rows, changes](int i) {
@@ -179,23 +181,48 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
         return total;
     };
     // On a terminal the address is there to be opened or copied: it is shown only when it
-    // fits whole, and the title links to it where the terminal can follow links.
+    // fits whole, and the title links to it where the terminal can follow links. Where it
+    // cannot, the whole address stands on a line of its own under the ad's row.
     const bool showAddress = width == 0 || totalWidth() <= width;
     if (!showAddress)
         columns.removeLast();
-    int total = totalWidth();
+    const bool addressLines = !showAddress && !hyperlinks;
     // Too wide: take from the widest shrinking column until the table fits, keeping each
-    // at least as wide as its heading, which is never cut.
-    while (width > 0 && total > width) {
-        Column *widest = nullptr;
-        for (Column &column : columns) {
-            if (column.shrinks && column.width > SafeText::cells(column.title) && (!widest || column.width > widest->width))
-                widest = &column;
+    // at least as wide as its heading, which is never cut, and the title at least half the
+    // width. Where even that does not fit, the id goes (the link or the address line
+    // holds it), then the place, and only then does the title give up its half.
+    const auto shrinkTo = [&](int titleFloor) {
+        int total = totalWidth();
+        while (total > width) {
+            Column *widest = nullptr;
+            for (int c = 0; c < columns.size(); ++c) {
+                Column &column = columns[c];
+                const int floor = qMax(SafeText::cells(column.title), c == titleColumn ? titleFloor : 0);
+                if (column.shrinks && column.width > floor && (!widest || column.width > widest->width))
+                    widest = &column;
+            }
+            if (!widest)
+                return false;
+            --widest->width;
+            --total;
         }
-        if (!widest)
-            break;
-        --widest->width;
-        --total;
+        return true;
+    };
+    if (width > 0 && !shrinkTo(width / 2)) {
+        for (const QString &droppable : {QStringLiteral("ID"), QStringLiteral("Location")}) {
+            for (int c = 0; c < columns.size(); ++c) {
+                if (columns.at(c).title == droppable) {
+                    columns.removeAt(c);
+                    dropped << c;
+                    --titleColumn;
+                    break;
+                }
+            }
+            if (shrinkTo(width / 2))
+                break;
+        }
+        if (totalWidth() > width)
+            shrinkTo(0);
     }
 
     const auto line = [&](const QStringList &cells, const QString &link) {
@@ -221,10 +248,17 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     if (!write(line(headings, QString())) || !write(line(rules, QString())))
         return;
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList cells = cellsOf(i);
+        QStringList cells = cellsOf(i);
+        for (const int c : qAsConst(dropped))
+            cells.removeAt(c);
         // The link is the address as it is, not as shown: fully encoded, it needs no escape.
-        const QString link = hyperlinks ? addressOf(*rows.at(i).item, *rows.at(i).page) : QString();
+        const QString address = addressOf(*rows.at(i).item, *rows.at(i).page);
+        const QString link = hyperlinks ? address : QString();
         if (!write(line(cells, link.size() <= MaxAddressWidth ? link : QString())))
+            return;
+        if (addressLines && !address.isEmpty()
+            && !write(QStringLiteral("    ") + SafeText::fitted(SafeText::visible(address), MaxAddressWidth)
+                      + QLatin1Char('\n')))
             return;
     }
 }

@@ -27,7 +27,7 @@ int searchCommand(const Options &options)
     if (options.format == QLatin1String("table")) {
         writeTable(
             items, page, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
-            terminalHyperlinks());
+            options.links && terminalHyperlinks());
         write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
     } else {
         writeRecords(items, page, options.format, isatty(STDOUT_FILENO), write);

@@ -36,7 +36,7 @@ struct Ran
 
 // Writes the reports in the chosen format. With none, JSON is an empty array, as a
 // script expects; the others are nothing at all, so that cron mails only news.
-int printReports(const QList<ReportedRecord> &reports, const QString &format)
+int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links)
 {
     if (reports.isEmpty() && format != QLatin1String("json"))
         return Success;
@@ -49,7 +49,7 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format)
             cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
         writeReportTable(
             reports, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
-            terminalHyperlinks());
+            links && terminalHyperlinks());
         write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
     } else {
         writeReports(reports, format, isatty(STDOUT_FILENO), write);
@@ -165,7 +165,7 @@ int watchCommand(const Options &options)
     }
 
     // Remembered only once written: after a failed write the next run reports them again.
-    const int status = printReports(reports, options.format);
+    const int status = printReports(reports, options.format, options.links);
     if (status != Success) {
         state.rollback();
         return status;

@@ -56,6 +56,8 @@ private slots:
     void tableColumnsUnderTheirHeadings();
     void tableFitsTheWidth_data();
     void tableFitsTheWidth();
+    void titleKeepsHalfTheWidth_data();
+    void titleKeepsHalfTheWidth();
     void tableOfBoundedSize_data();
     void tableOfBoundedSize();
     void visibleControls_data();
@@ -187,13 +189,50 @@ void TestRecordFormat::tableFitsTheWidth()
     QFETCH(int, width);
     const QString longTitle = QStringLiteral("Damenrad 28 Zoll mit Nabendynamo und Gepäckträger");
     const QString table = formatTable({record(longTitle), record("Rad\tblau")}, SearchPage, width);
-    const QStringList lines = table.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
-    for (const QString &line : lines)
+    QStringList lines = table.split('\n', Qt::SkipEmptyParts);
+    // Without links and without room for the Address column, each address has a line of
+    // its own under its row.
+    const bool addressLines = width < 100;
+    QCOMPARE(lines.size(), addressLines ? 6 : 4);
+    if (addressLines) {
+        QVERIFY2(lines.at(3).startsWith("    https://"), qPrintable(lines.at(3)));
+        lines.removeAt(5);
+        lines.removeAt(3);
+    }
+    for (const QString &line : qAsConst(lines))
         QVERIFY2(line.size() <= width, qPrintable(line));
     QVERIFY(lines.at(2).contains(width < 100 ? QStringLiteral("…") : longTitle.trimmed()));
     QVERIFY(lines.at(3).contains("Rad\\tblau"));
     QCOMPARE(formatTable({record(longTitle)}, SearchPage, 0).contains(longTitle.trimmed()), true);
+}
+
+void TestRecordFormat::titleKeepsHalfTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("40 columns: the id gives way") << 40 << "# Price Location Title";
+    QTest::newRow("80 columns") << 80 << "# ID Price Location Title";
+    QTest::newRow("200 columns: the address too") << 200 << "# ID Price Location Title Address";
+}
+
+// However narrow the terminal, the title keeps half of it, and each ad stays reachable:
+// by its address's own line where neither the Address column nor a link is there.
+void TestRecordFormat::titleKeepsHalfTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(QString, heading);
+    SearchItem item = record(QStringLiteral("Damenrad 28 Zoll mit Nabendynamo, Gepäckträger und Korb, kaum benutzt"));
+    item.id = QStringLiteral("3286271");
+    item.location = QStringLiteral("60311 Frankfurt am Main");
+    const QStringList lines = formatTable({item, item}, SearchPage, width).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.first().simplified(), heading);
+    const QString titleRule = lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts).at(heading.count(' ') - (width == 200 ? 1 : 0));
+    QVERIFY2(titleRule.size() >= width / 2 || width == 200, qPrintable(lines.join('\n')));
+    for (const QString &line : lines)
+        QVERIFY2(SafeText::cells(line) <= width || line.startsWith(QLatin1String("    https://")), qPrintable(line));
+    QCOMPARE(lines.size(), width == 200 ? 4 : 6);
+    if (width < 200)
+        QCOMPARE(lines.at(3), "    " + addressOf(item, SearchPage));
 }
 
 void TestRecordFormat::tableOfBoundedSize_data()
@@ -219,7 +258,9 @@ void TestRecordFormat::tableOfBoundedSize()
     QFETCH(QString, cut);
     QStringList lines;
     writeTable({item, record("Rad")}, SearchPage, width, [&lines](const QString &line) {
-        lines << line;
+        // The addresses' own lines, on a terminal without links, are whole.
+        if (!line.startsWith(QLatin1String("    https://")))
+            lines << line;
         return true;
     });
     QCOMPARE(lines.size(), 4);
@@ -230,9 +271,12 @@ void TestRecordFormat::tableOfBoundedSize()
     }
     QVERIFY2(lines.at(2).contains(cut), qPrintable(lines.at(2)));
     // The heading is never cut, however narrow the terminal (the address, which would not
-    // fit whole, is left out).
-    const QString head = formatTable({item}, SearchPage, 36).section('\n', 0, 0);
-    QCOMPARE(head.simplified(), QStringLiteral("# ID Price Location Title"));
+    // fit whole, is left out); at 80 columns every column but the address is there, and
+    // the title keeps half the width.
+    const QString narrow = formatTable({item}, SearchPage, 80);
+    QCOMPARE(narrow.section('\n', 0, 0).simplified(), QStringLiteral("# ID Price Location Title"));
+    const QString titleRule = narrow.section('\n', 1, 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
+    QVERIFY2(titleRule.size() >= qMin(40, qMin(MaxCellWidth, SafeText::cells(item.title))), qPrintable(narrow));
 }
 
 void TestRecordFormat::visibleControls_data()
@@ -301,7 +345,7 @@ void TestRecordFormat::addressWholeOrLinked_data()
     QTest::newRow("off a terminal: the whole address, last") << 0 << false << true;
     QTest::newRow("a terminal wide enough: the whole address") << 400 << true << true;
     QTest::newRow("80 columns: no address, the title links to it") << 80 << true << false;
-    QTest::newRow("80 columns that follow no links") << 80 << false << false;
+    QTest::newRow("80 columns that follow no links: the address under the row") << 80 << false << false;
 }
 
 void TestRecordFormat::addressWholeOrLinked()
@@ -322,12 +366,17 @@ void TestRecordFormat::addressWholeOrLinked()
     QCOMPARE(lines.at(2).contains(address + '\n'), addressColumn);
     const QString link = QStringLiteral("\x1b]8;;%1\x1b\\Rad\x1b]8;;\x1b\\").arg(address);
     QCOMPARE(lines.at(2).contains(link), hyperlinks);
+    // Every ad stays reachable: without a column or a link, its address stands whole under it.
+    const bool addressLine = !addressColumn && !hyperlinks;
+    QCOMPARE(lines.size(), addressLine ? 4 : 3);
+    if (addressLine)
+        QCOMPARE(lines.at(3), "    " + address + '\n');
     // The link takes no cell: the columns stand as they would without it.
     QString shown = lines.at(2);
     shown.replace(link, QLatin1String("Rad"));
     QCOMPARE(shown.indexOf(QLatin1String("Rad")), lines.first().indexOf(QLatin1String("Title")));
     if (width > 0) {
-        for (const QString &line : qAsConst(lines))
+        for (const QString &line : lines.mid(0, 3))
             QVERIFY2(SafeText::cells(QString(line).replace(link, QLatin1String("Rad"))) <= width + 1, qPrintable(line));
     }
 }
