@@ -146,7 +146,8 @@ int watchCommand(const Options &options)
             stateFailed |= !state.meet(key, item.price, run.key, now);
             met.insert(key);
         }
-        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure));
+        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure),
+                                        int(met.size()));
         if (silent && run.baseline())
             firstRuns << QStringLiteral("first run of \"%1\": remembered %2; later runs report what is new")
                              .arg(run.key, adsText(int(met.size())));
@@ -220,16 +221,22 @@ int watchStatusCommand(const Options &options)
         if (!error.isEmpty())
             return fail(error);
     }
-    const auto time = [](const QDateTime &when) {
-        return when.isValid() ? when.toLocalTime().toOffsetFromUtc(when.toLocalTime().offsetFromUtc()).toString(Qt::ISODate)
-                              : QString();
+    // For scripts in UTC; for a person in local time with its zone.
+    const auto utc = [](const QDateTime &when) {
+        return when.isValid() ? QJsonValue(when.toUTC().toString(Qt::ISODate)) : QJsonValue();
+    };
+    const auto local = [](const QDateTime &when) {
+        return when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")) : QStringLiteral("none");
     };
     if (options.format == QLatin1String("json")) {
         QJsonArray array;
         for (const WatchState::SearchStatus &search : qAsConst(searches)) {
             array.append(QJsonObject{
                 {QStringLiteral("address"), search.address},
-                {QStringLiteral("lastRun"), search.lastRun.isValid() ? QJsonValue(time(search.lastRun)) : QJsonValue()},
+                {QStringLiteral("lastRun"), utc(search.lastRun)},
+                {QStringLiteral("lastWholeRun"), utc(search.lastWholeRun)},
+                {QStringLiteral("metInLastWholeRun"),
+                 search.metInLastWholeRun < 0 ? QJsonValue() : QJsonValue(search.metInLastWholeRun)},
                 {QStringLiteral("ads"), search.ads},
                 {QStringLiteral("lastFailure"),
                  search.lastFailure.isNull() ? QJsonValue() : QJsonValue(SafeText::wellFormed(SafeText::bounded(search.lastFailure)))},
@@ -242,10 +249,13 @@ int watchStatusCommand(const Options &options)
     QString text;
     for (const WatchState::SearchStatus &search : qAsConst(searches)) {
         text += SafeText::visible(search.address) + QLatin1Char('\n');
-        text += QStringLiteral("  last run:     %1\n").arg(time(search.lastRun));
-        text += QStringLiteral("  remembered:   %1\n").arg(adsText(search.ads));
+        text += QStringLiteral("  last run:       %1\n").arg(local(search.lastRun));
+        text += QStringLiteral("  last whole run: %1").arg(local(search.lastWholeRun));
+        text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
+                                             : QStringLiteral(", which met %1\n").arg(adsText(search.metInLastWholeRun));
+        text += QStringLiteral("  remembered:     %1\n").arg(adsText(search.ads));
         if (!search.lastFailure.isNull())
-            text += QStringLiteral("  last failure: %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
+            text += QStringLiteral("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
     }
     if (searches.isEmpty())
         text = QStringLiteral("no searches watched yet\n");

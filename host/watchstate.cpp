@@ -23,7 +23,8 @@ namespace {
 
 // Marks the file as this program's ("ZBWA"), and the layout of its tables.
 constexpr qint64 ApplicationId = 0x5a425741;
-// 2: ads keep the lowest price seen (lowestPrice), no longer the last one.
+// 2: ads keep the lowest price seen (lowestPrice), no longer the last one; searches keep
+// their last run that came whole and how many ads it met.
 constexpr int SchemaVersion = 2;
 constexpr int DefaultWaitSeconds = 60;
 constexpr int MaxWaitSeconds = 3600;
@@ -286,11 +287,13 @@ bool WatchState::ensureSchema(QString *error)
     // starts there.
     if (version == 1)
         return run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
+               && run(QStringLiteral("ALTER TABLE searches ADD COLUMN lastWholeRun INTEGER"), error)
+               && run(QStringLiteral("ALTER TABLE searches ADD COLUMN metInLastWholeRun INTEGER"), error)
                && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
-                              "lastRun INTEGER, lastFailure TEXT)"),
+                              "lastRun INTEGER, lastFailure TEXT, lastWholeRun INTEGER, metInLastWholeRun INTEGER)"),
                error)
            && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lowestPrice INTEGER NOT NULL, "
                                  "lastSeen INTEGER NOT NULL, search TEXT NOT NULL) WITHOUT ROWID"),
@@ -393,17 +396,24 @@ bool WatchState::meet(const QString &key, int price, const QString &search, cons
     return false;
 }
 
-bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure)
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met)
 {
+    // A run that came whole is the search's last whole one; one that did not leaves it.
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
-        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure) VALUES (?, ?, ?, ?) "
+        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun) "
+        "VALUES (?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
-        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure"));
+        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
+        "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
+        "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun)"));
+    const bool whole = failure.isEmpty();
     query.addBindValue(search);
     query.addBindValue(baseline ? 1 : 0);
     query.addBindValue(now.toMSecsSinceEpoch());
-    query.addBindValue(failure.isEmpty() ? QVariant() : QVariant(failure));
+    query.addBindValue(whole ? QVariant() : QVariant(failure));
+    query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
+    query.addBindValue(whole ? QVariant(met) : QVariant());
     if (query.exec())
         return true;
     errorText = describe(query.lastError());
@@ -433,7 +443,8 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
         return list; // made, but no run has finished with it
     // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0) FROM searches "
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), lastWholeRun, "
+                                   "metInLastWholeRun FROM searches "
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
                                    "ON counted.search = searches.address ORDER BY address"))) {
         *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
@@ -443,9 +454,12 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
         SearchStatus status;
         status.address = query.value(0).toString();
         if (!query.value(1).isNull())
-            status.lastRun = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong());
+            status.lastRun = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
         status.lastFailure = query.value(2).isNull() ? QString() : query.value(2).toString();
         status.ads = query.value(3).toInt();
+        if (!query.value(4).isNull())
+            status.lastWholeRun = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+        status.metInLastWholeRun = query.value(5).isNull() ? -1 : query.value(5).toInt();
         list << status;
     }
     return list;

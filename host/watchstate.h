@@ -67,17 +67,19 @@ public:
     // A run has met the ad, at this price (0: none), in this search.
     bool meet(const QString &key, int price, const QString &search, const QDateTime &now);
     // The run of this search has ended; set the baseline that later runs compare with
-    // (it met ads) or not; failure empty when it came whole.
-    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure);
+    // (it met ads) or not; failure empty when it came whole, and then it met met ads.
+    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
 
     struct SearchStatus
     {
         QString address;
-        QDateTime lastRun;
-        int ads = 0;
-        QString lastFailure; // null when the last run came whole
+        QDateTime lastRun;      // UTC
+        int ads = 0;            // remembered, as found last by this search
+        QString lastFailure;    // null when the last run came whole
+        QDateTime lastWholeRun; // UTC; invalid when no run came whole
+        int metInLastWholeRun = -1; // the ads that run met; -1 when none came whole
     };
     QList<SearchStatus> searches(QString *error);
 

@@ -532,6 +532,7 @@ void TestWatch::stateInUse()
     QCOMPARE(contentOf(state), before);
 }
 
+
 void TestWatch::refusedState_data()
 {
     QTest::addColumn<QString>("kind");
@@ -698,11 +699,39 @@ void TestWatch::status()
     QVERIFY(broken.value("lastFailure").toString().contains("500"));
     QCOMPARE(listed.value("ads").toInt(), 4);
     QVERIFY(listed.value("lastFailure").isNull());
-    QVERIFY(QDateTime::fromString(listed.value("lastRun").toString(), Qt::ISODate).isValid());
-    const Run table = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state}, environment());
-    QVERIFY2(table.out.contains(url("listed") + "\n  last run:"), qPrintable(table.out));
-    QVERIFY2(table.out.contains("remembered:   4 ads"), qPrintable(table.out));
+    // For scripts, times in UTC.
+    const QDateTime lastRun = QDateTime::fromString(listed.value("lastRun").toString(), Qt::ISODate);
+    QVERIFY(lastRun.isValid());
+    QVERIFY2(listed.value("lastRun").toString().endsWith('Z'), qPrintable(listed.value("lastRun").toString()));
+    QCOMPARE(listed.value("lastWholeRun").toString(), listed.value("lastRun").toString());
+    QCOMPARE(listed.value("metInLastWholeRun").toInt(), 4);
+    QVERIFY(broken.value("lastWholeRun").isNull());
+    QVERIFY(broken.value("metInLastWholeRun").isNull());
     QCOMPARE(contentOf(state), before);
+    // A run that does not come whole leaves the last whole one as it was.
+    server.route("/w/listed", brokenPage);
+    QCOMPARE(watch({"listed"}).status, 1);
+    const QByteArray unchanged = contentOf(state);
+    const QJsonObject after = QJsonDocument::fromJson(runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                                                 {"watch", "--status", "--state", state, "--format", "json"},
+                                                                 environment())
+                                                          .out.toUtf8())
+                                  .array()
+                                  .at(1)
+                                  .toObject();
+    QCOMPARE(after.value("lastWholeRun").toString(), listed.value("lastWholeRun").toString());
+    QCOMPARE(after.value("metInLastWholeRun").toInt(), 4);
+    QVERIFY(after.value("lastFailure").toString().contains("500"));
+    // For a person, local time with its zone.
+    QProcessEnvironment berlin = environment();
+    berlin.insert("TZ", "Europe/Berlin");
+    const Run table = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state}, berlin);
+    QVERIFY2(table.out.contains(url("listed") + "\n  last run:"), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QRegularExpression(" CE[S]?T, which met 4 ads\n")), qPrintable(table.out));
+    QVERIFY2(table.out.contains("remembered:     4 ads"), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QRegularExpression(url("broken") + "\n  last run: +[-0-9]+ [:0-9]+ CE[S]?T\n  last whole run: none\n")),
+             qPrintable(table.out));
+    QCOMPARE(contentOf(state), unchanged);
 }
 
 // The default state is the user's alone: folder 0700, file 0600.
