@@ -74,7 +74,8 @@ struct ReportedRecord
 
 // The same formats, each record with three more fields: change, previousPrice (a number,
 // or null) and search; CSV puts them after the others, the table shows a Change column
-// ("new", or the price seen before).
+// ("new", or the price seen before) and, when the records come from several searches,
+// puts those of each search under a line with its address.
 void writeReportTable(const QList<ReportedRecord> &records, int width,
                       const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
 // watch's records, written as writeRecords writes them.

@@ -77,6 +77,7 @@ private slots:
     void forgottenAdIsNewAgain_data();
     void forgottenAdIsNewAgain();
     void sharedAdReportedOnce();
+    void tableNamesEachSearch();
     void failedWriteIsReportedAgain();
     void killedAtAnyMoment_data();
     void killedAtAnyMoment();
@@ -382,6 +383,25 @@ void TestWatch::sharedAdReportedOnce()
     setAds("third", later);
     setAds("left", shared + fresh + later);
     QCOMPARE(watch({"third", "left"}).out, QString());
+}
+
+// Reports of several searches in one table stand under their search's address; those of
+// one search need no such line.
+void TestWatch::tableNamesEachSearch()
+{
+    const QList<MarketAd> north = generateAds(172, 2);
+    const QList<MarketAd> south = generateAds(173, 1);
+    setAds("north", north);
+    setAds("south", south);
+    const QStringList lines = watch({"north", "south"}, {"--format", "table", "--report-first"}).out.split('\n');
+    QCOMPARE(lines.at(2), url("north") + ":");
+    QVERIFY2(lines.at(3).contains(north.at(0).title) && lines.at(4).contains(north.at(1).title), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.at(5), url("south") + ":");
+    QVERIFY2(lines.at(6).contains(south.at(0).title), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.at(7), QStringLiteral("3 new, 0 cheaper"));
+    setAds("north", north + generateAds(174, 1));
+    const QStringList alone = watch({"north", "south"}, {"--format", "table"}).out.split('\n');
+    QVERIFY2(!alone.join('\n').contains(url("north") + ":"), qPrintable(alone.join('\n')));
 }
 
 void TestWatch::failedWriteIsReportedAgain()
