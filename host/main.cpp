@@ -251,6 +251,9 @@ int main(int argc, char *argv[])
                                                QStringLiteral("watch: forget an ad that no run has met for DAYS (default "
                                                               "60); if it comes back, it is new again."),
                                                QStringLiteral("DAYS"), QStringLiteral("60"));
+    const QCommandLineOption rawOption(QStringLiteral("raw"),
+                                       QStringLiteral("search, watch: print title, description and location as the "
+                                                      "agent gives them, character references (&amp;) and all."));
     const QCommandLineOption noLinksOption(QStringLiteral("no-links"),
                                            QStringLiteral("search, watch: no links in the table on a terminal; each ad's "
                                                           "address stands on a line of its own when the Address column "
@@ -259,7 +262,8 @@ int main(int argc, char *argv[])
                                           QStringLiteral("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
                        minRecordsOption,
-                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, noLinksOption, statusOption});
+                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, rawOption, noLinksOption,
+                       statusOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
@@ -276,6 +280,7 @@ int main(int argc, char *argv[])
     Options options;
     options.quiet = parser.isSet(quietOption);
     options.links = !parser.isSet(noLinksOption);
+    options.raw = parser.isSet(rawOption);
     // Off a terminal (cron, a pipe, a log) stderr carries only warnings and failures, as
     // curl's and git's does: cron then mails nothing on a day without news.
     if (options.quiet || (!parser.isSet(verboseOption) && !isatty(STDERR_FILENO)))

@@ -37,6 +37,7 @@ struct Options
     QString format = QStringLiteral("table");
     QStringList caCertificates;
     bool quiet = false;
+    bool raw = false;  // the agent's texts as it gave them, character references and all
     bool links = true; // the table's titles may be links (OSC 8) on a terminal that follows them
     int minRecords = 0;
     std::chrono::milliseconds maxTime{0};

@@ -3,6 +3,7 @@
 
 #include "recordformat.h"
 
+#include "htmltext.h"
 #include "safetext.h"
 
 #include <QJsonDocument>
@@ -106,7 +107,8 @@ QString addressOf(const SearchItem &item, const QUrl &page)
 {
     if (item.url.isEmpty())
         return QString();
-    const QUrl address = page.resolved(QUrl(item.url, QUrl::TolerantMode));
+    // As a browser makes it from the attribute: its references decoded, then resolved.
+    const QUrl address = page.resolved(QUrl(HtmlText::decoded(item.url), QUrl::TolerantMode));
     if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
         return QString();
     return address.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);

@@ -17,7 +17,8 @@
 // resolved against page, the results page the search started from, as a browser resolves
 // a link; the agent hands on url as the markup writes it, mostly site-relative.
 
-// The record's url resolved against page, without user info (a password in the search's
+// The record's url, its character references decoded ("&amp;" is "&"), resolved against
+// page, without user info (a password in the search's
 // address is the user's); empty when the record has no url or the address is not http or
 // https (a javascript: or file: link is nothing to open).
 QString addressOf(const SearchItem &item, const QUrl &page);

@@ -4,6 +4,7 @@
 #include "searchcommand.h"
 
 #include "agentsearch.h"
+#include "htmltext.h"
 #include "interruption.h"
 #include "options.h"
 #include "output.h"
@@ -18,7 +19,8 @@ int searchCommand(const Options &options)
     SearchResult result;
     if (!searchOnce(options, interruption, &result))
         return UsageError;
-    const QList<SearchItem> &items = result.items;
+    // For a person, the texts as a browser shows them; --raw keeps the agent's.
+    const QList<SearchItem> items = options.raw ? result.items : HtmlText::readable(result.items);
     const QUrl &page = options.startUrl;
 
     // A record at a time: a long output is never held whole.

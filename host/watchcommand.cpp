@@ -5,6 +5,7 @@
 
 #include "agentloader.h"
 #include "agentsearch.h"
+#include "htmltext.h"
 #include "interruption.h"
 #include "options.h"
 #include "output.h"
@@ -139,7 +140,7 @@ int watchCommand(const Options &options)
                 else if (seen.known && item.price > 0 && seen.lowestPrice > 0 && item.price < seen.lowestPrice)
                     change = RecordChange{QStringLiteral("cheaper"), seen.lowestPrice, run.key};
                 if (!change.change.isEmpty()) {
-                    reports << ReportedRecord{item, run.search.url, change};
+                    reports << ReportedRecord{options.raw ? item : HtmlText::readable(item), run.search.url, change};
                     reported.insert(key);
                 }
             }

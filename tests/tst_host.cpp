@@ -86,6 +86,8 @@ private slots:
     void secretsStayOut();
     void caCertAddsToTheSystemsTrust_data();
     void caCertAddsToTheSystemsTrust();
+    void textsAsAPersonReadsThem_data();
+    void textsAsAPersonReadsThem();
     void loneSurrogate_data();
     void loneSurrogate();
     void tableAtAnEightyColumnTerminal();
@@ -154,6 +156,12 @@ void TestHost::initTestCase()
     addDriftRoutes(server, market);
     addFaultRoutes(server);
     addHostileRoutes(server);
+    QList<MarketAd> referenced = generateAds(32, 1);
+    referenced.first().title = QStringLiteral("Tisch &amp; St&uuml;hle &quot;Landhaus&quot; &#8211; 4 Stk.");
+    referenced.first().location = QStringLiteral("50667 K&ouml;ln");
+    referenced.first().url = QStringLiteral("/anzeige/tisch-1.html?x=1&amp;y=2");
+    const QByteArray referencesPage = resultsPage(referenced, 1, 1, QString());
+    server.route("/references", [referencesPage](const HttpRequest &) { return HttpResponse::page(referencesPage); });
     const QByteArray drifted = resultsPage(market.adsOfPage(1), 1, 2, "/404?p=2", MarkupDrift::RenamedTitle);
     server.route("/drift-then-404", [drifted](const HttpRequest &) { return HttpResponse::page(drifted); });
     QVERIFY(server.start());
@@ -244,7 +252,8 @@ void TestHost::helpAndVersion()
 
 void TestHost::searchJson()
 {
-    const Run run = runHost(search(MarketSearch::pagePath(1), {"--pages", "2", "--format", "json"}));
+    // --raw: the agent's records exactly.
+    const Run run = runHost(search(MarketSearch::pagePath(1), {"--pages", "2", "--format", "json", "--raw"}));
     QCOMPARE(run.status, 0);
     QJsonParseError error;
     const QJsonArray records = QJsonDocument::fromJson(run.out.toUtf8(), &error).array();
@@ -678,6 +687,37 @@ void TestHost::hostileServerText()
     QVERIFY2(run.out.contains(shown), qPrintable(run.out));
     QVERIFY2(steeringCharacters(run.out).isEmpty(), qPrintable(steeringCharacters(run.out)));
     QVERIFY2(!run.out.contains(QLatin1String("\rsearchagent: FAKE")), qPrintable(run.out));
+}
+
+void TestHost::textsAsAPersonReadsThem_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("shown");
+    const QString decoded = QStringLiteral("Tisch & Stühle \"Landhaus\" – 4 Stk.");
+    const QString raw = QStringLiteral("Tisch &amp; St&uuml;hle &quot;Landhaus&quot; &#8211; 4 Stk.");
+    const auto json = [](const QString &text) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    QTest::newRow("table") << QStringList() << decoded;
+    QTest::newRow("json") << QStringList{"--format", "json"} << json(decoded);
+    QTest::newRow("jsonl") << QStringList{"--format", "jsonl"} << json(decoded);
+    QTest::newRow("csv") << QStringList{"--format", "csv"} << "\"Tisch & Stühle \"\"Landhaus\"\" – 4 Stk.\"";
+    QTest::newRow("the place too") << QStringList{"--format", "csv"} << ",50667 Köln,";
+    QTest::newRow("the address as a browser makes it") << QStringList{"--format", "jsonl"}
+                                                       << "/anzeige/tisch-1.html?x=1&y=2\",";
+    QTest::newRow("--raw keeps the agent's") << QStringList{"--format", "jsonl", "--raw"} << json(raw);
+    QTest::newRow("--raw keeps the agent's place") << QStringList{"--format", "csv", "--raw"} << ",50667 K&ouml;ln,";
+}
+
+// The agent hands on the markup's character references; searchagent shows the texts as a
+// browser does, in every format, unless --raw.
+void TestHost::textsAsAPersonReadsThem()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, shown);
+    const Run run = runHost(search("/references", options + QStringList{"-q"}));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(shown), qPrintable(run.out));
 }
 
 void TestHost::loneSurrogate_data()

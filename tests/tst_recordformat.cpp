@@ -3,6 +3,7 @@
 // How searchagent prints records, and how it judges them for drift.
 
 #include "fieldcoverage.h"
+#include "htmltext.h"
 #include "recordformat.h"
 #include "safetext.h"
 
@@ -69,6 +70,8 @@ private slots:
     void spreadsheetFormulas_data();
     void spreadsheetFormulas();
     void loneSurrogates();
+    void characterReferences_data();
+    void characterReferences();
     void jsonWrittenAsQtWritesIt();
 };
 
@@ -552,6 +555,29 @@ void TestRecordFormat::loneSurrogates()
     QCOMPARE(document.array().first().toObject().value("title").toString(), mended);
     // A pair stays a pair.
     QCOMPARE(SafeText::wellFormed(QString::fromUtf8("🚲")), QString::fromUtf8("🚲"));
+}
+
+void TestRecordFormat::characterReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("named") << "Tisch &amp; St&uuml;hle &quot;neu&quot;" << "Tisch & Stühle \"neu\"";
+    QTest::newRow("euro, dashes, quotes") << "5&euro; &ndash; &bdquo;gut&ldquo;" << "5€ – „gut“";
+    QTest::newRow("decimal") << "a &#8211; b" << "a – b";
+    QTest::newRow("hexadecimal, any case") << "a &#x2013; &#X2013;" << "a – –";
+    QTest::newRow("beyond the first plane") << "&#128690;" << QString::fromUtf8("🚲");
+    QTest::newRow("no character: U+FFFD") << "&#0;&#xD800;&#1114112;" << "\uFFFD\uFFFD\uFFFD";
+    QTest::newRow("not a reference, kept") << "&bogus; & allein &amp &#abc; &#;" << "&bogus; & allein &amp &#abc; &#;";
+    QTest::newRow("names are case-sensitive") << "&AMP; &Uuml;" << "&AMP; Ü";
+    QTest::newRow("no reference at all") << "Fahrrad 28\"" << "Fahrrad 28\"";
+    QTest::newRow("decoded once") << "&amp;amp;" << "&amp;";
+}
+
+void TestRecordFormat::characterReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QCOMPARE(HtmlText::decoded(text), decoded);
 }
 
 // Written a record at a time, the JSON is byte for byte Qt's document of the whole array.
