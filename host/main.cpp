@@ -121,7 +121,7 @@ QString helpText()
     return QStringLiteral(
                "Loads an Inseratix search-agent plugin as the host does and talks to it.\n"
                "\n"
-               "Commands:\n"
+               "Commands (\"%2 help COMMAND\" or \"%2 COMMAND --help\" tells one's options):\n"
                "  info [PLUGIN]         Print the plugin's metadata (read without creating its\n"
                "                        object), then the agent's identity values.\n"
                "  search [PLUGIN] URL   Search from the results page at URL (http or https) and\n"
@@ -175,6 +175,30 @@ QString helpText()
                "watch waits for another run to finish with the state (default 60).\n"
                "See %2(1).")
         .arg(defaultPluginFile(), programName());
+}
+
+// One command's help, as git and apt give it: its usage, what it does, and its options
+// only.
+struct CommandHelp
+{
+    QString name;
+    QString usage;
+    QString what;
+    QList<const QCommandLineOption *> options;
+};
+
+[[noreturn]] void showCommandHelp(const CommandHelp &command)
+{
+    QCommandLineParser help;
+    help.setApplicationDescription(command.what);
+    for (const QCommandLineOption *option : command.options)
+        help.addOption(*option);
+    help.addHelpOption();
+    // Qt's first line is "Usage: PROGRAM [options]"; the command's own says more.
+    QString text = help.helpText();
+    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: ") + command.usage);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::exit(Success);
 }
 
 } // namespace
@@ -236,7 +260,7 @@ int main(int argc, char *argv[])
                                               QStringLiteral("N"));
     const QCommandLineOption searchesOption(QStringLiteral("searches"),
                                             QStringLiteral("watch: also watch the searches in FILE, a line \"URL [PAGES]\" "
-                                                           "each (# starts a comment line)."),
+                                                           "each (# starts a comment)."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption stateOption(QStringLiteral("state"),
                                          QStringLiteral("watch: remember what was reported in FILE (default: %1).")
@@ -272,8 +296,49 @@ int main(int argc, char *argv[])
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" Try --help."));
-    if (parser.isSet(QStringLiteral("help")))
+    // "searchagent watch --help" and "searchagent help watch": that command's help only.
+    QStringList asked = parser.positionalArguments();
+    if (!asked.isEmpty() && asked.first() == QLatin1String("help")) {
+        asked.removeFirst();
+        if (asked.isEmpty())
+            parser.showHelp(Success);
+    } else if (!parser.isSet(QStringLiteral("help"))) {
+        asked.clear();
+    }
+    if (!asked.isEmpty() || parser.isSet(QStringLiteral("help"))) {
+        const QString name = programName();
+        const QList<const QCommandLineOption *> common{&pluginOption, &quietOption, &verboseOption};
+        const QList<const QCommandLineOption *> searching{&pagesOption, &formatOption, &caCertOption, &maxTimeOption};
+        const QList<CommandHelp> commands{
+            {QStringLiteral("info"), name + QStringLiteral(" info [PLUGIN] [options]"),
+             QStringLiteral("Prints the plugin's metadata (read without creating its object), then the\n"
+                            "agent's identity values."),
+             common + QList<const QCommandLineOption *>{&formatOption}},
+            {QStringLiteral("search"), name + QStringLiteral(" search [PLUGIN] URL [options]"),
+             QStringLiteral("Searches from the results page at URL and prints the ads found, following the\n"
+                            "site's next-page link for up to --pages pages."),
+             common + searching + QList<const QCommandLineOption *>{&rawOption, &noLinksOption}},
+            {QStringLiteral("check"), name + QStringLiteral(" check [PLUGIN] URL [options]"),
+             QStringLiteral("Searches as search does, then tells how well each field of the records is\n"
+                            "filled in and whether the site's markup seems to have drifted (exit status 3)."),
+             common + searching + QList<const QCommandLineOption *>{&minRecordsOption}},
+            {QStringLiteral("watch"), name + QStringLiteral(" watch URL... [options]\n       ") + name
+                                          + QStringLiteral(" watch --status [--state FILE] [--format table|json]"),
+             QStringLiteral("Runs each watched search and prints only the ads that no earlier run with this\n"
+                            "state has seen, and those at a new lowest price; nothing when there is no news."),
+             common + searching
+                 + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
+                                                     &forgetAfterOption, &rawOption, &noLinksOption, &statusOption}},
+        };
+        for (const CommandHelp &command : commands) {
+            if (asked.isEmpty() ? parser.positionalArguments().value(0) == command.name : asked.first() == command.name)
+                showCommandHelp(command);
+        }
+        if (!asked.isEmpty())
+            return fail(QStringLiteral("no command \"%1\" to help with; the commands are info, search, check and watch")
+                            .arg(asked.first()));
         parser.showHelp(Success);
+    }
     if (parser.isSet(versionOption))
         parser.showVersion();
 

@@ -203,6 +203,11 @@ else
     searchagent-qt6 info -q >/dev/null
     searchagent info "$(pkg-config --variable=plugindir inseratix-searchagent)/libzettelbordde.so" >/dev/null
     man -w searchagent searchagent-qt6 >/dev/null
+    # bash-completion loads each program's completion by its name from its own folder.
+    for program in searchagent searchagent-qt6; do
+        [ -f "/usr/share/bash-completion/completions/$program" ] ||
+            { echo "test.sh: no bash completion installed for $program" >&2; exit 1; }
+    done
     # watch finds Qt's SQLite driver where the packages put it.
     watchState=$(mktemp -d)
     searchagent watch --status --state "$watchState/none.sqlite" -q 2>/dev/null

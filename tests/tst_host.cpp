@@ -63,6 +63,8 @@ private slots:
     void rejected_data();
     void rejected();
     void helpAndVersion();
+    void commandHelp_data();
+    void commandHelp();
     void searchJson();
     void searchCsv();
     void searchTable();
@@ -236,6 +238,42 @@ void TestHost::rejected()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(file), qPrintable(run.err));
     QVERIFY2(lines.first().contains(reason), qPrintable(run.err));
+}
+
+void TestHost::commandHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QStringList>("options");    // that the help lists
+    QTest::addColumn<QStringList>("notOptions"); // that it does not
+    QTest::newRow("watch --help") << QStringList{"watch", "--help"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
+                                  << QStringList{"--state", "--forget-after", "--status", "--raw"}
+                                  << QStringList{"--min-records"};
+    QTest::newRow("help watch") << QStringList{"help", "watch"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
+                                << QStringList{"--searches"} << QStringList{"--min-records"};
+    QTest::newRow("check -h") << QStringList{"check", "-h"} << "Usage: " SEARCHAGENT_NAME " check [PLUGIN] URL"
+                              << QStringList{"--min-records", "--max-time"} << QStringList{"--state", "--raw"};
+    QTest::newRow("help info") << QStringList{"help", "info"} << "Usage: " SEARCHAGENT_NAME " info [PLUGIN]"
+                               << QStringList{"--format", "--plugin"} << QStringList{"--pages", "--ca-cert"};
+    QTest::newRow("help alone: all commands") << QStringList{"help"} << "Commands (" << QStringList{"--state", "--min-records"}
+                                              << QStringList();
+}
+
+// Each command's help tells its own usage and options, as git's and apt's do.
+void TestHost::commandHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, notOptions);
+    const Run run = runHost(arguments);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(usage), qPrintable(run.out));
+    for (const QString &option : options)
+        QVERIFY2(run.out.contains("  " + option), qPrintable(option));
+    for (const QString &option : notOptions)
+        QVERIFY2(!run.out.contains("  " + option), qPrintable(option));
+    QCOMPARE(runHost({"help", "frobnicate"}).status, 2);
 }
 
 void TestHost::helpAndVersion()

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+# SPDX-License-Identifier: MIT
+# Sources searchagent's bash completion as bash-completion does and asks it what it
+# offers for a few command lines.
+#
+#   tests/completion.sh COMPLETION_FILE PROGRAM_NAME
+set -euo pipefail
+file=$1 name=$2
+# shellcheck source=/dev/null
+source "$file"
+function=_${name//-/_}
+complete -p "$name" | grep -q -- "-F $function" || { echo "completion.sh: $file does not complete $name" >&2; exit 1; }
+failed=0
+offers() {
+    local line=$1 expected=$2
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    "$function"
+    local got=" ${COMPREPLY[*]} "
+    for word in $expected; do
+        if [[ $word == !* ]]; then
+            [[ $got != *" ${word#!} "* ]] || { echo "completion.sh: '$line' offers ${word#!}:$got" >&2; failed=1; }
+        else
+            [[ $got == *" $word "* ]] || { echo "completion.sh: '$line' does not offer $word:$got" >&2; failed=1; }
+        fi
+    done
+}
+offers "$name wa" "watch !search"
+offers "$name " "info search check watch help"
+offers "$name watch --st" "--state --status !--min-records"
+offers "$name check --" "--min-records --max-time !--state !--raw"
+offers "$name search URL --format j" "json jsonl !csv"
+offers "$name help s" "search !watch"
+exit $failed
