@@ -12,3 +12,8 @@ QString BoundedText::cut(const QString &text, int maxChars)
         --kept;
     return text.left(kept) + QChar(0x2026);
 }
+
+QString BoundedText::cutLatin1(const QByteArray &bytes, int maxChars)
+{
+    return cut(QString::fromLatin1(bytes.constData(), int(qMin<qint64>(bytes.size(), qint64(maxChars) + 1))), maxChars);
+}

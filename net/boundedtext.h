@@ -21,6 +21,8 @@ constexpr int MaxFailureChars = 1500;
 // The text whole when it has at most maxChars characters, else its first maxChars - 1 and
 // "…"; a surrogate pair is not split.
 QString cut(const QString &text, int maxChars);
+// The same for bytes that a header holds, read as Latin-1; only what is kept is converted.
+QString cutLatin1(const QByteArray &bytes, int maxChars);
 
 } // namespace BoundedText
 

@@ -42,18 +42,27 @@ bool isPageStatus(int status)
     return std::find(std::begin(PageStatuses), std::end(PageStatuses), status) != std::end(PageStatuses);
 }
 
+bool isInterim(int status)
+{
+    return status >= 100 && status < 200;
+}
+
+// What the headers' status may still turn into a page: a 3xx that Qt follows; an interim
+// 1xx that Qt takes for the answer is told once the reply has ended.
+bool mayBePage(int status)
+{
+    return isPageStatus(status) || isInterim(status) || (status >= 300 && status < 400);
+}
+
 // The status's phrase as the server wrote it, at most MaxPhraseChars of it. Qt keeps the
 // whole phrase; it is read only for a failure text, and converted only as far as it is kept.
 QString reasonPhrase(const QNetworkReply &reply)
 {
     const QVariant phrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute);
     constexpr int Max = BoundedText::MaxPhraseChars;
-    if (phrase.userType() == QMetaType::QByteArray) {
-        const QByteArray bytes = phrase.toByteArray();
-        return BoundedText::cut(QString::fromLatin1(bytes.constData(), int(qMin<qint64>(bytes.size(), Max + 1))), Max);
-    }
-    const QString text = phrase.toString();
-    return BoundedText::cut(text.left(Max + 1), Max);
+    if (phrase.userType() == QMetaType::QByteArray)
+        return BoundedText::cutLatin1(phrase.toByteArray(), Max);
+    return BoundedText::cut(phrase.toString().left(Max + 1), Max);
 }
 
 // A transfer coding other than chunked: Qt undoes only chunked, and hands on the rest as
@@ -64,8 +73,7 @@ QString unaskedTransferCoding(const QNetworkReply &reply)
     for (const QByteArray &coding : codings.split(',')) {
         const QByteArray name = coding.trimmed().toLower();
         if (!name.isEmpty() && name != "chunked")
-            return BoundedText::cut(QString::fromLatin1(codings.left(BoundedText::MaxPhraseChars + 1)),
-                                    BoundedText::MaxPhraseChars);
+            return BoundedText::cutLatin1(codings, BoundedText::MaxPhraseChars);
     }
     return QString();
 }
@@ -114,7 +122,7 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
     // Qt takes an interim answer (103 Early Hints, say) for the final one, and the real
     // answer that follows it for garbage.
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 100 && status < 200) {
+    if (isInterim(status)) {
         return QStringLiteral("the server sent only the interim status %1 %2").arg(status).arg(reasonPhrase(reply));
     }
     // Several lengths come as one header, joined with commas; equal ones are allowed.
@@ -125,8 +133,7 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
         const qint64 value = length.trimmed().toLongLong(&ok);
         if (!ok || value < 0 || (announced >= 0 && value != announced))
             return QStringLiteral("its lengths disagree (Content-Length: %1)")
-                .arg(BoundedText::cut(QString::fromLatin1(lengths.left(BoundedText::MaxPhraseChars + 1)),
-                                      BoundedText::MaxPhraseChars));
+                .arg(BoundedText::cutLatin1(lengths, BoundedText::MaxPhraseChars));
         announced = value;
     }
     if (announced >= 0 && received < announced)
@@ -264,7 +271,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         transferCoding = unaskedTransferCoding(*reply);
         if (status >= 400)
             giveUp(GivenUp::HttpError);
-        else if (!isPageStatus(status) && (status < 300 || status >= 400) && (status < 100 || status >= 200))
+        else if (!mayBePage(status))
             giveUp(GivenUp::NotAPage);
         else if (!transferCoding.isNull())
             giveUp(GivenUp::Incomplete);
@@ -292,15 +299,15 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // What came with the end of the reply, which the size limit counts too.
     if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
         readBody();
-    // The network module ends some replies that are cut off as if they were whole; what it
-    // lets this call see of them makes the page a failed download.
     // The final answer, once no redirect follows: only a page is a page. (An interim status
     // taken for the answer is told below.)
     if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError) {
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!isPageStatus(status) && (status < 100 || status >= 200))
+        if (!isPageStatus(status) && !isInterim(status))
             givenUp = GivenUp::NotAPage;
     }
+    // The network module ends some replies that are cut off as if they were whole; what it
+    // lets this call see of them makes the page a failed download.
     QString incomplete;
     if (givenUp == GivenUp::Incomplete && !transferCoding.isNull())
         incomplete = QStringLiteral("it came in the transfer coding \"%1\", of which only chunked is understood")

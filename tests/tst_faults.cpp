@@ -299,25 +299,20 @@ void TestFaults::faults_data()
             return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: br\r\n" + contentLength(page.size()), page));
         }),
         "compressed the page as \"br\", which was not asked for", AdsPerPage);
-    row("500 whose body never ends",
-        cutOff("500 whose body never ends", [](const QByteArray &page) {
-            HttpResponse response = HttpResponse::page(page.repeated(400));
-            response.status = 500;
-            response.pieceInterval = std::chrono::milliseconds(50);
-            response.pieceBytes = 1024;
-            return response;
-        }),
-        "server replied: 500 Internal Server Error", AdsPerPage);
-    // The first error status, too: the body is not waited for.
-    row("400 whose body never ends",
-        cutOff("400 whose body never ends", [](const QByteArray &page) {
-            HttpResponse response = HttpResponse::page(page.repeated(400));
-            response.status = 400;
-            response.pieceInterval = std::chrono::milliseconds(50);
-            response.pieceBytes = 1024;
-            return response;
-        }),
-        "server replied: 400 Bad Request", AdsPerPage);
+    // An error status, the first (400) too, ends the download at its headers: the body is
+    // not waited for.
+    for (const auto &[status, reason] : {std::pair<int, const char *>{500, "500 Internal Server Error"}, {400, "400 Bad Request"}}) {
+        const QByteArray name = QByteArray::number(status) + " whose body never ends";
+        row(name.constData(),
+            cutOff(name.constData(), [status = status](const QByteArray &page) {
+                HttpResponse response = HttpResponse::page(page.repeated(400));
+                response.status = status;
+                response.pieceInterval = std::chrono::milliseconds(50);
+                response.pieceBytes = 1024;
+                return response;
+            }),
+            QStringLiteral("server replied: ") + QLatin1String(reason), AdsPerPage);
+    }
     // "deflate" is a zlib stream by its name; some servers send it bare (the inflater
     // takes both), and both must be read.
     row("zlib-wrapped deflate body",
