@@ -45,6 +45,8 @@ public:
 
     // After finish(): every ad of the page, in the order of the markup. Taken once.
     QList<SearchItem> takeItems();
+    // The characters of the texts of the page's records (recordChars), as the limits count them.
+    qint64 textChars() const { return pageChars; }
     // After finish(): the raw next-page link, null when there is none (see nextPageLink).
     QString nextPageLink() const { return link; }
 

@@ -123,10 +123,8 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
         if (!scanner.refusal().isNull())
             break;
         const QUrl next = nextPageUrlOfLink(scanner.nextPageLink(), landed);
-        const QList<SearchItem> items = scanner.takeItems();
-        for (const SearchItem &item : items)
-            resultChars += recordChars(item);
-        result += items;
+        resultChars += scanner.textChars();
+        result += scanner.takeItems();
 
         if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;
