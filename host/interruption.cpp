@@ -16,13 +16,17 @@ namespace {
 // Shared with the signal handler, which may touch nothing else.
 int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t received = 0;
+volatile std::sig_atomic_t childGroup = 0;
 
 constexpr int CaughtSignals[] = {SIGINT, SIGTERM};
 
 extern "C" void onSignal(int number)
 {
-    if (received != 0)
+    if (received != 0) {
+        if (childGroup > 0)
+            ::kill(-childGroup, SIGKILL);
         _exit(128 + number);
+    }
     received = number;
     const int saved = errno;
     const char byte = char(number);
@@ -84,6 +88,19 @@ void Interruption::limitTime(std::chrono::milliseconds limit)
 int Interruption::signalReceived()
 {
     return received;
+}
+
+void Interruption::watchChildGroup(pid_t group)
+{
+    childGroup = group;
+}
+
+qint64 Interruption::timeLeft() const
+{
+    if (timedOut)
+        return 0;
+    // QTimer tells 0 for a limit that has passed while no event loop ran.
+    return timeLimit.isActive() ? timeLimit.remainingTime() : -1;
 }
 
 void Interruption::end()

@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <sys/types.h>
+
 // Ends a search early, the way an application that quits does, when SIGINT or SIGTERM
 // arrives or a time limit has passed: it asks the application to exit, which ends the
 // agent's wait for its page. The agent then hands back the records of the pages that came
@@ -39,6 +41,11 @@ public:
     // The signal that came (SIGINT, SIGTERM), 0 when none did.
     static int signalReceived();
     bool timeLimitReached() const { return timedOut; }
+    // How long until the time limit passes; 0 when it has, -1 when there is none.
+    qint64 timeLeft() const;
+    // A child's process group that the second signal, which ends the program at once, ends
+    // too (0: none).
+    static void watchChildGroup(pid_t group);
 
 private:
     void end();

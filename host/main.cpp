@@ -275,6 +275,11 @@ int main(int argc, char *argv[])
                                                QStringLiteral("watch: forget an ad that no run has met for DAYS (default "
                                                               "60); if it comes back, it is new again."),
                                                QStringLiteral("DAYS"), QStringLiteral("60"));
+    const QCommandLineOption thenOption(QStringLiteral("then"),
+                                        QStringLiteral("watch: when a run has news, run COMMAND (/bin/sh -c) with the "
+                                                       "reports on its standard input; they are remembered only when it "
+                                                       "exits 0. stdout stays empty unless --format is given."),
+                                        QStringLiteral("COMMAND"));
     const QCommandLineOption rawOption(QStringLiteral("raw"),
                                        QStringLiteral("search, watch: print title, description and location as the "
                                                       "agent gives them, character references (&amp;) and all."));
@@ -286,8 +291,8 @@ int main(int argc, char *argv[])
                                           QStringLiteral("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
                        minRecordsOption,
-                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, rawOption, noLinksOption,
-                       statusOption});
+                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption, rawOption,
+                       noLinksOption, statusOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
@@ -328,7 +333,8 @@ int main(int argc, char *argv[])
                             "state has seen, and those at a new lowest price; nothing when there is no news."),
              common + searching
                  + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
-                                                     &forgetAfterOption, &rawOption, &noLinksOption, &statusOption}},
+                                                     &forgetAfterOption, &thenOption, &rawOption, &noLinksOption,
+                                                     &statusOption}},
         };
         for (const CommandHelp &command : commands) {
             if (asked.isEmpty() ? parser.positionalArguments().value(0) == command.name : asked.first() == command.name)
@@ -361,7 +367,8 @@ int main(int argc, char *argv[])
     if (!info && !check && !watch && options.command != QLatin1String("search"))
         return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(options.command));
     if (!watch) {
-        for (const QCommandLineOption *option : {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &statusOption}) {
+        for (const QCommandLineOption *option :
+             {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &statusOption}) {
             if (parser.isSet(*option))
                 return fail(QStringLiteral("--%1 is for watch only").arg(option->names().constFirst()));
         }
@@ -393,7 +400,7 @@ int main(int argc, char *argv[])
             return fail(waitError);
         if (options.status) {
             for (const QCommandLineOption *option : {&searchesOption, &pagesOption, &reportFirstOption, &forgetAfterOption,
-                                                     &caCertOption, &maxTimeOption, &pluginOption}) {
+                                                     &caCertOption, &maxTimeOption, &pluginOption, &thenOption}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
             }
@@ -424,6 +431,10 @@ int main(int argc, char *argv[])
         if (options.searches.isEmpty())
             return fail(QStringLiteral("--searches: %1 holds no search; %2").arg(parser.value(searchesOption), usage));
         options.reportFirst = parser.isSet(reportFirstOption);
+        options.formatGiven = parser.isSet(formatOption);
+        options.thenCommand = parser.value(thenOption);
+        if (parser.isSet(thenOption) && options.thenCommand.trimmed().isEmpty())
+            return fail(QStringLiteral("--then: give the command to run; %1").arg(usage));
         bool ok = false;
         const double days = parser.value(forgetAfterOption).toDouble(&ok);
         constexpr double MaxDays = 1e6;

@@ -35,6 +35,8 @@ struct Options
     QUrl startUrl;
     int pages = 1;
     QString format = QStringLiteral("table");
+    bool formatGiven = false; // --format was given, not taken by default
+    QString thenCommand;      // watch --then: the command that takes the reports
     QStringList caCertificates;
     bool quiet = false;
     bool raw = false;  // the agent's texts as it gave them, character references and all

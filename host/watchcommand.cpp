@@ -11,6 +11,7 @@
 #include "output.h"
 #include "recordformat.h"
 #include "safetext.h"
+#include "thencommand.h"
 #include "watchstate.h"
 
 #include <QJsonArray>
@@ -35,6 +36,29 @@ struct Ran
     bool baseline() const { return !result.items.isEmpty(); }
 };
 
+int cheaperCount(const QList<ReportedRecord> &reports)
+{
+    int cheaper = 0;
+    for (const ReportedRecord &report : reports)
+        cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
+    return cheaper;
+}
+
+// The reports in format: the table for a terminal of width (0: none) with or without
+// links, the others as writeReports writes them.
+void writeReportsAs(const QList<ReportedRecord> &reports, const QString &format, int width, bool links,
+                    bool forTerminal, const WriteBytes &write)
+{
+    if (format == QLatin1String("table")) {
+        const int cheaper = cheaperCount(reports);
+        writeReportTable(
+            reports, width, [&write](const QString &line) { return write(line.toUtf8()); }, links);
+        write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+    } else {
+        writeReports(reports, format, forTerminal, write);
+    }
+}
+
 // Writes the reports in the chosen format. With none, JSON is an empty array, as a
 // script expects; the others are nothing at all, so that cron mails only news.
 int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links)
@@ -43,21 +67,28 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
         return Success;
     // A record at a time: a long output is never held whole.
     ResultWriter writer;
-    const auto write = [&writer](const QByteArray &bytes) { return writer.write(bytes); };
-    if (format == QLatin1String("table")) {
-        int cheaper = 0;
-        for (const ReportedRecord &report : reports)
-            cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
-        writeReportTable(
-            reports, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
-            links && terminalHyperlinks());
-        write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
-    } else {
-        writeReports(reports, format, isatty(STDOUT_FILENO), write);
-    }
+    writeReportsAs(reports, format, terminalWidth(), links && terminalHyperlinks(), isatty(STDOUT_FILENO),
+                   [&writer](const QByteArray &bytes) { return writer.write(bytes); });
     QString reason;
     const WriteResult result = writer.finish(&reason);
     return written(result, reason, Success);
+}
+
+// Hands the reports to --then's command, as off a terminal (no escapes for one, no links),
+// with their counts in its environment. Null when it took them.
+QString handOn(const QList<ReportedRecord> &reports, const Options &options, const Interruption &interruption)
+{
+    QByteArray input;
+    writeReportsAs(reports, options.formatGiven ? options.format : QStringLiteral("table"), 0, false, false,
+                   [&input](const QByteArray &bytes) {
+                       input += bytes;
+                       return true;
+                   });
+    const int cheaper = cheaperCount(reports);
+    return ThenCommand::run(options.thenCommand, input,
+                            {QStringLiteral("SEARCHAGENT_NEW=%1").arg(reports.size() - cheaper),
+                             QStringLiteral("SEARCHAGENT_CHEAPER=%1").arg(cheaper)},
+                            interruption);
 }
 
 QString adsText(int count)
@@ -166,14 +197,30 @@ int watchCommand(const Options &options)
         return fail(QStringLiteral("%1: %2").arg(state.fileName(), state.lastError()));
     }
 
-    // Remembered only once written: after a failed write the next run reports them again.
-    const int status = printReports(reports, options.format, options.links);
+    // Remembered only once written, and taken by --then's command: after a failure the
+    // next run reports them again. With --then, stdout has them only when --format asks.
+    const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
+                                                     : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
+    const bool then = !options.thenCommand.isEmpty();
+    const int status = then && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
     if (status != Success) {
         state.rollback();
         return status;
     }
+    if (then && !reports.isEmpty()) {
+        const QString outcome = interrupted ? QStringLiteral("was not run, the watch having been %1")
+                                                  .arg(interruption.timeLimitReached() ? QStringLiteral("stopped by --max-time")
+                                                                                       : QStringLiteral("interrupted"))
+                                            : handOn(reports, options, interruption);
+        if (!outcome.isNull()) {
+            state.rollback();
+            say(QStringLiteral("--then: the command %1; the %2 will be reported again").arg(outcome, reportedText));
+            const int signal = Interruption::signalReceived();
+            return signal != 0 ? 128 + signal : SearchFailed;
+        }
+    }
     if (!state.commit(&error)) {
-        say(error + QStringLiteral("; what was printed will be reported again"));
+        say(error + QStringLiteral("; what was reported will be reported again"));
         return SearchFailed;
     }
 
@@ -189,8 +236,6 @@ int watchCommand(const Options &options)
         say(QStringLiteral("\"%1\": %2").arg(run.key, cameBackShort(run.result.failure)));
         failed = true;
     }
-    const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
-                                                     : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
         say(QStringLiteral("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "

@@ -91,6 +91,9 @@ private slots:
     void status();
     void stateFileModes();
     void stateThroughADanglingLink();
+    void thenCommand_data();
+    void thenCommand();
+    void thenCommandGroupEnds();
     void noPlaceForTheState();
     void stateInAReadOnlyFolder();
     void searchesFile_data();
@@ -780,6 +783,82 @@ void TestWatch::stateThroughADanglingLink()
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+void TestWatch::thenCommand_data()
+{
+    QTest::addColumn<QString>("command"); // its input goes to $INPUT, its counts to $COUNTS
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("remembered");
+    const QString records = QStringLiteral("cat >\"$INPUT\"; echo \"$SEARCHAGENT_NEW $SEARCHAGENT_CHEAPER\" >\"$COUNTS\"");
+    QTest::newRow("exits 0") << records << QStringList() << 0 << QString() << true;
+    QTest::newRow("exits 1") << records + "; exit 1" << QStringList() << 1 << "--then: the command exited with 1; the 3 new or cheaper ads will be reported again" << false;
+    QTest::newRow("killed") << records + "; kill -9 $$" << QStringList() << 1 << "--then: the command was killed by SIGKILL" << false;
+    QTest::newRow("does not read its input") << QStringLiteral("true") << QStringList() << 0 << QString() << true;
+    QTest::newRow("with --format, stdout too") << records << QStringList{"--format", "jsonl"} << 0 << QString() << true;
+    QTest::newRow("what it says goes to stderr") << records + "; echo notifier: no route" << QStringList() << 0
+                                                 << "notifier: no route" << true;
+}
+
+// --then hands the run's news to a command, and the ads are remembered exactly when it
+// exits 0; otherwise the next run reports them again.
+void TestWatch::thenCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(bool, remembered);
+    const QList<MarketAd> ads = generateAds(175, 3);
+    setAds("then", ads);
+    QProcessEnvironment files = environment();
+    files.insert("INPUT", dir->filePath("input"));
+    files.insert("COUNTS", dir->filePath("counts"));
+    QStringList arguments = watchArguments({"then"}, QStringList{"--report-first", "--then", command} + options);
+    // watchArguments asks for JSON Lines; --then's stdout rule depends on --format.
+    const int format = arguments.indexOf("--format");
+    arguments.removeAt(format);
+    arguments.removeAt(format);
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, files);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    if (!said.isEmpty())
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(idsOf(recordsOf(run.out)), options.isEmpty() ? QStringList() : idsOf(recordsOf(QString::fromUtf8(
+                                                                                 contentOf(dir->filePath("input"))))));
+    if (command.startsWith(QLatin1String("cat"))) {
+        const QString input = QString::fromUtf8(contentOf(dir->filePath("input")));
+        for (const MarketAd &ad : ads)
+            QVERIFY2(input.contains(ad.title), qPrintable(input));
+        QVERIFY2(options.isEmpty() == input.contains("3 new, 0 cheaper\n"), qPrintable(input));
+        QVERIFY2(!input.contains(QChar(0x1b)), qPrintable(input));
+        QCOMPARE(contentOf(dir->filePath("counts")), QByteArray("3 0\n"));
+    }
+    const Run next = watch({"then"}, {"--report-first"});
+    QCOMPARE(idsOf(recordsOf(next.out)).size(), remembered ? 0 : 3);
+}
+
+// A command still running when --max-time passes is ended with all that it started, and
+// the ads come again.
+void TestWatch::thenCommandGroupEnds()
+{
+    setAds("slowthen", generateAds(176, 2));
+    const QString pidFile = dir->filePath("sleep.pid");
+    const Run run = watch({"slowthen"}, {"--report-first", "--max-time", "3", "--then",
+                                         "sleep 60 & echo $! >" + pidFile + "; wait"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("--then: the command was ended: --max-time passed"), qPrintable(run.err));
+    bool ok = false;
+    const pid_t sleeper = pid_t(QString::fromUtf8(contentOf(pidFile)).trimmed().toInt(&ok));
+    QVERIFY(ok && sleeper > 0);
+    // Gone, or dead and not yet reaped by whoever took the orphan in.
+    const auto ended = [sleeper] {
+        const QByteArray stat = contentOf(QStringLiteral("/proc/%1/stat").arg(sleeper));
+        return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
+    QCOMPARE(idsOf(recordsOf(watch({"slowthen"}, {"--report-first"}).out)).size(), 2);
 }
 
 // With neither XDG_STATE_HOME nor HOME, there is no user's place for the state: said, and

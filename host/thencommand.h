@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef THENCOMMAND_H
+#define THENCOMMAND_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class Interruption;
+
+// watch --then: hands a run's reports to a command of the user's (a notifier), whose
+// success alone lets the run remember them.
+namespace ThenCommand {
+
+// Runs command through /bin/sh -c, in a process group of its own, with input on its
+// standard input, environment (NAME=value) added to this program's, its standard output
+// on this program's stderr (where cron mails a notifier's complaint) and its stderr there
+// too. Waits for it to end; when a signal comes or interruption's time limit passes
+// meanwhile, ends its whole group (SIGTERM, then SIGKILL a second later), whatever it
+// started. Returns null when it exited with 0, else what became of it ("exited with 3",
+// "was killed by SIGKILL", "was ended: --max-time passed").
+QString run(const QString &command, const QByteArray &input, const QStringList &environment,
+            const Interruption &interruption);
+
+} // namespace ThenCommand
+
+#endif // THENCOMMAND_H
