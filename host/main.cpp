@@ -280,6 +280,10 @@ int main(int argc, char *argv[])
                                                        "reports on its standard input; they are remembered only when it "
                                                        "exits 0. stdout stays empty unless --format is given."),
                                         QStringLiteral("COMMAND"));
+    const QCommandLineOption notifyOption(QStringLiteral("notify"),
+                                          QStringLiteral("watch: show a run's news as a desktop notice (the session "
+                                                         "bus's notification service); remembered only once it is "
+                                                         "shown. stdout stays empty unless --format is given."));
     const QCommandLineOption rawOption(QStringLiteral("raw"),
                                        QStringLiteral("search, watch: print title, description and location as the "
                                                       "agent gives them, character references (&amp;) and all."));
@@ -291,8 +295,8 @@ int main(int argc, char *argv[])
                                           QStringLiteral("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
                        minRecordsOption,
-                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption, rawOption,
-                       noLinksOption, statusOption});
+                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption, notifyOption,
+                       rawOption, noLinksOption, statusOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
@@ -333,8 +337,8 @@ int main(int argc, char *argv[])
                             "state has seen, and those at a new lowest price; nothing when there is no news."),
              common + searching
                  + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
-                                                     &forgetAfterOption, &thenOption, &rawOption, &noLinksOption,
-                                                     &statusOption}},
+                                                     &forgetAfterOption, &thenOption, &notifyOption, &rawOption,
+                                                     &noLinksOption, &statusOption}},
         };
         for (const CommandHelp &command : commands) {
             if (asked.isEmpty() ? parser.positionalArguments().value(0) == command.name : asked.first() == command.name)
@@ -368,7 +372,8 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(options.command));
     if (!watch) {
         for (const QCommandLineOption *option :
-             {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &statusOption}) {
+             {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &notifyOption,
+              &statusOption}) {
             if (parser.isSet(*option))
                 return fail(QStringLiteral("--%1 is for watch only").arg(option->names().constFirst()));
         }
@@ -400,7 +405,8 @@ int main(int argc, char *argv[])
             return fail(waitError);
         if (options.status) {
             for (const QCommandLineOption *option : {&searchesOption, &pagesOption, &reportFirstOption, &forgetAfterOption,
-                                                     &caCertOption, &maxTimeOption, &pluginOption, &thenOption}) {
+                                                     &caCertOption, &maxTimeOption, &pluginOption, &thenOption,
+                                                     &notifyOption}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
             }
@@ -433,6 +439,7 @@ int main(int argc, char *argv[])
         options.reportFirst = parser.isSet(reportFirstOption);
         options.formatGiven = parser.isSet(formatOption);
         options.thenCommand = parser.value(thenOption);
+        options.notify = parser.isSet(notifyOption);
         if (parser.isSet(thenOption) && options.thenCommand.trimmed().isEmpty())
             return fail(QStringLiteral("--then: give the command to run; %1").arg(usage));
         bool ok = false;

@@ -37,6 +37,7 @@ struct Options
     QString format = QStringLiteral("table");
     bool formatGiven = false; // --format was given, not taken by default
     QString thenCommand;      // watch --then: the command that takes the reports
+    bool notify = false;      // watch --notify: a desktop notice of the news
     QStringList caCertificates;
     bool quiet = false;
     bool raw = false;  // the agent's texts as it gave them, character references and all

@@ -5,6 +5,7 @@
 
 #include "agentloader.h"
 #include "agentsearch.h"
+#include "desktopnotice.h"
 #include "htmltext.h"
 #include "interruption.h"
 #include "options.h"
@@ -202,7 +203,8 @@ int watchCommand(const Options &options)
     const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
                                                      : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
     const bool then = !options.thenCommand.isEmpty();
-    const int status = then && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
+    const bool handedOn = then || options.notify;
+    const int status = handedOn && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
     if (status != Success) {
         state.rollback();
         return status;
@@ -217,6 +219,14 @@ int watchCommand(const Options &options)
             say(QStringLiteral("--then: the command %1; the %2 will be reported again").arg(outcome, reportedText));
             const int signal = Interruption::signalReceived();
             return signal != 0 ? 128 + signal : SearchFailed;
+        }
+    }
+    if (options.notify && !reports.isEmpty()) {
+        const QString outcome = DesktopNotice::show(reports);
+        if (!outcome.isNull()) {
+            state.rollback();
+            say(QStringLiteral("--notify: %1; the %2 will be reported again").arg(outcome, reportedText));
+            return SearchFailed;
         }
     }
     if (!state.commit(&error)) {

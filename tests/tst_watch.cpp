@@ -8,6 +8,9 @@
 #include "marketpages.h"
 #include "testcertificates.h"
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +64,38 @@ MarketAd withPrice(MarketAd ad, int euros)
 
 } // namespace
 
+// A desktop's notification service, of the test's own, on a private session bus: it
+// records each notice and can refuse them.
+class FakeNotifications : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList capabilities{"body", "body-hyperlinks"};
+    bool refuse = false;
+    struct Notice
+    {
+        QString application;
+        QString summary;
+        QString body;
+    };
+    QList<Notice> notices;
+
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString &application, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        if (refuse) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("too many notices"));
+            return 0;
+        }
+        notices << Notice{application, summary, body};
+        return uint(notices.size());
+    }
+};
+
 class TestWatch : public QObject
 {
     Q_OBJECT
@@ -94,6 +129,8 @@ private slots:
     void thenCommand_data();
     void thenCommand();
     void thenCommandGroupEnds();
+    void notify_data();
+    void notify();
     void noPlaceForTheState();
     void stateInAReadOnlyFolder();
     void searchesFile_data();
@@ -859,6 +896,81 @@ void TestWatch::thenCommandGroupEnds()
     };
     QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
     QCOMPARE(idsOf(recordsOf(watch({"slowthen"}, {"--report-first"}).out)).size(), 2);
+}
+
+void TestWatch::notify_data()
+{
+    QTest::addColumn<QString>("bus");      // "service", "refusing", "no service" or "none"
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("remembered");
+    const QStringList links{"body", "body-hyperlinks"};
+    QTest::newRow("shown, with links") << "service" << links << 0 << QString() << true;
+    QTest::newRow("shown, plain") << "service" << QStringList{"body"} << 0 << QString() << true;
+    QTest::newRow("refused by the service")
+        << "refusing" << links << 1 << "--notify: the notification service did not take the notice" << false;
+    QTest::newRow("no service on the bus") << "no service" << links << 1 << "--notify: no notification service on the session bus" << false;
+    QTest::newRow("no session bus") << "none" << links << 1 << "--notify: no session bus to show a notice on" << false;
+}
+
+// --notify shows one notice a run with news, and the ads are remembered only once the
+// service has answered with its id.
+void TestWatch::notify()
+{
+    QFETCH(QString, bus);
+    QFETCH(QStringList, capabilities);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(bool, remembered);
+    QProcessEnvironment session = environment();
+    session.remove("DBUS_SESSION_BUS_ADDRESS");
+    QProcess daemon;
+    FakeNotifications service;
+    service.capabilities = capabilities;
+    service.refuse = bus == QLatin1String("refusing");
+    const QString connectionName = QStringLiteral("notices");
+    if (bus != QLatin1String("none")) {
+        daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+        QVERIFY2(daemon.waitForStarted(10000), "dbus-daemon is not installed");
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        session.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        if (bus != QLatin1String("no service")) {
+            QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
+            QVERIFY2(connection.isConnected(), qPrintable(connection.lastError().message()));
+            QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+            QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                              QDBusConnection::ExportAllSlots));
+        }
+    }
+    const QList<MarketAd> ads = generateAds(177, 7);
+    setAds("notified", ads);
+    QStringList arguments = watchArguments({"notified"}, {"--report-first", "--notify"});
+    const int format = arguments.indexOf("--format");
+    arguments.removeAt(format);
+    arguments.removeAt(format);
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, session);
+    QDBusConnection::disconnectFromBus(connectionName);
+    if (daemon.state() != QProcess::NotRunning) {
+        daemon.kill();
+        daemon.waitForFinished(10000);
+    }
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    if (!said.isEmpty())
+        QVERIFY2(run.err.contains(said) && run.err.contains("the 7 new or cheaper ads will be reported again"),
+                 qPrintable(run.err));
+    QCOMPARE(service.notices.size(), remembered ? 1 : 0);
+    if (remembered) {
+        const FakeNotifications::Notice &notice = service.notices.first();
+        QCOMPARE(notice.application, QStringLiteral(SEARCHAGENT_NAME));
+        QCOMPARE(notice.summary, QStringLiteral("7 new, 0 cheaper"));
+        QVERIFY2(notice.body.contains(ads.first().title.toHtmlEscaped()), qPrintable(notice.body));
+        QVERIFY2(notice.body.endsWith("and 2 more"), qPrintable(notice.body));
+        QCOMPARE(notice.body.contains("<a href=\"https://"), capabilities.contains("body-hyperlinks"));
+    }
+    QCOMPARE(idsOf(recordsOf(watch({"notified"}, {"--report-first"}).out)).size(), remembered ? 0 : 7);
 }
 
 // With neither XDG_STATE_HOME nor HOME, there is no user's place for the state: said, and
