@@ -207,6 +207,10 @@ else
     for program in searchagent searchagent-qt6; do
         [ -f "/usr/share/bash-completion/completions/$program" ] ||
             { echo "test.sh: no bash completion installed for $program" >&2; exit 1; }
+        # The user units where systemd's user manager finds them, as systemd reads them.
+        units=("/usr/lib/systemd/user/$program-watch.service" "/usr/lib/systemd/user/$program-watch.timer")
+        systemd-analyze verify "${units[@]}" ||
+            { echo "test.sh: the user units of $program are not installed or not valid" >&2; exit 1; }
     done
     # watch finds Qt's SQLite driver where the packages put it.
     watchState=$(mktemp -d)
