@@ -35,7 +35,8 @@ QString body(const QList<ReportedRecord> &reports, bool links)
     for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
         const SearchItem &item = report.item;
         QString title = item.title.left(TitleChars);
-        const QString price = item.price > 0 ? QStringLiteral("%1 €").arg(item.price) : QStringLiteral("VB");
+        // A no-break space keeps the sign with its number where the notice wraps.
+        const QString price = item.price > 0 ? QStringLiteral("%1\u00a0€").arg(item.price) : QStringLiteral("VB");
         QString place = item.location;
         // A service that shows links reads the body as markup.
         const QString address = addressOf(item, report.page);

@@ -32,6 +32,7 @@ else
         groff-base bsdutils                          # the manual page's check; script(1) for the terminal test
         time                                         # GNU time: the peak memory of searchagent in a test
         dbus-daemon                                  # a private session bus for watch --notify's test
+        apprise                                      # a real notifier for watch --then's test
         reuse lintian                                # licences of the tree, and the packages
         "$@"
     )

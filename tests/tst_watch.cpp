@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -129,6 +130,7 @@ private slots:
     void thenCommand_data();
     void thenCommand();
     void thenCommandGroupEnds();
+    void thenThroughApprise();
     void notify_data();
     void notify();
     void noPlaceForTheState();
@@ -971,6 +973,38 @@ void TestWatch::notify()
         QCOMPARE(notice.body.contains("<a href=\"https://"), capabilities.contains("body-hyperlinks"));
     }
     QCOMPARE(idsOf(recordsOf(watch({"notified"}, {"--report-first"}).out)).size(), remembered ? 0 : 7);
+}
+
+// The case --then is made for: Debian's apprise, here to a JSON endpoint of the test's own.
+// While that endpoint is down, apprise fails and the ads wait for the next run.
+void TestWatch::thenThroughApprise()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("apprise")).isEmpty())
+        QSKIP("apprise is not installed (scripts/deps.sh installs it)");
+    LocalHttpsServer endpoint; // plain HTTP, as apprise's json:// speaks
+    endpoint.route("/", [](const HttpRequest &) { return HttpResponse::page("{}", "application/json"); });
+    QVERIFY(endpoint.start());
+    const QString notifier = QStringLiteral("apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" json://127.0.0.1:%1/")
+                                 .arg(endpoint.serverPort());
+    const QList<MarketAd> ads = generateAds(178, 2);
+    setAds("apprise", ads);
+
+    const quint16 port = endpoint.serverPort();
+    endpoint.close();
+    const Run down = watch({"apprise"}, {"--report-first", "--then", notifier});
+    QCOMPARE(down.status, 1);
+    QVERIFY2(down.err.contains("--then: the command exited with 1"), qPrintable(down.err));
+
+    QVERIFY(endpoint.start(port));
+    const Run up = watch({"apprise"}, {"--report-first", "--then", notifier});
+    QVERIFY2(up.status == 0, qPrintable(up.err));
+    QCOMPARE(endpoint.requests().size(), 1);
+    const QJsonObject message = QJsonDocument::fromJson(endpoint.requests().first().body).object();
+    QCOMPARE(message.value("title").toString(), QStringLiteral("Zettelbord: 2 new"));
+    for (const MarketAd &ad : ads)
+        QVERIFY2(message.value("message").toString().contains(ad.title), qPrintable(message.value("message").toString()));
+    QCOMPARE(watch({"apprise"}, {"--then", notifier}).out, QString());
+    QCOMPARE(endpoint.requests().size(), 1);
 }
 
 // With neither XDG_STATE_HOME nor HOME, there is no user's place for the state: said, and
