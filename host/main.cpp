@@ -334,7 +334,16 @@ int main(int argc, char *argv[])
             {QStringLiteral("watch"), name + QStringLiteral(" watch URL... [options]\n       ") + name
                                           + QStringLiteral(" watch --status [--state FILE] [--format table|json]"),
              QStringLiteral("Runs each watched search and prints only the ads that no earlier run with this\n"
-                            "state has seen, and those at a new lowest price; nothing when there is no news."),
+                            "state has seen, and those at a new lowest price; nothing when there is no news.\n"
+                            "\n"
+                            "Three ways to have the news reach you:\n"
+                            "  cron mails what it prints:\n"
+                            "    30 7 * * *  %1 watch -q --pages 3 URL\n"
+                            "  a notifier takes it (the ads are remembered once it exits 0):\n"
+                            "    %1 watch -q URL --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
+                            "  a desktop notice every hour, from ~/.config/searchagent/searches:\n"
+                            "    systemctl --user enable --now %1-watch.timer")
+                 .arg(name),
              common + searching
                  + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
                                                      &forgetAfterOption, &thenOption, &notifyOption, &rawOption,

@@ -247,7 +247,8 @@ void TestHost::commandHelp_data()
     QTest::addColumn<QStringList>("options");    // that the help lists
     QTest::addColumn<QStringList>("notOptions"); // that it does not
     QTest::newRow("watch --help") << QStringList{"watch", "--help"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
-                                  << QStringList{"--state", "--forget-after", "--status", "--raw"}
+                                  << QStringList{"--state", "--forget-after", "--status", "--raw", "--then", "--notify",
+                                                 "systemctl --user enable --now " SEARCHAGENT_NAME "-watch.timer"}
                                   << QStringList{"--min-records"};
     QTest::newRow("help watch") << QStringList{"help", "watch"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
                                 << QStringList{"--searches"} << QStringList{"--min-records"};
