@@ -33,6 +33,7 @@ else
         time                                         # GNU time: the peak memory of searchagent in a test
         dbus-daemon                                  # a private session bus for watch --notify's test
         apprise                                      # a real notifier for watch --then's test
+        systemd                                      # systemd-analyze verify for the user units
         reuse lintian                                # licences of the tree, and the packages
         "$@"
     )
