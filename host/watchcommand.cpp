@@ -199,7 +199,8 @@ int watchCommand(const Options &options)
     }
 
     // Remembered only once written, and taken by --then's command: after a failure the
-    // next run reports them again. With --then, stdout has them only when --format asks.
+    // next run reports them again. With --then or --notify, stdout has them only when
+    // --format asks.
     const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
                                                      : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
     const bool then = !options.thenCommand.isEmpty();
