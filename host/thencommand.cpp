@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -80,11 +81,19 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 
+    // The given variables replace any of the same name that this program inherited: the
+    // first of a name is the one a program sees.
     std::vector<QByteArray> variables;
-    for (char **variable = environ; *variable; ++variable)
-        variables.emplace_back(*variable);
     for (const QString &variable : environment)
         variables.push_back(variable.toLocal8Bit());
+    const auto given = [&environment](const char *variable) {
+        const QString name = QString::fromLocal8Bit(variable).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        return std::any_of(environment.begin(), environment.end(), [&name](const QString &set) { return set.startsWith(name); });
+    };
+    for (char **variable = environ; *variable; ++variable) {
+        if (!given(*variable))
+            variables.emplace_back(*variable);
+    }
     std::vector<char *> envp;
     for (QByteArray &variable : variables)
         envp.push_back(variable.data());

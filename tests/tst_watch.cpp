@@ -855,6 +855,8 @@ void TestWatch::thenCommand()
     QProcessEnvironment files = environment();
     files.insert("INPUT", dir->filePath("input"));
     files.insert("COUNTS", dir->filePath("counts"));
+    // What watch itself inherited is not what it tells the command.
+    files.insert("SEARCHAGENT_NEW", "99");
     QStringList arguments = watchArguments({"then"}, QStringList{"--report-first", "--then", command} + options);
     // watchArguments asks for JSON Lines; --then's stdout rule depends on --format.
     const int format = arguments.indexOf("--format");
