@@ -29,7 +29,7 @@ QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantLis
     return bus.call(message, QDBus::Block, CallMilliseconds);
 }
 
-QString body(const QList<ReportedRecord> &reports, bool links)
+QString body(const QList<ReportedRecord> &reports, bool markup, bool links)
 {
     QStringList lines;
     for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
@@ -38,14 +38,15 @@ QString body(const QList<ReportedRecord> &reports, bool links)
         // A no-break space keeps the sign with its number where the notice wraps.
         const QString price = item.price > 0 ? QStringLiteral("%1\u00a0€").arg(item.price) : QStringLiteral("VB");
         QString place = item.location;
-        // A service that shows links reads the body as markup.
+        // A service that reads the body as markup (one that shows links does) gets the ad's
+        // texts escaped: they are the page author's, not markup of ours.
         const QString address = addressOf(item, report.page);
-        if (links) {
+        if (markup) {
             title = title.toHtmlEscaped();
             place = place.toHtmlEscaped();
-            if (!address.isEmpty())
-                title = QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), title);
         }
+        if (links && !address.isEmpty())
+            title = QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), title);
         lines << QStringLiteral("%1, %2, %3").arg(title, price, place);
     }
     if (reports.size() > AdsShown)
@@ -72,9 +73,10 @@ QString DesktopNotice::show(const QList<ReportedRecord> &reports)
         cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
     const QString summary = QStringLiteral("%1 new, %2 cheaper").arg(reports.size() - cheaper).arg(cheaper);
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
+    const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
     const QDBusReply<uint> id =
         call(bus, QStringLiteral("Notify"),
-             {programName(), uint(0), QString(), summary, body(reports, links), QStringList(), QVariantMap(), int(-1)});
+             {programName(), uint(0), QString(), summary, body(reports, markup, links), QStringList(), QVariantMap(), int(-1)});
     if (!id.isValid())
         return QStringLiteral("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());

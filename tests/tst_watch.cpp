@@ -912,6 +912,8 @@ void TestWatch::notify_data()
     const QStringList links{"body", "body-hyperlinks"};
     QTest::newRow("shown, with links") << "service" << links << 0 << QString() << true;
     QTest::newRow("shown, plain") << "service" << QStringList{"body"} << 0 << QString() << true;
+    QTest::newRow("shown as markup, without links")
+        << "service" << QStringList{"body", "body-markup"} << 0 << QString() << true;
     QTest::newRow("refused by the service")
         << "refusing" << links << 1 << "--notify: the notification service did not take the notice" << false;
     QTest::newRow("no service on the bus") << "no service" << links << 1 << "--notify: no notification service on the session bus" << false;
@@ -948,7 +950,10 @@ void TestWatch::notify()
                                               QDBusConnection::ExportAllSlots));
         }
     }
-    const QList<MarketAd> ads = generateAds(177, 7);
+    QList<MarketAd> ads = generateAds(177, 7);
+    // The page author's text, "Tisch <b>neu</b>" once its references are decoded, which a
+    // service that reads markup must get escaped.
+    ads.first().title = QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;");
     setAds("notified", ads);
     QStringList arguments = watchArguments({"notified"}, {"--report-first", "--notify"});
     const int format = arguments.indexOf("--format");
@@ -970,7 +975,10 @@ void TestWatch::notify()
         const FakeNotifications::Notice &notice = service.notices.first();
         QCOMPARE(notice.application, QStringLiteral(SEARCHAGENT_NAME));
         QCOMPARE(notice.summary, QStringLiteral("7 new, 0 cheaper"));
-        QVERIFY2(notice.body.contains(ads.first().title.toHtmlEscaped()), qPrintable(notice.body));
+        const bool markup = capabilities.contains("body-markup") || capabilities.contains("body-hyperlinks");
+        QVERIFY2(notice.body.contains(markup ? QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;") : QStringLiteral("Tisch <b>neu</b>")),
+                 qPrintable(notice.body));
+        QCOMPARE(notice.body.contains("<b>"), !markup);
         QVERIFY2(notice.body.endsWith("and 2 more"), qPrintable(notice.body));
         QCOMPARE(notice.body.contains("<a href=\"https://"), capabilities.contains("body-hyperlinks"));
     }
