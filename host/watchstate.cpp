@@ -330,6 +330,15 @@ WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QStrin
             *error = QStringLiteral("%1: %2").arg(file, describe(failure));
             return Begin::Failed;
         }
+    } else {
+        // The commit waits for those reading the state (another run's first look at it,
+        // --status) to finish: without a wait it would fail, and the run with it.
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds()))) {
+            *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+            rollback();
+            return Begin::Failed;
+        }
     }
     if (!ensureSchema(error)) {
         rollback();

@@ -119,6 +119,7 @@ private slots:
     void killedAtAnyMoment();
     void runsAtOnce();
     void stateInUse();
+    void stateBeingRead();
     void refusedState_data();
     void refusedState();
     void failingSearchAmongThree();
@@ -551,8 +552,8 @@ void TestWatch::runsAtOnce()
     }
     const Run first = finish(one, oneFinished, Run());
     const Run second = finish(two, twoFinished, Run());
-    QCOMPARE(first.status, 0);
-    QCOMPARE(second.status, 0);
+    QVERIFY2(first.status == 0, qPrintable(first.err));
+    QVERIFY2(second.status == 0, qPrintable(second.err));
     const QStringList ids = idsOf(recordsOf(first.out)) + idsOf(recordsOf(second.out));
     QCOMPARE(ids.size(), 30);
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 30);
@@ -592,6 +593,40 @@ void TestWatch::stateInUse()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     QCOMPARE(contentOf(state), before);
+}
+
+
+void TestWatch::stateBeingRead()
+{
+    setAds("read", generateAds(132, 3));
+    QCOMPARE(watch({"read"}).status, 0);
+    setAds("read", generateAds(132, 3) + generateAds(133, 2));
+    // Another run reads the state (as --status does) while this one prints and remembers:
+    // its commit waits for the reader instead of failing.
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+    reader.setDatabaseName(state);
+    QVERIFY(reader.open());
+    {
+        QSqlQuery query(reader);
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM ads")) && query.next());
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        process.start(QStringLiteral(SEARCHAGENT_EXE), watchArguments({"read"}, {}));
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT((printed += process.readAllStandardOutput()).count('\n') >= 2 || !finished.isEmpty(),
+                                 30000);
+        QVERIFY2(finished.isEmpty(), process.readAllStandardError().constData());
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        const Run run = finish(process, finished, Run());
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(idsOf(recordsOf(QString::fromUtf8(printed) + run.out)).size(), 2);
+    }
+    reader.close();
+    reader = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    QCOMPARE(watch({"read"}).out, QString());
 }
 
 
