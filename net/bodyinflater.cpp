@@ -3,6 +3,8 @@
 
 #include "bodyinflater.h"
 
+#include "agenttext.h"
+
 #include <zlib.h>
 
 #include <climits>
@@ -38,7 +40,7 @@ BodyInflater::BodyInflater(const QByteArray &contentEncoding, qint64 maxBytes)
     else
         kind = Kind::Unsupported;
     if (kind == Kind::Unsupported) {
-        errorText = QStringLiteral("the server compressed the page as \"%1\", which was not asked for")
+        errorText = AgentText::translate("BodyInflater", "the server compressed the page as \"%1\", which was not asked for")
                         .arg(QString::fromLatin1(contentEncoding.trimmed()));
     } else if (kind == Kind::Gzip) {
         begin(false);
@@ -58,7 +60,7 @@ bool BodyInflater::begin(bool raw)
     stream = std::make_unique<Stream>();
     if (inflateInit2(&stream->z, raw ? RawDeflateWindow : GzipOrZlibWindow) != Z_OK) {
         stream.reset();
-        errorText = QStringLiteral("cannot start decompressing the page");
+        errorText = AgentText::translate("BodyInflater", "cannot start decompressing the page");
         return false;
     }
     return true;
@@ -106,7 +108,7 @@ QByteArray BodyInflater::inflateSome(const QByteArray &input)
                 break;
             }
             if (inflateReset(&stream->z) != Z_OK) {
-                errorText = QStringLiteral("cannot go on decompressing the page");
+                errorText = AgentText::translate("BodyInflater", "cannot go on decompressing the page");
                 return QByteArray();
             }
             ended = false;
@@ -125,7 +127,7 @@ QByteArray BodyInflater::inflateSome(const QByteArray &input)
             out.resize(had + OutputStep - int(z.avail_out));
             if (made + out.size() > maxBytes) {
                 overLimit = true;
-                errorText = QStringLiteral("the page decompresses to more than %1 bytes").arg(maxBytes);
+                errorText = AgentText::translate("BodyInflater", "the page decompresses to more than %1 bytes").arg(maxBytes);
                 return QByteArray();
             }
         } while (status == Z_OK && z.avail_out == 0);
@@ -135,12 +137,12 @@ QByteArray BodyInflater::inflateSome(const QByteArray &input)
         if (status == Z_STREAM_END) {
             ended = true;
         } else if (status != Z_OK && status != Z_BUF_ERROR) {
-            errorText = QStringLiteral("the compressed page is corrupt (%1)")
+            errorText = AgentText::translate("BodyInflater", "the compressed page is corrupt (%1)")
                             .arg(QString::fromLatin1(z.msg ? z.msg : "zlib error"));
             return QByteArray();
         } else if (used == 0) {
             // zlib took nothing and made nothing: it cannot go on with this input.
-            errorText = QStringLiteral("the compressed page is corrupt");
+            errorText = AgentText::translate("BodyInflater", "the compressed page is corrupt");
             return QByteArray();
         }
     }
@@ -154,6 +156,6 @@ bool BodyInflater::finish()
         return false;
     if (kind == Kind::Identity || ended || fed == 0)
         return true;
-    errorText = QStringLiteral("the compressed page ends before its compressed stream does");
+    errorText = AgentText::translate("BodyInflater", "the compressed page ends before its compressed stream does");
     return false;
 }

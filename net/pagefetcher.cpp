@@ -3,6 +3,7 @@
 
 #include "pagefetcher.h"
 
+#include "agenttext.h"
 #include "bodyinflater.h"
 #include "boundedtext.h"
 #include "pagedecoder.h"
@@ -109,7 +110,7 @@ QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, co
     if (!sslErrors.isEmpty())
         text += QStringLiteral(": ") + sslErrors.join(QStringLiteral("; "));
     if (address.isEmpty())
-        text += QStringLiteral(" (no address given)");
+        text += AgentText::translate("PageFetcher", " (no address given)");
     else if (!text.contains(address))
         text += QStringLiteral(" (%1)").arg(address);
     return text;
@@ -123,7 +124,8 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
     // answer that follows it for garbage.
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (isInterim(status)) {
-        return QStringLiteral("the server sent only the interim status %1 %2").arg(status).arg(reasonPhrase(reply));
+        return AgentText::filled(AgentText::translate("PageFetcher", "the server sent only the interim status %1 %2"),
+                                 {QString::number(status), reasonPhrase(reply)});
     }
     // Several lengths come as one header, joined with commas; equal ones are allowed.
     const QByteArray lengths = reply.rawHeader("Content-Length");
@@ -132,12 +134,12 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
         bool ok = false;
         const qint64 value = length.trimmed().toLongLong(&ok);
         if (!ok || value < 0 || (announced >= 0 && value != announced))
-            return QStringLiteral("its lengths disagree (Content-Length: %1)")
+            return AgentText::translate("PageFetcher", "its lengths disagree (Content-Length: %1)")
                 .arg(BoundedText::cutLatin1(lengths, BoundedText::MaxPhraseChars));
         announced = value;
     }
     if (announced >= 0 && received < announced)
-        return QStringLiteral("%1 bytes were announced and %2 came").arg(announced).arg(received);
+        return AgentText::translate("PageFetcher", "%1 bytes were announced and %2 came").arg(announced).arg(received);
     if (!inflater.finish())
         return inflater.error();
     return QString();
@@ -159,8 +161,9 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // a thread Qt did not start included, gets an event loop when it asks.)
     if (!QCoreApplication::instance()) {
         FetchedPage page;
-        page.error = QStringLiteral("No Qt application object: the host must create its QCoreApplication (or "
-                                    "QApplication) before it searches; %1 was not downloaded")
+        page.error = AgentText::translate("PageFetcher",
+                                          "No Qt application object: the host must create its QCoreApplication (or "
+                                          "QApplication) before it searches; %1 was not downloaded")
                          .arg(shownAddress(address));
         return page;
     }
@@ -310,7 +313,8 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // lets this call see of them makes the page a failed download.
     QString incomplete;
     if (givenUp == GivenUp::Incomplete && !transferCoding.isNull())
-        incomplete = QStringLiteral("it came in the transfer coding \"%1\", of which only chunked is understood")
+        incomplete = AgentText::translate("PageFetcher",
+                                          "it came in the transfer coding \"%1\", of which only chunked is understood")
                          .arg(transferCoding);
     else if (givenUp == GivenUp::Incomplete)
         incomplete = inflater->error();
@@ -322,32 +326,38 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     FetchedPage page;
     page.url = reply->url();
     const QString shown = shownAddress(address);
-    // Put together, not with arg(): an address may hold "%2F", which a later arg() would
+    // Each text's parts go in at once: an address may hold "%2F", which a later arg() would
     // take for its place.
     const auto seconds = [](std::chrono::milliseconds limit) { return QString::number(double(limit.count()) / 1000.0); };
+    const auto answer = [&] { return QString::number(status) + QLatin1Char(' ') + reasonPhrase(*reply); };
     if (givenUp == GivenUp::Interrupted) {
-        page.error = QStringLiteral("Download interrupted: the wait for ") + shown
-                     + QStringLiteral(" was ended before the page was complete");
+        page.error = AgentText::translate("PageFetcher", "Download interrupted: the wait for %1 was ended before the "
+                                                         "page was complete")
+                         .arg(shown);
     } else if (givenUp == GivenUp::HttpError) {
-        page.error = QStringLiteral("Error transferring ") + shown + QStringLiteral(" - server replied: ")
-                     + QString::number(status) + QLatin1Char(' ') + reasonPhrase(*reply);
+        // The network module's own text for an HTTP error, which the host's catalogue of Qt
+        // translates (and so not the agent's: lupdate does not collect it).
+        static const char QtContext[] = "QNetworkReply";
+        static const char QtText[] = "Error transferring %1 - server replied: %2";
+        page.error = AgentText::filled(QCoreApplication::translate(QtContext, QtText), {shown, answer()});
     } else if (givenUp == GivenUp::NotAPage) {
-        page.error = QStringLiteral("Not a page: ") + shown + QStringLiteral(" answered ") + QString::number(status)
-                     + QLatin1Char(' ') + reasonPhrase(*reply) + QStringLiteral(", not 200 OK");
+        page.error = AgentText::filled(AgentText::translate("PageFetcher", "Not a page: %1 answered %2, not 200 OK"),
+                                       {shown, answer()});
     } else if (givenUp == GivenUp::Refused) {
-        page.error = QStringLiteral("Unusable page: ") + shown + QLatin1Char(' ') + refusal;
+        page.error = AgentText::filled(AgentText::translate("PageFetcher", "Unusable page: %1 %2"), {shown, refusal});
     } else if (givenUp == GivenUp::Incomplete) {
-        page.error = QStringLiteral("Unusable page: ") + shown + QStringLiteral(" did not arrive whole or as asked: ")
-                     + incomplete;
+        page.error = AgentText::filled(
+            AgentText::translate("PageFetcher", "Unusable page: %1 did not arrive whole or as asked: %2"), {shown, incomplete});
     } else if (givenUp == GivenUp::Idle) {
-        page.error = QStringLiteral("Timed out: no data from ") + shown + QStringLiteral(" for ")
-                     + seconds(limits.idleTimeout) + QStringLiteral(" seconds");
+        page.error = AgentText::filled(AgentText::translate("PageFetcher", "Timed out: no data from %1 for %2 seconds"),
+                                       {shown, seconds(limits.idleTimeout)});
     } else if (givenUp == GivenUp::Total) {
-        page.error = QStringLiteral("Timed out: ") + shown + QStringLiteral(" did not send the whole page within ")
-                     + seconds(limits.totalTimeout) + QStringLiteral(" seconds");
+        page.error = AgentText::filled(
+            AgentText::translate("PageFetcher", "Timed out: %1 did not send the whole page within %2 seconds"),
+            {shown, seconds(limits.totalTimeout)});
     } else if (givenUp == GivenUp::TooLarge) {
-        page.error = QStringLiteral("Page too large: ") + shown + QStringLiteral(" sends more than ")
-                     + QString::number(double(limits.maxPageBytes) / (1024 * 1024)) + QStringLiteral(" MB");
+        page.error = AgentText::filled(AgentText::translate("PageFetcher", "Page too large: %1 sends more than %2 MB"),
+                                       {shown, QString::number(double(limits.maxPageBytes) / (1024 * 1024))});
     } else if (reply->error() != QNetworkReply::NoError) {
         page.error = failureText(*reply, sslErrors, shown);
     } else {

@@ -3,11 +3,13 @@
 
 #include "zettelbordde.h"
 
+#include "agenttext.h"
 #include "markers.h"
 #include "pagefetcher.h"
 #include "searchrun.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <QMessageLogger>
 #include <QPointer>
 
@@ -43,6 +45,8 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
     // keeps the page that has just arrived and asks for no further one.
     const QPointer<ZettelbordDe> alive(this);
     const QString agentText = userAgent;
+    // The failure texts in the host's language (its default locale) of this moment.
+    const AgentText::Catalogue catalogue{QLocale()};
     return runSearch(startUrl, maxPages, [this, &alive, &agentText](const QUrl &address, const PageText &onText) {
         const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
         if (!alive)
