@@ -5,6 +5,7 @@
 
 #include "searchagentinterface.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,6 +13,12 @@
 #include <limits>
 
 namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(agentloader)
+};
 
 // Qt loads a plugin only into a program of the Qt major version it was built against.
 constexpr int OwnQtMajor = QT_VERSION >> 16;
@@ -53,7 +60,7 @@ AgentLoader::AgentLoader(const QString &fileName)
 bool AgentLoader::readMetaData()
 {
     if (!QFileInfo::exists(requestedName)) {
-        errorText = QStringLiteral("%1: no such file").arg(requestedName);
+        errorText = Text::tr("%1: no such file").arg(requestedName);
         return false;
     }
     const QJsonObject metaData = loader.metaData();
@@ -61,7 +68,7 @@ bool AgentLoader::readMetaData()
     const int major = metaData.isEmpty() ? linkedQtMajor(loader.fileName())
                                          : metaData.value(QLatin1String("version")).toInt() >> 16;
     if (major != 0 && major != OwnQtMajor) {
-        errorText = QStringLiteral("%1: built against Qt %2, and this program uses Qt %3: use %4")
+        errorText = Text::tr("%1: built against Qt %2, and this program uses Qt %3: use %4")
                         .arg(requestedName)
                         .arg(major)
                         .arg(OwnQtMajor)
@@ -69,11 +76,11 @@ bool AgentLoader::readMetaData()
         return false;
     }
     if (metaData.isEmpty()) {
-        errorText = QStringLiteral("%1: not a Qt plugin (%2)").arg(requestedName, loader.errorString());
+        errorText = Text::tr("%1: not a Qt plugin (%2)").arg(requestedName, loader.errorString());
         return false;
     }
     if (iid() != QLatin1String(SearchAgentInterface_iid)) {
-        errorText = QStringLiteral("%1: a plugin for \"%2\", not a search agent (\"%3\")")
+        errorText = Text::tr("%1: a plugin for \"%2\", not a search agent (\"%3\")")
                         .arg(requestedName, iid(), QLatin1String(SearchAgentInterface_iid));
         return false;
     }
@@ -86,13 +93,13 @@ SearchAgentInterface *AgentLoader::agent()
         return nullptr;
     QObject *root = loader.instance();
     if (!root) {
-        errorText = QStringLiteral("%1: cannot create the plugin's object (%2)")
+        errorText = Text::tr("%1: cannot create the plugin's object (%2)")
                         .arg(requestedName, loader.errorString());
         return nullptr;
     }
     auto *agent = qobject_cast<SearchAgentInterface *>(root);
     if (!agent) {
-        errorText = QStringLiteral("%1: the plugin's object (%2) is not a SearchAgentInterface")
+        errorText = Text::tr("%1: the plugin's object (%2) is not a SearchAgentInterface")
                         .arg(requestedName, QLatin1String(root->metaObject()->className()));
         return nullptr;
     }

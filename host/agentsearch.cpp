@@ -9,11 +9,22 @@
 #include "output.h"
 #include "progressline.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
 #include <csignal>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(agentsearch)
+};
+
+} // namespace
 
 bool trustCertificates(const QStringList &files, QString *error)
 {
@@ -21,17 +32,17 @@ bool trustCertificates(const QStringList &files, QString *error)
     for (const QString &file : files) {
         const QFileInfo info(file);
         if (!info.exists()) {
-            *error = QStringLiteral("--ca-cert: \"%1\": no such file").arg(file);
+            *error = Text::tr("--ca-cert: \"%1\": no such file").arg(file);
             return false;
         }
         if (!info.isFile() || !info.isReadable()) {
-            *error = QStringLiteral("--ca-cert: \"%1\": %2").arg(file, info.isFile() ? QStringLiteral("cannot be read")
-                                                                                   : QStringLiteral("not a file"));
+            *error = Text::tr("--ca-cert: \"%1\": %2").arg(file, info.isFile() ? Text::tr("cannot be read")
+                                                                                   : Text::tr("not a file"));
             return false;
         }
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (certificates.isEmpty()) {
-            *error = QStringLiteral("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
+            *error = Text::tr("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
                                     "\"-----BEGIN CERTIFICATE-----\")")
                          .arg(file);
             return false;
@@ -52,7 +63,7 @@ bool pluginExists(const Options &options)
 {
     if (!options.defaultPlugin || QFileInfo::exists(options.pluginFile))
         return true;
-    fail(QStringLiteral("%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE")
+    fail(Text::tr("%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE")
              .arg(options.pluginFile, programName()));
     return false;
 }
@@ -84,7 +95,7 @@ SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages,
 {
     SearchResult result;
     {
-        const ProgressLine progress(QStringLiteral("searching %1").arg(url.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
+        const ProgressLine progress(Text::tr("searching %1").arg(url.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
                                     !quiet);
         result.items = agent.search(url, pages);
     }
@@ -113,8 +124,9 @@ bool unknownIssuer(const QString &failure)
         "No certificates could be verified",
         "The root CA certificate is not trusted for this purpose",
     };
+    // Qt's texts, in English or in the language of Qt's catalogue.
     for (const char *text : Texts) {
-        if (failure.contains(QLatin1String(text)))
+        if (failure.contains(QLatin1String(text)) || failure.contains(QCoreApplication::translate("QSslSocket", text)))
             return true;
     }
     return false;
@@ -124,19 +136,26 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
 {
     // search prints the records; check reports on them.
     const int count = int(result.items.size());
-    const QString verb = options.command == QLatin1String("check") ? QStringLiteral("checked") : QStringLiteral("printed");
-    const QString done = count == 0   ? QStringLiteral("no page came whole, so no record was %1").arg(verb)
-                         : count == 1 ? QStringLiteral("%1 the 1 record of the pages that came whole").arg(verb)
-                                      : QStringLiteral("%1 the %2 records of the pages that came whole").arg(verb).arg(count);
+    const bool check = options.command == QLatin1String("check");
+    QString done;
+    if (count == 0)
+        done = check ? Text::tr("no page came whole, so no record was checked")
+                     : Text::tr("no page came whole, so no record was printed");
+    else if (count == 1)
+        done = check ? Text::tr("checked the 1 record of the pages that came whole")
+                     : Text::tr("printed the 1 record of the pages that came whole");
+    else
+        done = check ? Text::tr("checked the %1 records of the pages that came whole").arg(count)
+                     : Text::tr("printed the %1 records of the pages that came whole").arg(count);
     // A signal that came while the records were written counts too: they were all written.
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
-        say(QStringLiteral("interrupted by %1; %2")
+        say(Text::tr("interrupted by %1; %2")
                 .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), done));
         return 128 + signal;
     }
     if (interruption.timeLimitReached()) {
-        say(QStringLiteral("stopped by --max-time %1 (seconds); %2").arg(options.maxTimeText, done));
+        say(Text::tr("stopped by --max-time %1 (seconds); %2").arg(options.maxTimeText, done));
         return SearchFailed;
     }
     if (!result.failure.isEmpty()) {
@@ -148,11 +167,16 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
 
 QString cameBackShort(const QString &failure)
 {
-    QString message = QStringLiteral("the search came back short: %1").arg(failure);
+    // Qt's text, in English or in the language of Qt's catalogue (not searchagent's).
+    static const char ConnectionClosedContext[] = "QHttp";
+    static const char ConnectionClosed[] = "Connection closed";
+    QString message = Text::tr("the search came back short: %1").arg(failure);
     if (unknownIssuer(failure))
-        message += QStringLiteral("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+        message += Text::tr("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
     // A server that speaks only TLS closes the connection on a plain request.
-    else if (failure.startsWith(QLatin1String("Connection closed")) && failure.contains(QLatin1String("(http://")))
-        message += QStringLiteral("; if the server speaks only https, give the https:// address");
+    else if ((failure.startsWith(QLatin1String(ConnectionClosed))
+              || failure.startsWith(QCoreApplication::translate(ConnectionClosedContext, ConnectionClosed)))
+             && failure.contains(QLatin1String("(http://")))
+        message += Text::tr("; if the server speaks only https, give the https:// address");
     return message;
 }

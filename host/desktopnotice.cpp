@@ -3,8 +3,10 @@
 
 #include "desktopnotice.h"
 
+#include "language.h"
 #include "output.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -12,6 +14,12 @@
 #include <QVariantMap>
 
 namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(desktopnotice)
+};
 
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
@@ -36,7 +44,7 @@ QString body(const QList<ReportedRecord> &reports, bool markup, bool links)
         const SearchItem &item = report.item;
         QString title = item.title.left(TitleChars);
         // A no-break space keeps the sign with its number where the notice wraps.
-        const QString price = item.price > 0 ? QStringLiteral("%1\u00a0€").arg(item.price) : QStringLiteral("VB");
+        const QString price = item.price > 0 ? Language::number(item.price) + QStringLiteral("\u00a0€") : QStringLiteral("VB");
         QString place = item.location;
         // A service that reads the body as markup (one that shows links does) gets the ad's
         // texts escaped: they are the page author's, not markup of ours.
@@ -50,7 +58,7 @@ QString body(const QList<ReportedRecord> &reports, bool markup, bool links)
         lines << QStringLiteral("%1, %2, %3").arg(title, price, place);
     }
     if (reports.size() > AdsShown)
-        lines << QStringLiteral("and %1 more").arg(reports.size() - AdsShown);
+        lines << Text::tr("and %1 more").arg(reports.size() - AdsShown);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -60,25 +68,25 @@ QString DesktopNotice::show(const QList<ReportedRecord> &reports)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return QStringLiteral("no session bus to show a notice on (%1); a desktop session has one, and so has the "
+        return Text::tr("no session bus to show a notice on (%1); a desktop session has one, and so has the "
                               "systemd user service, but cron has none")
             .arg(bus.lastError().message());
     const QDBusReply<QStringList> capabilities = call(bus, QStringLiteral("GetCapabilities"));
     if (!capabilities.isValid())
-        return QStringLiteral("no notification service on the session bus (%1: %2); start the desktop's, or one such "
+        return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
                               "as dunst")
             .arg(Service, capabilities.error().message());
     int cheaper = 0;
     for (const ReportedRecord &report : reports)
         cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
-    const QString summary = QStringLiteral("%1 new, %2 cheaper").arg(reports.size() - cheaper).arg(cheaper);
+    const QString summary = Text::tr("%1 new, %2 cheaper").arg(reports.size() - cheaper).arg(cheaper);
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
     const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
     const QDBusReply<uint> id =
         call(bus, QStringLiteral("Notify"),
              {programName(), uint(0), QString(), summary, body(reports, markup, links), QStringList(), QVariantMap(), int(-1)});
     if (!id.isValid())
-        return QStringLiteral("the notification service did not take the notice (%1: %2)")
+        return Text::tr("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());
     return QString();
 }

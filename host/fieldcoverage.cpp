@@ -5,6 +5,7 @@
 
 #include "safetext.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,11 +15,17 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(fieldcoverage)
+};
+
 // More of the records than this without a title, url or id is drift, not chance.
 constexpr double MissingShareAllowed = 0.10;
 
 // The host sees only the records, not how many pages they came from.
-const QString PagesUnknown = QStringLiteral("not visible to a host: the agent returns only the records");
+const char *const PagesUnknown = QT_TRANSLATE_NOOP("fieldcoverage", "not visible to a host: the agent returns only the records");
 
 bool isDigits(const QString &text)
 {
@@ -53,15 +60,15 @@ struct Rule
 const QList<Rule> &rules()
 {
     static const QList<Rule> all = {
-        {"id", "digits only", [](const SearchItem &i) { return isDigits(i.id); }},
-        {"title", "not empty", [](const SearchItem &i) { return !i.title.isEmpty(); }},
-        {"description", "not empty", [](const SearchItem &i) { return !i.description.isEmpty(); }},
-        {"url", "an address (site-relative allowed)", [](const SearchItem &i) { return isAddress(i.url); }},
-        {"startTime", "a valid time", [](const SearchItem &i) { return i.startTime.isValid(); }},
-        {"endTime", "a valid time", [](const SearchItem &i) { return i.endTime.isValid(); }},
-        {"imageUrl", "an absolute address", [](const SearchItem &i) { return isAbsoluteAddress(i.imageUrl); }},
-        {"location", "not empty", [](const SearchItem &i) { return !i.location.isEmpty(); }},
-        {"price", "above 0", [](const SearchItem &i) { return i.price > 0; }},
+        {"id", QT_TRANSLATE_NOOP("fieldcoverage", "digits only"), [](const SearchItem &i) { return isDigits(i.id); }},
+        {"title", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.title.isEmpty(); }},
+        {"description", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.description.isEmpty(); }},
+        {"url", QT_TRANSLATE_NOOP("fieldcoverage", "an address (site-relative allowed)"), [](const SearchItem &i) { return isAddress(i.url); }},
+        {"startTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"), [](const SearchItem &i) { return i.startTime.isValid(); }},
+        {"endTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"), [](const SearchItem &i) { return i.endTime.isValid(); }},
+        {"imageUrl", QT_TRANSLATE_NOOP("fieldcoverage", "an absolute address"), [](const SearchItem &i) { return isAbsoluteAddress(i.imageUrl); }},
+        {"location", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.location.isEmpty(); }},
+        {"price", QT_TRANSLATE_NOOP("fieldcoverage", "above 0"), [](const SearchItem &i) { return i.price > 0; }},
     };
     return all;
 }
@@ -76,13 +83,28 @@ double share(int filled, int records)
 QString CoverageReport::verdict() const
 {
     if (!failure.isEmpty())
-        return QStringLiteral("download failed");
-    return driftSuspected() ? QStringLiteral("drift suspected") : QStringLiteral("healthy");
+        return QStringLiteral(QT_TRANSLATE_NOOP("fieldcoverage", "download failed"));
+    return driftSuspected() ? QStringLiteral(QT_TRANSLATE_NOOP("fieldcoverage", "drift suspected"))
+                            : QStringLiteral(QT_TRANSLATE_NOOP("fieldcoverage", "healthy"));
 }
 
 CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure, int minRecords)
 {
     CoverageReport report;
+    // Each reason and note in English for scripts (JSON) and in the user's language for the table.
+    const auto said = [](QStringList *english, QStringList *shown, const char *text, const QStringList &places = {}) {
+        QString inEnglish = QString::fromUtf8(text);
+        QString inLanguage = Text::tr(text);
+        for (const QString &place : places) {
+            inEnglish = inEnglish.arg(place);
+            inLanguage = inLanguage.arg(place);
+        }
+        *english << inEnglish;
+        *shown << inLanguage;
+    };
+    const auto reason = [&](const char *text, const QStringList &places = {}) {
+        said(&report.reasons, &report.reasonsShown, text, places);
+    };
     report.records = items.size();
     report.failure = failure;
     for (const Rule &rule : rules()) {
@@ -94,10 +116,11 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
 
     // A failed download explains a short search by itself.
     if (failure.isEmpty() && report.records < minRecords)
-        report.reasons << QStringLiteral("%1 records, fewer than --min-records %2").arg(report.records).arg(minRecords);
+        reason(QT_TRANSLATE_NOOP("fieldcoverage", "%1 records, fewer than --min-records %2"),
+               {QString::number(report.records), QString::number(minRecords)});
     if (items.isEmpty()) {
         if (failure.isEmpty())
-            report.reasons << QStringLiteral("no ads on a page that loaded");
+            reason(QT_TRANSLATE_NOOP("fieldcoverage", "no ads on a page that loaded"));
         return report;
     }
     for (const FieldCoverage &coverage : qAsConst(report.fields)) {
@@ -105,43 +128,49 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
         const bool required = coverage.field == QLatin1String("title") || coverage.field == QLatin1String("url")
                               || coverage.field == QLatin1String("id");
         if (required && share(missing, report.records) > MissingShareAllowed) {
-            report.reasons << QStringLiteral("%1 %2 on %3 of %4 ads")
-                                  .arg(coverage.field,
-                                       coverage.field == QLatin1String("title") ? QStringLiteral("empty")
-                                                                                 : QStringLiteral("not ") + coverage.meaning)
-                                  .arg(missing)
-                                  .arg(report.records);
+            const QString counts[] = {QString::number(missing), QString::number(report.records)};
+            if (coverage.field == QLatin1String("title")) {
+                reason(QT_TRANSLATE_NOOP("fieldcoverage", "%1 empty on %2 of %3 ads"), {coverage.field, counts[0], counts[1]});
+            } else {
+                // The meaning in the language of the text it stands in.
+                const QString english = QStringLiteral("%1 not %2 on %3 of %4 ads");
+                report.reasons << english.arg(coverage.field, coverage.meaning, counts[0], counts[1]);
+                report.reasonsShown << Text::tr("%1 not %2 on %3 of %4 ads")
+                                           .arg(coverage.field, Text::tr(coverage.meaning.toUtf8().constData()), counts[0],
+                                                counts[1]);
+            }
         }
         if (coverage.field == QLatin1String("price") && coverage.filled == 0)
-            report.reasons << QStringLiteral("no record has a price");
+            reason(QT_TRANSLATE_NOOP("fieldcoverage", "no record has a price"));
         if (coverage.field == QLatin1String("imageUrl") && coverage.filled == 0)
-            report.notes << QStringLiteral("no record has a picture (many ads have none; not a verdict)");
+            said(&report.notes, &report.notesShown,
+                 QT_TRANSLATE_NOOP("fieldcoverage", "no record has a picture (many ads have none; not a verdict)"));
     }
     return report;
 }
 
 QString formatCoverage(const CoverageReport &report)
 {
-    QString text = QStringLiteral("Records: %1\nPages:   %2\n").arg(report.records).arg(PagesUnknown);
+    QString text = Text::tr("Records: %1\nPages:   %2\n").arg(report.records).arg(Text::tr(PagesUnknown));
     if (!report.failure.isEmpty())
-        text += QStringLiteral("Failure: %1\n").arg(SafeText::visible(report.failure));
+        text += Text::tr("Failure: %1\n").arg(SafeText::visible(report.failure));
     text += QStringLiteral("\n%1  %2  %3  %4\n")
-                .arg(QStringLiteral("field"), -12)
-                .arg(QStringLiteral("filled"), 7)
-                .arg(QStringLiteral("share"), 6)
-                .arg(QStringLiteral("filled in means"));
+                .arg(Text::tr("field"), -12)
+                .arg(Text::tr("filled"), 7)
+                .arg(Text::tr("share"), 6)
+                .arg(Text::tr("filled in means"));
     for (const FieldCoverage &coverage : report.fields) {
         text += QStringLiteral("%1  %2  %3%  %4\n")
                     .arg(coverage.field, -12)
                     .arg(coverage.filled, 7)
                     .arg(share(coverage.filled, report.records) * 100, 5, 'f', 0)
-                    .arg(coverage.meaning);
+                    .arg(Text::tr(coverage.meaning.toUtf8().constData()));
     }
-    text += QStringLiteral("\nVerdict: %1\n").arg(report.verdict());
-    for (const QString &reason : report.reasons)
+    text += Text::tr("\nVerdict: %1\n").arg(Text::tr(report.verdict().toUtf8().constData()));
+    for (const QString &reason : report.reasonsShown)
         text += QStringLiteral("  - %1\n").arg(reason);
-    for (const QString &note : report.notes)
-        text += QStringLiteral("Note: %1\n").arg(note);
+    for (const QString &note : report.notesShown)
+        text += Text::tr("Note: %1\n").arg(note);
     return text;
 }
 
@@ -156,7 +185,7 @@ QByteArray formatCoverageJson(const CoverageReport &report)
     const QJsonObject object{
         {QStringLiteral("records"), report.records},
         {QStringLiteral("pages"), QJsonValue::Null},
-        {QStringLiteral("pagesNote"), PagesUnknown},
+        {QStringLiteral("pagesNote"), QString::fromUtf8(PagesUnknown)},
         {QStringLiteral("failure"), report.failure.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(report.failure)},
         {QStringLiteral("fields"), fields},
         {QStringLiteral("verdict"), report.verdict()},

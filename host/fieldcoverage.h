@@ -33,6 +33,9 @@ struct CoverageReport
     QList<FieldCoverage> fields;
     QStringList reasons; // why drift is suspected; empty when the records look healthy
     QStringList notes;   // worth knowing, not a verdict
+    // The same in the user's language; the others are English, for scripts.
+    QStringList reasonsShown;
+    QStringList notesShown;
 
     bool driftSuspected() const { return !reasons.isEmpty(); }
     // "download failed" (which says nothing of drift), "drift suspected" or "healthy".

@@ -11,6 +11,7 @@
 
 #include "searchagentinterface.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,10 +19,16 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(infocommand)
+};
+
 // A text of the agent's, which may quote a server, for a terminal.
 QString quoted(const QString &text)
 {
-    return text.isNull() ? QStringLiteral("none") : QLatin1Char('"') + SafeText::visible(text) + QLatin1Char('"');
+    return text.isNull() ? Text::tr("none") : QLatin1Char('"') + SafeText::visible(text) + QLatin1Char('"');
 }
 
 } // namespace
@@ -57,19 +64,30 @@ int infoCommand(const Options &options)
         return print(QJsonDocument(object).toJson(QJsonDocument::Indented), Success);
     }
     QString text;
-    QTextStream(&text) << "File:           " << loader.fileName() << '\n'
-                       << "IID:            " << loader.iid() << '\n'
-                       << "Class name:     " << loader.className() << '\n'
-                       << "Keys:           "
-                       << (keys.isEmpty() ? QStringLiteral("(none)") : keys.join(QStringLiteral(", "))) << '\n'
-                       << "Name:           " << quoted(agent->name()) << '\n'
-                       << "Identifier:     " << quoted(agent->identifier()) << '\n'
-                       << "Short name:     " << quoted(agent->shortName()) << '\n'
-                       << "Colour:         " << colour.name(QColor::HexArgb) << " (red " << colour.red()
-                       << ", green " << colour.green() << ", blue " << colour.blue() << ", alpha "
-                       << colour.alpha() << ")\n"
-                       << "Auxiliary text: " << quoted(agent->auxiliaryText()) << '\n'
-                       << "Auxiliary flag: " << (agent->auxiliaryFlag() ? "true" : "false") << '\n'
-                       << "Last error:     " << quoted(agent->lastError()) << '\n';
+    // The labels in the user's language, lined up by the widest.
+    const QList<QPair<QString, QString>> lines = {
+        {Text::tr("File:"), loader.fileName()},
+        {Text::tr("IID:"), loader.iid()},
+        {Text::tr("Class name:"), loader.className()},
+        {Text::tr("Keys:"), keys.isEmpty() ? Text::tr("(none)") : keys.join(QStringLiteral(", "))},
+        {Text::tr("Name:"), quoted(agent->name())},
+        {Text::tr("Identifier:"), quoted(agent->identifier())},
+        {Text::tr("Short name:"), quoted(agent->shortName())},
+        {Text::tr("Colour:"), Text::tr("%1 (red %2, green %3, blue %4, alpha %5)")
+                                  .arg(colour.name(QColor::HexArgb))
+                                  .arg(colour.red())
+                                  .arg(colour.green())
+                                  .arg(colour.blue())
+                                  .arg(colour.alpha())},
+        {Text::tr("Auxiliary text:"), quoted(agent->auxiliaryText())},
+        {Text::tr("Auxiliary flag:"), agent->auxiliaryFlag() ? QStringLiteral("true") : QStringLiteral("false")},
+        {Text::tr("Last error:"), quoted(agent->lastError())},
+    };
+    int width = 0;
+    for (const auto &line : lines)
+        width = qMax(width, SafeText::cells(line.first));
+    for (const auto &line : lines)
+        text += line.first.leftJustified(width + 1 + line.first.size() - SafeText::cells(line.first)) + line.second
+                + QLatin1Char('\n');
     return print(text.toUtf8(), Success);
 }

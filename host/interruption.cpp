@@ -13,6 +13,12 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(interruption)
+};
+
 // Shared with the signal handler, which may touch nothing else.
 int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t received = 0;
@@ -41,7 +47,7 @@ Interruption::Interruption(QObject *parent)
     : QObject(parent)
 {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        errorText = QStringLiteral("cannot watch for interrupts: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        errorText = Text::tr("cannot watch for interrupts: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     struct sigaction action {};

@@ -7,6 +7,7 @@
 #include "checkcommand.h"
 #include "defaultplugin.h"
 #include "infocommand.h"
+#include "language.h"
 #include "options.h"
 #include "output.h"
 #include "searchcommand.h"
@@ -28,6 +29,12 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(main)
+};
+
 // A whole number from minimum to maximum; false with error set otherwise.
 bool wholeNumber(const QString &option, const QString &text, int minimum, int maximum, int *value, QString *error)
 {
@@ -35,11 +42,11 @@ bool wholeNumber(const QString &option, const QString &text, int minimum, int ma
     const qlonglong number = text.toLongLong(&ok);
     const bool digits = QRegularExpression(QStringLiteral("^[+-]?[0-9]+$")).match(text).hasMatch();
     if (!digits) {
-        *error = QStringLiteral("--%1: not a whole number: %2").arg(option, text);
+        *error = Text::tr("--%1: not a whole number: %2").arg(option, text);
         return false;
     }
     if (!ok || number < minimum || number > maximum) {
-        *error = QStringLiteral("--%1: %2 is out of range: give a whole number from %3 to %4")
+        *error = Text::tr("--%1: %2 is out of range: give a whole number from %3 to %4")
                      .arg(option, text)
                      .arg(minimum)
                      .arg(maximum);
@@ -57,7 +64,7 @@ bool webAddress(const QString &text, QUrl *url, QString *error)
         && (url->scheme() == QLatin1String("https") || url->scheme() == QLatin1String("http")))
         return true;
     // Quoted, so that a space at its end shows.
-    *error = QStringLiteral("not an http or https address: \"%1\"").arg(text);
+    *error = Text::tr("not an http or https address: \"%1\"").arg(text);
     return false;
 }
 
@@ -70,7 +77,7 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("--searches: %1: %2").arg(file, input.errorString());
+        *error = Text::tr("--searches: %1: %2").arg(file, input.errorString());
         return false;
     }
     int lineNo = 0;
@@ -79,7 +86,7 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
         // At most MaxSearchLineBytes + 1 bytes: one more than a line may have.
         const QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
         if (bytes.size() > MaxSearchLineBytes && !bytes.endsWith('\n')) {
-            *error = QStringLiteral("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
+            *error = Text::tr("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
                                     "searches?")
                          .arg(file)
                          .arg(lineNo)
@@ -100,7 +107,7 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
         WatchedSearch search;
         search.pages = defaultPages;
         if (words.size() > 2) {
-            *error = where + QStringLiteral("give an address and at most a page count, not \"%1\"").arg(line);
+            *error = where + Text::tr("give an address and at most a page count, not \"%1\"").arg(line);
             return false;
         }
         if (!webAddress(words.first(), &search.url, error)
@@ -118,7 +125,7 @@ constexpr double MaxTimeLimitSeconds = INT_MAX / 1000;
 
 QString helpText()
 {
-    return QStringLiteral(
+    return Text::tr(
                "Loads an Inseratix search-agent plugin as the host does and talks to it.\n"
                "\n"
                "Commands (\"%2 help COMMAND\" or \"%2 COMMAND --help\" tells one's options):\n"
@@ -173,6 +180,7 @@ QString helpText()
                "QT_LOGGING_RULES (\"*.info=false\") filters Qt's and the agent's log lines;\n"
                "XDG_STATE_HOME holds watch's state; SEARCHAGENT_WATCH_WAIT sets how many seconds\n"
                "watch waits for another run to finish with the state (default 60).\n"
+               "LC_ALL, LC_MESSAGES and LANG choose the language: German for de, else English.\n"
                "See %2(1).")
         .arg(defaultPluginFile(), programName());
 }
@@ -196,7 +204,7 @@ struct CommandHelp
     help.addHelpOption();
     // Qt's first line is "Usage: PROGRAM [options]"; the command's own says more.
     QString text = help.helpText();
-    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: ") + command.usage);
+    text.replace(0, text.indexOf(QLatin1Char('\n')), Text::tr("Usage: ") + command.usage);
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::exit(Success);
 }
@@ -209,6 +217,8 @@ int main(int argc, char *argv[])
     // "searchagent", with "-qt6" when built against Qt 6: it loads only plugins of its Qt.
     QCoreApplication::setApplicationName(QStringLiteral(SEARCHAGENT_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(SEARCHAGENT_VERSION));
+    // German for LANG=de_DE.UTF-8, English for C; the agent takes it from the default locale.
+    Language::use(Language::fromEnvironment(), app);
     // The loader's complaints about a library reach the user as one line of ours
     // (AgentLoader); QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.loader.warning=false"));
@@ -227,84 +237,84 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     // -v is --verbose, as in curl; the version is -V, as there.
     const QCommandLineOption versionOption({QStringLiteral("V"), QStringLiteral("version")},
-                                           QStringLiteral("Displays version information."));
+                                           Text::tr("Displays version information."));
     parser.addOption(versionOption);
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
-                                          QStringLiteral("Use the agent in FILE instead of the one built with this program."),
+                                          Text::tr("Use the agent in FILE instead of the one built with this program."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption pagesOption(QStringLiteral("pages"),
-                                         QStringLiteral("search, check, watch: read at most N result pages (default 1)."),
+                                         Text::tr("search, check, watch: read at most N result pages (default 1)."),
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
-        QStringLiteral("search, watch: print a table (default), json, jsonl (an object a line) or csv; "
+        Text::tr("search, watch: print a table (default), json, jsonl (an object a line) or csv; "
                        "check, info and watch --status: a table (default) or json."),
         QStringLiteral("FORMAT"), QStringLiteral("table"));
     const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
-                                          QStringLiteral("search, check, watch: also trust the certificates in FILE (PEM); repeatable."),
+                                          Text::tr("search, check, watch: also trust the certificates in FILE (PEM); repeatable."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
-                                         QStringLiteral("Nothing on stderr when all goes well: no log line, no progress "
+                                         Text::tr("Nothing on stderr when all goes well: no log line, no progress "
                                                         "line. Failures are still said."));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
-                                           QStringLiteral("Show the agent's info and debug lines (its \"loaded\" line "
+                                           Text::tr("Show the agent's info and debug lines (its \"loaded\" line "
                                                           "among them) when stderr is not a terminal too."));
     const QCommandLineOption maxTimeOption(QStringLiteral("max-time"),
-                                           QStringLiteral("search, check, watch: end the search (watch: the run) after "
+                                           Text::tr("search, check, watch: end the search (watch: the run) after "
                                                           "SECONDS; the ads of the pages that came whole are printed, "
                                                           "and the exit status is 1."),
                                            QStringLiteral("SECONDS"));
     const QCommandLineOption minRecordsOption(QStringLiteral("min-records"),
-                                              QStringLiteral("check: suspect drift when a search whose downloads "
+                                              Text::tr("check: suspect drift when a search whose downloads "
                                                              "succeeded brings fewer than N records."),
                                               QStringLiteral("N"));
     const QCommandLineOption searchesOption(QStringLiteral("searches"),
-                                            QStringLiteral("watch: also watch the searches in FILE, a line \"URL [PAGES]\" "
+                                            Text::tr("watch: also watch the searches in FILE, a line \"URL [PAGES]\" "
                                                            "each (# starts a comment)."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption stateOption(QStringLiteral("state"),
-                                         QStringLiteral("watch: remember what was reported in FILE (default: %1).")
+                                         Text::tr("watch: remember what was reported in FILE (default: %1).")
                                              .arg(WatchState::defaultFile().isNull()
                                                       ? QStringLiteral("$XDG_STATE_HOME/searchagent/watch.sqlite")
                                                       : WatchState::defaultFile()),
                                          QStringLiteral("FILE"));
     const QCommandLineOption reportFirstOption(QStringLiteral("report-first"),
-                                               QStringLiteral("watch: on a search's first run, report every ad as new "
+                                               Text::tr("watch: on a search's first run, report every ad as new "
                                                               "instead of only remembering them."));
     const QCommandLineOption forgetAfterOption(QStringLiteral("forget-after"),
-                                               QStringLiteral("watch: forget an ad that no run has met for DAYS (default "
+                                               Text::tr("watch: forget an ad that no run has met for DAYS (default "
                                                               "60); if it comes back, it is new again."),
                                                QStringLiteral("DAYS"), QStringLiteral("60"));
     const QCommandLineOption thenOption(QStringLiteral("then"),
-                                        QStringLiteral("watch: when a run has news, run COMMAND (/bin/sh -c) with the "
+                                        Text::tr("watch: when a run has news, run COMMAND (/bin/sh -c) with the "
                                                        "reports on its standard input; they are remembered only when it "
                                                        "exits 0. stdout stays empty unless --format is given."),
                                         QStringLiteral("COMMAND"));
     const QCommandLineOption notifyOption(QStringLiteral("notify"),
-                                          QStringLiteral("watch: show a run's news as a desktop notice (the session "
+                                          Text::tr("watch: show a run's news as a desktop notice (the session "
                                                          "bus's notification service); remembered only once it is "
                                                          "shown. stdout stays empty unless --format is given."));
     const QCommandLineOption rawOption(QStringLiteral("raw"),
-                                       QStringLiteral("search, watch: print title, description and location as the "
+                                       Text::tr("search, watch: print title, description and location as the "
                                                       "agent gives them, character references (&amp;) and all."));
     const QCommandLineOption noLinksOption(QStringLiteral("no-links"),
-                                           QStringLiteral("search, watch: no links in the table on a terminal; each ad's "
+                                           Text::tr("search, watch: no links in the table on a terminal; each ad's "
                                                           "address stands on a line of its own when the Address column "
                                                           "does not fit (as with TERM=dumb or linux)."));
     const QCommandLineOption statusOption(QStringLiteral("status"),
-                                          QStringLiteral("watch: list the watched searches of the state instead of running them."));
+                                          Text::tr("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
                        minRecordsOption,
                        searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption, notifyOption,
                        rawOption, noLinksOption, statusOption});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("info, search, check or watch"));
-    parser.addPositionalArgument(QStringLiteral("PLUGIN"), QStringLiteral("The agent's library file (optional)."),
+    parser.addPositionalArgument(QStringLiteral("command"), Text::tr("info, search, check or watch"));
+    parser.addPositionalArgument(QStringLiteral("PLUGIN"), Text::tr("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
-    parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("search, check: the first results page."),
+    parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("search, check: the first results page."),
                                  QStringLiteral("[URL]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText() + QStringLiteral(" Try --help."));
+        return fail(parser.errorText() + Text::tr(" Try --help."));
     // "searchagent watch --help" and "searchagent help watch": that command's help only.
     QStringList asked = parser.positionalArguments();
     if (!asked.isEmpty() && asked.first() == QLatin1String("help")) {
@@ -320,20 +330,20 @@ int main(int argc, char *argv[])
         const QList<const QCommandLineOption *> searching{&pagesOption, &formatOption, &caCertOption, &maxTimeOption};
         const QList<CommandHelp> commands{
             {QStringLiteral("info"), name + QStringLiteral(" info [PLUGIN] [options]"),
-             QStringLiteral("Prints the plugin's metadata (read without creating its object), then the\n"
+             Text::tr("Prints the plugin's metadata (read without creating its object), then the\n"
                             "agent's identity values."),
              common + QList<const QCommandLineOption *>{&formatOption}},
             {QStringLiteral("search"), name + QStringLiteral(" search [PLUGIN] URL [options]"),
-             QStringLiteral("Searches from the results page at URL and prints the ads found, following the\n"
+             Text::tr("Searches from the results page at URL and prints the ads found, following the\n"
                             "site's next-page link for up to --pages pages."),
              common + searching + QList<const QCommandLineOption *>{&rawOption, &noLinksOption}},
             {QStringLiteral("check"), name + QStringLiteral(" check [PLUGIN] URL [options]"),
-             QStringLiteral("Searches as search does, then tells how well each field of the records is\n"
+             Text::tr("Searches as search does, then tells how well each field of the records is\n"
                             "filled in and whether the site's markup seems to have drifted (exit status 3)."),
              common + searching + QList<const QCommandLineOption *>{&minRecordsOption}},
             {QStringLiteral("watch"), name + QStringLiteral(" watch URL... [options]\n       ") + name
                                           + QStringLiteral(" watch --status [--state FILE] [--format table|json]"),
-             QStringLiteral("Runs each watched search and prints only the ads that no earlier run with this\n"
+             Text::tr("Runs each watched search and prints only the ads that no earlier run with this\n"
                             "state has seen, and those at a new lowest price; nothing when there is no news.\n"
                             "\n"
                             "Three ways to have the news reach you:\n"
@@ -354,7 +364,7 @@ int main(int argc, char *argv[])
                 showCommandHelp(command);
         }
         if (!asked.isEmpty())
-            return fail(QStringLiteral("no command \"%1\" to help with; the commands are info, search, check and watch")
+            return fail(Text::tr("no command \"%1\" to help with; the commands are info, search, check and watch")
                             .arg(asked.first()));
         parser.showHelp(Success);
     }
@@ -372,43 +382,43 @@ int main(int argc, char *argv[])
 
     QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return fail(QStringLiteral("no command given; try --help"));
+        return fail(Text::tr("no command given; try --help"));
     options.command = args.takeFirst();
     const bool info = options.command == QLatin1String("info");
     const bool check = options.command == QLatin1String("check");
     const bool watch = options.command == QLatin1String("watch");
     if (!info && !check && !watch && options.command != QLatin1String("search"))
-        return fail(QStringLiteral("unknown command \"%1\"; try --help").arg(options.command));
+        return fail(Text::tr("unknown command \"%1\"; try --help").arg(options.command));
     if (!watch) {
         for (const QCommandLineOption *option :
              {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &notifyOption,
               &statusOption}) {
             if (parser.isSet(*option))
-                return fail(QStringLiteral("--%1 is for watch only").arg(option->names().constFirst()));
+                return fail(Text::tr("--%1 is for watch only").arg(option->names().constFirst()));
         }
     }
     QString error;
     if (watch) {
         if (parser.isSet(minRecordsOption))
-            return fail(QStringLiteral("--min-records is for check only"));
+            return fail(Text::tr("--min-records is for check only"));
         options.status = parser.isSet(statusOption);
         const QStringList watchFormats = options.status ? QStringList{"table", "json"}
                                                         : QStringList{"table", "json", "jsonl", "csv"};
         const QString usage =
-            options.status ? QStringLiteral("usage: %1 watch --status [--state FILE] [--format table|json]").arg(programName())
-                           : QStringLiteral("usage: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] "
+            options.status ? Text::tr("usage: %1 watch --status [--state FILE] [--format table|json]").arg(programName())
+                           : Text::tr("usage: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] "
                                             "[--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] "
                                             "[--ca-cert FILE] [--max-time SECONDS] [-q]")
                                  .arg(programName());
         options.format = parser.value(formatOption);
         if (!watchFormats.contains(options.format))
-            return fail(QStringLiteral("--format: must be %1 for watch%2, not %3")
+            return fail(Text::tr("--format: must be %1 for watch%2, not %3")
                             .arg(watchFormats.join(QStringLiteral(", ")),
                                  options.status ? QStringLiteral(" --status") : QString(), options.format));
         options.defaultStateFile = !parser.isSet(stateOption);
         options.stateFile = options.defaultStateFile ? WatchState::defaultFile() : parser.value(stateOption);
         if (options.stateFile.isNull())
-            return fail(QStringLiteral("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
+            return fail(Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
         QString waitError;
         if (WatchState::waitSeconds(&waitError) < 0)
             return fail(waitError);
@@ -417,7 +427,7 @@ int main(int argc, char *argv[])
                                                      &caCertOption, &maxTimeOption, &pluginOption, &thenOption,
                                                      &notifyOption}) {
                 if (parser.isSet(*option))
-                    return fail(QStringLiteral("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
+                    return fail(Text::tr("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
             }
             if (!args.isEmpty())
                 return fail(usage);
@@ -444,18 +454,18 @@ int main(int argc, char *argv[])
             keys.insert(watchKey(search.url));
         }
         if (options.searches.isEmpty())
-            return fail(QStringLiteral("--searches: %1 holds no search; %2").arg(parser.value(searchesOption), usage));
+            return fail(Text::tr("--searches: %1 holds no search; %2").arg(parser.value(searchesOption), usage));
         options.reportFirst = parser.isSet(reportFirstOption);
         options.formatGiven = parser.isSet(formatOption);
         options.thenCommand = parser.value(thenOption);
         options.notify = parser.isSet(notifyOption);
         if (parser.isSet(thenOption) && options.thenCommand.trimmed().isEmpty())
-            return fail(QStringLiteral("--then: give the command to run; %1").arg(usage));
+            return fail(Text::tr("--then: give the command to run; %1").arg(usage));
         bool ok = false;
         const double days = parser.value(forgetAfterOption).toDouble(&ok);
         constexpr double MaxDays = 1e6;
         if (!ok || !(days > 0) || days > MaxDays)
-            return fail(QStringLiteral("--forget-after: %1 is not a number of days above 0 and up to %2")
+            return fail(Text::tr("--forget-after: %1 is not a number of days above 0 and up to %2")
                             .arg(parser.value(forgetAfterOption))
                             .arg(MaxDays, 0, 'f', 0));
         options.forgetAfter = std::chrono::milliseconds(qMax(qint64(1), qint64(days * 86400000.0)));
@@ -468,9 +478,9 @@ int main(int argc, char *argv[])
     } else {
         const QStringList formats = info || check ? QStringList{"table", "json"} : QStringList{"table", "json", "jsonl", "csv"};
         const int urls = info ? 0 : 1;
-        const QString usage = info ? QStringLiteral("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
+        const QString usage = info ? Text::tr("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
                                          .arg(programName())
-                                   : QStringLiteral("usage: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] "
+                                   : Text::tr("usage: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] "
                                                     "[--max-time SECONDS] [-q]")
                                          .arg(programName(), options.command, formats.join(QLatin1Char('|')),
                                               check ? QStringLiteral(" [--min-records N]") : QString());
@@ -481,7 +491,7 @@ int main(int argc, char *argv[])
             return fail(usage);
         if (args.size() == urls + 1) {
             if (parser.isSet(pluginOption))
-                return fail(QStringLiteral("the agent is named twice, as PLUGIN and with --plugin; %1").arg(usage));
+                return fail(Text::tr("the agent is named twice, as PLUGIN and with --plugin; %1").arg(usage));
             options.pluginFile = args.takeFirst();
         } else if (parser.isSet(pluginOption)) {
             options.pluginFile = parser.value(pluginOption);
@@ -494,13 +504,13 @@ int main(int argc, char *argv[])
                                         maxTimeOption.names().constFirst()};
         for (const QString &name : searchOnly) {
             if (info && parser.isSet(name))
-                return fail(QStringLiteral("--%1 is for search, check and watch, not info").arg(name));
+                return fail(Text::tr("--%1 is for search, check and watch, not info").arg(name));
         }
         if (!check && parser.isSet(minRecordsOption))
-            return fail(QStringLiteral("--min-records is for check only"));
+            return fail(Text::tr("--min-records is for check only"));
         options.format = parser.value(formatOption);
         if (!formats.contains(options.format))
-            return fail(QStringLiteral("--format: must be %1 for %2, not %3")
+            return fail(Text::tr("--format: must be %1 for %2, not %3")
                             .arg(formats.join(QStringLiteral(", ")), options.command, options.format));
         if (info)
             return infoCommand(options);
@@ -519,7 +529,7 @@ int main(int argc, char *argv[])
         bool ok = false;
         const double seconds = options.maxTimeText.toDouble(&ok);
         if (!ok || !(seconds > 0) || seconds > MaxTimeLimitSeconds)
-            return fail(QStringLiteral("--max-time: %1 is not a number of seconds above 0 and up to %2")
+            return fail(Text::tr("--max-time: %1 is not a number of seconds above 0 and up to %2")
                             .arg(options.maxTimeText)
                             .arg(MaxTimeLimitSeconds, 0, 'f', 0));
         options.maxTime = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));

@@ -16,6 +16,12 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(output)
+};
+
 QtMessageHandler qtHandler = nullptr;
 
 constexpr int WriteBytes = 64 * 1024;
@@ -39,7 +45,7 @@ WriteResult writeResults(const QByteArray &bytes, QString *reason)
             continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : EIO;
-            *reason = QStringLiteral("cannot write the results to standard output: %1")
+            *reason = Text::tr("cannot write the results to standard output: %1")
                           .arg(QString::fromLocal8Bit(std::strerror(error)));
             return error == EPIPE ? WriteResult::PipeClosed : WriteResult::Failed;
         }

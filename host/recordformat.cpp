@@ -4,8 +4,10 @@
 #include "recordformat.h"
 
 #include "htmltext.h"
+#include "language.h"
 #include "safetext.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -13,6 +15,12 @@
 #include <cstring>
 
 namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(recordformat)
+};
 
 // The record's fields in their order, then the address made from url. New columns go at
 // the end, so that scripts reading CSV by position keep working.
@@ -91,6 +99,17 @@ QList<Row> rowsOf(const QList<ReportedRecord> &records)
 // What watch adds, after the record's own fields.
 constexpr const char *ChangeNames[] = {"change", "previousPrice", "search"};
 
+// A change ("new", "cheaper") as the table shows it to a person.
+QString changeShown(const QString &change)
+{
+    static const char *const Changes[] = {QT_TRANSLATE_NOOP("recordformat", "new"), QT_TRANSLATE_NOOP("recordformat", "cheaper")};
+    for (const char *known : Changes) {
+        if (change == QLatin1String(known))
+            return Text::tr(known);
+    }
+    return change;
+}
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
@@ -139,13 +158,13 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
         int width = 0;
     };
     QList<Column> columns = {
-        {QStringLiteral("#"), true, false},       {QStringLiteral("ID"), false, true},
-        {QStringLiteral("Price"), true, false},   {QStringLiteral("Location"), false, true},
-        {QStringLiteral("Title"), false, true},   {QStringLiteral("Address"), false, false},
+        {QStringLiteral("#"), true, false},       {Text::tr("ID"), false, true},
+        {Text::tr("Price"), true, false},   {Text::tr("Location"), false, true},
+        {Text::tr("Title"), false, true},   {Text::tr("Address"), false, false},
     };
     constexpr int ChangeColumn = 3;
     if (changes)
-        columns.insert(ChangeColumn, Column{QStringLiteral("Change"), true, false});
+        columns.insert(ChangeColumn, Column{Text::tr("Change"), true, false});
     int titleColumn = int(columns.size()) - 2;
     // The columns taken out to fit a narrow terminal, in the order taken (positions at the time).
     QList<int> dropped;
@@ -154,11 +173,13 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     const auto cellsOf = [&rows, changes](int i) {
         const SearchItem &item = *rows.at(i).item;
         // 0 is what the agent gives for a price it could not read, mostly "VB" (open to offers).
-        const QString price = item.price == 0 ? QStringLiteral("VB") : QString::number(item.price);
+        // Prices in the locale's form: 1.234 in German.
+        const QString price = item.price == 0 ? QStringLiteral("VB") : Language::number(item.price);
         QStringList cells = {QString::number(i + 1), item.id, price, item.location, item.title};
         if (changes) {
             const RecordChange &change = *rows.at(i).change;
-            cells.insert(ChangeColumn, change.previousPrice > 0 ? QString::number(change.previousPrice) : change.change);
+            cells.insert(ChangeColumn, change.previousPrice > 0 ? Language::number(change.previousPrice)
+                                                                : changeShown(change.change));
         }
         for (QString &cell : cells)
             cell = SafeText::fitted(SafeText::visible(cell), MaxCellWidth);
@@ -211,7 +232,7 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
         return true;
     };
     if (width > 0 && !shrinkTo(width / 2)) {
-        for (const QString &droppable : {QStringLiteral("ID"), QStringLiteral("Location")}) {
+        for (const QString &droppable : {Text::tr("ID"), Text::tr("Location")}) {
             for (int c = 0; c < columns.size(); ++c) {
                 if (columns.at(c).title == droppable) {
                     columns.removeAt(c);

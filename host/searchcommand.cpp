@@ -10,7 +10,18 @@
 #include "output.h"
 #include "recordformat.h"
 
+#include <QCoreApplication>
 #include <unistd.h>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(searchcommand)
+};
+
+} // namespace
 
 int searchCommand(const Options &options)
 {
@@ -30,7 +41,7 @@ int searchCommand(const Options &options)
         writeTable(
             items, page, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
             options.links && terminalHyperlinks());
-        write((items.size() == 1 ? QStringLiteral("1 ad\n") : QStringLiteral("%1 ads\n").arg(items.size())).toUtf8());
+        write((items.size() == 1 ? Text::tr("1 ad\n") : Text::tr("%1 ads\n").arg(items.size())).toUtf8());
     } else {
         writeRecords(items, page, options.format, isatty(STDOUT_FILENO), write);
     }
@@ -42,7 +53,7 @@ int searchCommand(const Options &options)
     // A wrong address in a cron job would otherwise look like a quiet day.
     const bool whole = result.failure.isEmpty() && Interruption::signalReceived() == 0 && !interruption.timeLimitReached();
     if (items.isEmpty() && whole && !options.quiet)
-        say(QStringLiteral("no ad found on the page: is it a search-results page? `%1 check` tells whether the markup "
+        say(Text::tr("no ad found on the page: is it a search-results page? `%1 check` tells whether the markup "
                            "changed")
                 .arg(programName()));
     return sayHowItEnded(result, interruption, options, status);

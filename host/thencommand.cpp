@@ -5,6 +5,7 @@
 
 #include "interruption.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -19,6 +20,16 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(thencommand)
+};
+
+} // namespace
+
 extern char **environ;
 
 namespace {
@@ -31,13 +42,13 @@ constexpr int GraceMilliseconds = 1000;
 QString statusText(int status)
 {
     if (WIFEXITED(status))
-        return QStringLiteral("exited with %1").arg(WEXITSTATUS(status));
+        return Text::tr("exited with %1").arg(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) {
         const char *name = sigabbrev_np(WTERMSIG(status));
-        return QStringLiteral("was killed by %1")
+        return Text::tr("was killed by %1")
             .arg(name ? QStringLiteral("SIG") + QString::fromLatin1(name) : QString::number(WTERMSIG(status)));
     }
-    return QStringLiteral("ended with status %1").arg(status);
+    return Text::tr("ended with status %1").arg(status);
 }
 
 // Ends the command's whole group, and waits for the command itself.
@@ -64,7 +75,7 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
     ::signal(SIGPIPE, SIG_IGN);
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return QStringLiteral("could not be started: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return Text::tr("could not be started: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -110,7 +121,7 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
     ::close(pipeEnds[0]);
     if (spawned != 0) {
         ::close(pipeEnds[1]);
-        return QStringLiteral("could not be started: %1").arg(QString::fromLocal8Bit(std::strerror(spawned)));
+        return Text::tr("could not be started: %1").arg(QString::fromLocal8Bit(std::strerror(spawned)));
     }
     Interruption::watchChildGroup(pid);
 
@@ -122,8 +133,8 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
     for (;;) {
         if (Interruption::signalReceived() != 0 || interruption.timeLeft() == 0) {
             endGroup(pid);
-            outcome = Interruption::signalReceived() != 0 ? QStringLiteral("was ended: the watch was interrupted")
-                                                          : QStringLiteral("was ended: --max-time passed");
+            outcome = Interruption::signalReceived() != 0 ? Text::tr("was ended: the watch was interrupted")
+                                                          : Text::tr("was ended: --max-time passed");
             break;
         }
         int status = 0;

@@ -15,15 +15,23 @@
 #include "thencommand.h"
 #include "watchstate.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSet>
 
 #include <csignal>
 #include <unistd.h>
 
 namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchcommand)
+};
 
 struct Ran
 {
@@ -54,7 +62,7 @@ void writeReportsAs(const QList<ReportedRecord> &reports, const QString &format,
         const int cheaper = cheaperCount(reports);
         writeReportTable(
             reports, width, [&write](const QString &line) { return write(line.toUtf8()); }, links);
-        write(QStringLiteral("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+        write(Text::tr("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
     } else {
         writeReports(reports, format, forTerminal, write);
     }
@@ -94,7 +102,7 @@ QString handOn(const QList<ReportedRecord> &reports, const Options &options, con
 
 QString adsText(int count)
 {
-    return count == 1 ? QStringLiteral("1 ad") : QStringLiteral("%1 ads").arg(count);
+    return count == 1 ? Text::tr("1 ad") : Text::tr("%1 ads").arg(count);
 }
 
 } // namespace
@@ -133,14 +141,14 @@ int watchCommand(const Options &options)
     // transaction, which another run on the state waits for.
     const auto waiting = [&] {
         if (!options.quiet)
-            say(QStringLiteral("%1 is being updated by another %2; waiting for it").arg(state.fileName(), programName()));
+            say(Text::tr("%1 is being updated by another %2; waiting for it").arg(state.fileName(), programName()));
     };
     switch (state.begin(waiting, &error)) {
     case WatchState::Begin::Begun:
         break;
     case WatchState::Begin::InUse: {
         QString ignored;
-        say(QStringLiteral("%1 is in use by another %2; waited %3 seconds for it (SEARCHAGENT_WATCH_WAIT sets how "
+        say(Text::tr("%1 is in use by another %2; waited %3 seconds for it (SEARCHAGENT_WATCH_WAIT sets how "
                            "long)")
                 .arg(state.fileName(), programName())
                 .arg(WatchState::waitSeconds(&ignored)));
@@ -182,10 +190,10 @@ int watchCommand(const Options &options)
         stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure),
                                         int(met.size()));
         if (silent && run.baseline())
-            firstRuns << QStringLiteral("first run of \"%1\": remembered %2; later runs report what is new")
+            firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
                              .arg(run.key, adsText(int(met.size())));
         else if (silent && run.pageWhole())
-            firstRuns << QStringLiteral("first run of \"%1\" met no ad; the first run that meets ads remembers them")
+            firstRuns << Text::tr("first run of \"%1\" met no ad; the first run that meets ads remembers them")
                              .arg(run.key);
     }
     const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
@@ -201,8 +209,8 @@ int watchCommand(const Options &options)
     // Remembered only once written, and taken by --then's command: after a failure the
     // next run reports them again. With --then or --notify, stdout has them only when
     // --format asks.
-    const QString reportedText = reports.size() == 1 ? QStringLiteral("1 new or cheaper ad")
-                                                     : QStringLiteral("%1 new or cheaper ads").arg(reports.size());
+    const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
+                                                     : Text::tr("%1 new or cheaper ads").arg(reports.size());
     const bool then = !options.thenCommand.isEmpty();
     const bool handedOn = then || options.notify;
     const int status = handedOn && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
@@ -211,13 +219,13 @@ int watchCommand(const Options &options)
         return status;
     }
     if (then && !reports.isEmpty()) {
-        const QString outcome = interrupted ? QStringLiteral("was not run, the watch having been %1")
-                                                  .arg(interruption.timeLimitReached() ? QStringLiteral("stopped by --max-time")
-                                                                                       : QStringLiteral("interrupted"))
+        const QString outcome = interrupted ? Text::tr("was not run, the watch having been %1")
+                                                  .arg(interruption.timeLimitReached() ? Text::tr("stopped by --max-time")
+                                                                                       : Text::tr("interrupted"))
                                             : handOn(reports, options, interruption);
         if (!outcome.isNull()) {
             state.rollback();
-            say(QStringLiteral("--then: the command %1; the %2 will be reported again").arg(outcome, reportedText));
+            say(Text::tr("--then: the command %1; the %2 will be reported again").arg(outcome, reportedText));
             const int signal = Interruption::signalReceived();
             return signal != 0 ? 128 + signal : SearchFailed;
         }
@@ -226,12 +234,12 @@ int watchCommand(const Options &options)
         const QString outcome = DesktopNotice::show(reports);
         if (!outcome.isNull()) {
             state.rollback();
-            say(QStringLiteral("--notify: %1; the %2 will be reported again").arg(outcome, reportedText));
+            say(Text::tr("--notify: %1; the %2 will be reported again").arg(outcome, reportedText));
             return SearchFailed;
         }
     }
     if (!state.commit(&error)) {
-        say(error + QStringLiteral("; what was reported will be reported again"));
+        say(error + Text::tr("; what was reported will be reported again"));
         return SearchFailed;
     }
 
@@ -241,21 +249,22 @@ int watchCommand(const Options &options)
     }
     bool failed = false;
     for (const Ran &run : qAsConst(ran)) {
-        // The interrupted search's failure is the interruption, said below.
-        if (run.result.failure.isEmpty() || (interrupted && run.result.failure.startsWith(QLatin1String("Download interrupted"))))
+        // The interrupted search, the last that ran, failed of the interruption, said below
+        // (in whatever language the agent speaks).
+        if (run.result.failure.isEmpty() || (interrupted && &run == &ran.constLast()))
             continue;
         say(QStringLiteral("\"%1\": %2").arg(run.key, cameBackShort(run.result.failure)));
         failed = true;
     }
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
-        say(QStringLiteral("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
+        say(Text::tr("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
                            "further search")
                 .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), reportedText));
         return 128 + signal;
     }
     if (interruption.timeLimitReached()) {
-        say(QStringLiteral("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
+        say(Text::tr("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
                            "brought, and ran no further search")
                 .arg(options.maxTimeText, reportedText));
         return SearchFailed;
@@ -272,7 +281,7 @@ int watchStatusCommand(const Options &options)
         return fail(error);
     QList<WatchState::SearchStatus> searches;
     if (missing) {
-        say(QStringLiteral("%1: no such state; no watch has run with it").arg(options.stateFile));
+        say(Text::tr("%1: no such state; no watch has run with it").arg(options.stateFile));
     } else {
         searches = state.searches(&error);
         if (!error.isEmpty())
@@ -282,8 +291,12 @@ int watchStatusCommand(const Options &options)
     const auto utc = [](const QDateTime &when) {
         return when.isValid() ? QJsonValue(when.toUTC().toString(Qt::ISODate)) : QJsonValue();
     };
-    const auto local = [](const QDateTime &when) {
-        return when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")) : QStringLiteral("none");
+    // In the locale's form where there is one: 25.12.26 07:30:00 CET in German.
+    const QLocale locale;
+    const QString dateForm =
+        locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd") : locale.dateFormat(QLocale::ShortFormat);
+    const auto local = [&dateForm](const QDateTime &when) {
+        return when.isValid() ? when.toLocalTime().toString(dateForm + QStringLiteral(" HH:mm:ss t")) : Text::tr("none");
     };
     if (options.format == QLatin1String("json")) {
         QJsonArray array;
@@ -306,15 +319,15 @@ int watchStatusCommand(const Options &options)
     QString text;
     for (const WatchState::SearchStatus &search : qAsConst(searches)) {
         text += SafeText::visible(search.address) + QLatin1Char('\n');
-        text += QStringLiteral("  last run:       %1\n").arg(local(search.lastRun));
-        text += QStringLiteral("  last whole run: %1").arg(local(search.lastWholeRun));
+        text += Text::tr("  last run:       %1\n").arg(local(search.lastRun));
+        text += Text::tr("  last whole run: %1").arg(local(search.lastWholeRun));
         text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
-                                             : QStringLiteral(", which met %1\n").arg(adsText(search.metInLastWholeRun));
-        text += QStringLiteral("  remembered:     %1\n").arg(adsText(search.ads));
+                                             : Text::tr(", which met %1\n").arg(adsText(search.metInLastWholeRun));
+        text += Text::tr("  remembered:     %1\n").arg(adsText(search.ads));
         if (!search.lastFailure.isNull())
-            text += QStringLiteral("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
+            text += Text::tr("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
     }
     if (searches.isEmpty())
-        text = QStringLiteral("no searches watched yet\n");
+        text = Text::tr("no searches watched yet\n");
     return print(text.toUtf8(), Success);
 }

@@ -5,6 +5,7 @@
 
 #include "safetext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,12 @@
 
 namespace {
 
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchstate)
+};
+
 // Marks the file as this program's ("ZBWA"), and the layout of its tables.
 constexpr qint64 ApplicationId = 0x5a425741;
 // 2: ads keep the lowest price seen (lowestPrice), no longer the last one; searches keep
@@ -35,7 +42,7 @@ const QString SqliteLocked = QStringLiteral("6");
 QString describe(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("unknown SQLite error") : text;
+    return text.isEmpty() ? Text::tr("unknown SQLite error") : text;
 }
 
 int waitMilliseconds()
@@ -53,7 +60,7 @@ bool makeFolders(const QString &path, QString *error)
         sofar += QLatin1Char('/') + part;
         const QByteArray name = QFile::encodeName(sofar);
         if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-            *error = QStringLiteral("%1: cannot make the folder: %2").arg(sofar, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = Text::tr("%1: cannot make the folder: %2").arg(sofar, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
     }
@@ -110,7 +117,7 @@ int WatchState::waitSeconds(QString *error)
     const int seconds = text.toInt(&ok);
     if (ok && seconds >= 0 && seconds <= MaxWaitSeconds)
         return seconds;
-    *error = QStringLiteral("SEARCHAGENT_WATCH_WAIT: must be a whole number of seconds from 0 to %1, not \"%2\"")
+    *error = Text::tr("SEARCHAGENT_WATCH_WAIT: must be a whole number of seconds from 0 to %1, not \"%2\"")
                  .arg(MaxWaitSeconds)
                  .arg(SafeText::bounded(text));
     return -1;
@@ -157,7 +164,7 @@ bool WatchState::connect(bool readOnly, QString *error)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open()) {
-        *error = QStringLiteral("%1: cannot open the state: %2").arg(file, describe(db.lastError()));
+        *error = Text::tr("%1: cannot open the state: %2").arg(file, describe(db.lastError()));
         return false;
     }
     return true;
@@ -167,7 +174,7 @@ bool WatchState::connect(bool readOnly, QString *error)
 bool WatchState::inspect(bool *missing, QString *error)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        *error = QStringLiteral("Qt's SQLite driver (QSQLITE) is not installed: install libqt%1sql%1-sqlite")
+        *error = Text::tr("Qt's SQLite driver (QSQLITE) is not installed: install libqt%1sql%1-sqlite")
                      .arg(QT_VERSION_MAJOR);
         return false;
     }
@@ -176,7 +183,7 @@ bool WatchState::inspect(bool *missing, QString *error)
     if (*missing)
         return true;
     if (!info.isFile()) {
-        *error = QStringLiteral("%1: not a file").arg(file);
+        *error = Text::tr("%1: not a file").arg(file);
         return false;
     }
     // A run killed in the middle of its transaction leaves a hot journal, which only a
@@ -189,7 +196,7 @@ bool WatchState::inspect(bool *missing, QString *error)
     const char *const statements[3] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
     for (int i = 0; i < 3; ++i) {
         if (!query.exec(QString::fromLatin1(statements[i])) || !query.next()) {
-            *error = QStringLiteral("%1: not a state of %2 watch (%3); it is left as it is")
+            *error = Text::tr("%1: not a state of %2 watch (%3); it is left as it is")
                          .arg(file, QStringLiteral(SEARCHAGENT_NAME), describe(query.lastError()));
             return false;
         }
@@ -200,7 +207,7 @@ bool WatchState::inspect(bool *missing, QString *error)
     const qint64 version = values[1];
     const qint64 tables = values[2];
     if (application == ApplicationId && version > SchemaVersion) {
-        *error = QStringLiteral("%1: a state of a newer %2 (version %3; this one reads up to %4); it is left as it is")
+        *error = Text::tr("%1: a state of a newer %2 (version %3; this one reads up to %4); it is left as it is")
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME))
                      .arg(version)
                      .arg(SchemaVersion);
@@ -208,7 +215,7 @@ bool WatchState::inspect(bool *missing, QString *error)
     }
     const bool empty = application == 0 && version == 0 && tables == 0;
     if (application != ApplicationId && !empty) {
-        *error = QStringLiteral("%1: an SQLite database, but not a state of %2 watch; it is left as it is")
+        *error = Text::tr("%1: an SQLite database, but not a state of %2 watch; it is left as it is")
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME));
         return false;
     }
@@ -225,13 +232,13 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
     // SQLite's "attempt to write a readonly database".
     const QString folder = QFileInfo(file).absolutePath();
     if (!missing && !QFileInfo(folder).isWritable()) {
-        *error = QStringLiteral("%1: its folder %2 cannot be written to, and each run keeps SQLite's journal there; "
+        *error = Text::tr("%1: its folder %2 cannot be written to, and each run keeps SQLite's journal there; "
                                 "make the folder writable or give --state FILE in another")
                      .arg(file, folder);
         return false;
     }
     if (!missing && !QFileInfo(file).isWritable()) {
-        *error = QStringLiteral("%1: cannot be written to; make it writable (chmod u+w) or give --state FILE")
+        *error = Text::tr("%1: cannot be written to; make it writable (chmod u+w) or give --state FILE")
                      .arg(file);
         return false;
     }
@@ -239,14 +246,14 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
         if (createFolder && !makeFolders(folder, error))
             return false;
         if (!QFileInfo(folder).isDir()) {
-            *error = QStringLiteral("%1: its folder %2 does not exist").arg(file, folder);
+            *error = Text::tr("%1: its folder %2 does not exist").arg(file, folder);
             return false;
         }
         // Only its user may read what the user watches. Made here, through a symbolic link
         // that leads nowhere yet too; one that another run has just made is left as it is.
         const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
-            *error = QStringLiteral("%1: cannot make the state: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = Text::tr("%1: cannot make the state: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (fd >= 0)
