@@ -6,6 +6,7 @@
 //
 // CA-FILE: the PEM certificate of a CA of your own that signed the site's certificate.
 
+#include "desktoplanguage.h"
 #include "searchwindow.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
 
+    // The window, its message boxes and the agent speak the desktop's language.
+    useLanguage(app);
+
     if (args.size() > 2) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(tls.caCertificates() + QSslCertificate::fromPath(args.at(2)));
@@ -29,8 +33,9 @@ int main(int argc, char *argv[])
     QPluginLoader loader(QStringLiteral(AGENT_PLUGIN));
     auto *agent = qobject_cast<SearchAgentInterface *>(loader.instance());
     if (!agent) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zettelbord search"),
-                              QStringLiteral("%1 is no search agent: %2").arg(QStringLiteral(AGENT_PLUGIN), loader.errorString()));
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Zettelbord search"),
+                              QCoreApplication::translate("main", "%1 is no search agent: %2")
+                                  .arg(QStringLiteral(AGENT_PLUGIN), loader.errorString()));
         return 1;
     }
 

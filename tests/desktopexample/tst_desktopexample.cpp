@@ -4,6 +4,7 @@
 // with their pictures and the count; a second Search while one runs is refused; closing
 // the window while a page loads ends cleanly.
 
+#include "desktoplanguage.h"
 #include "searchwindow.h"
 
 #include <QBuffer>
@@ -36,6 +37,7 @@ private slots:
     void sortsByPriceAndPlace();
     void picturesOfAPicturesSizeOverHttps_data();
     void picturesOfAPicturesSizeOverHttps();
+    void speaksTheDesktopsLanguage();
 
 private:
     // Types the address and the page count into the window and presses Search.
@@ -312,6 +314,40 @@ void TestDesktopExample::picturesOfAPicturesSizeOverHttps()
     QCOMPARE(SearchWindow::loadsPictureFrom(address) && !thumbnail.isNull(), shown);
     if (!thumbnail.isNull())
         QVERIFY(thumbnail.width() <= 64 && thumbnail.height() <= 48);
+}
+
+// Last: the application keeps the translators.
+void TestDesktopExample::speaksTheDesktopsLanguage()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    useLanguage(*qApp, german);
+    SearchWindow window(agent);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zettelbord-Suche"));
+    QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("search"))->text(), QStringLiteral("Suchen"));
+    auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
+    QStringList headings;
+    for (int column = 0; column < results->columnCount(); ++column)
+        headings << results->horizontalHeaderItem(column)->text();
+    QCOMPARE(headings, QStringList({"Bild", "Titel", "Preis", "Ort"}));
+
+    auto *status = window.findChild<QLabel *>(QStringLiteral("status"));
+    startSearch(window, firstPage, 2);
+    QCOMPARE(status->text(), QStringLiteral("50 Anzeigen; ein Doppelklick auf eine Anzeige öffnet sie im Browser"));
+    QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("pages"))->suffix(), QStringLiteral(" Seiten"));
+    results->scrollToTop();
+    QVERIFY(window.grab().save(QStringLiteral(GERMAN_SCREENSHOT)));
+    qInfo("screenshot: %s", GERMAN_SCREENSHOT);
+
+    // The agent's failure, and Qt's inside it, in the same language.
+    QUrl missing(firstPage);
+    missing.setPath(QStringLiteral("/no-such-page"));
+    startSearch(window, missing.toString(), 1);
+    QVERIFY2(status->text().startsWith(QStringLiteral("0 Anzeigen; die Suche blieb unvollständig: ")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("Bei der Übertragung von")), qPrintable(status->text()));
 }
 
 QTEST_MAIN(TestDesktopExample)
