@@ -1,0 +1,273 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// The user's language: the agent's texts through the plugin loaded as a host loads it, in
+// the host's default locale, and searchagent's as a child process, in the locale of its
+// environment. What scripts read stays the same in every language.
+
+#include "childprocess.h"
+#include "faultroutes.h"
+#include "httpsserver.h"
+#include "marketpages.h"
+#include "searchagentinterface.h"
+#include "testcertificates.h"
+
+#include <QPluginLoader>
+#include <QtTest>
+
+namespace {
+
+HttpResponse noContent(const HttpRequest &)
+{
+    HttpResponse response = HttpResponse::page(QByteArray());
+    response.status = 204;
+    return response;
+}
+
+// Compressed in a way that was not asked for.
+HttpResponse brotli(const HttpRequest &)
+{
+    HttpResponse response = HttpResponse::page(QByteArray("\x0b\x02\x80<html>", 9));
+    response.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("br"));
+    return response;
+}
+
+// Counts the LanguageChange events an object is sent.
+class LanguageChanges : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The host's default locale for as long as it lives.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    const QLocale before;
+};
+
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void agentSpeaksTheHostsLanguage_data();
+    void agentSpeaksTheHostsLanguage();
+    void agentLeavesTheApplicationAlone();
+    void searchDuringTheWaitKeepsEachLanguage();
+    void searchagentFollowsTheLocale_data();
+    void searchagentFollowsTheLocale();
+    void scriptsReadTheSameBytes_data();
+    void scriptsReadTheSameBytes();
+    void tableInTheLocalesForm();
+
+private:
+    Run searchagent(const QStringList &arguments, const QStringList &locale) const;
+
+    SearchAgentInterface *agent = nullptr;
+    QPluginLoader loader{QStringLiteral(ZETTELBORD_PLUGIN)};
+    LocalHttpsServer server;
+    const MarketSearch market{61, 2, 25};
+};
+
+void TestLanguage::initTestCase()
+{
+    qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
+    addMarketRoutes(server, market);
+    addFaultRoutes(server);
+    server.route("/no-content", noContent);
+    server.route("/brotli", brotli);
+    QVERIFY(server.start());
+    agent = qobject_cast<SearchAgentInterface *>(loader.instance());
+    QVERIFY2(agent, qPrintable(loader.errorString()));
+}
+
+void TestLanguage::agentSpeaksTheHostsLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale austrian(QLocale::German, QLocale::Austria);
+    QTest::newRow("German, not a page") << german << "/no-content" << "Keine Seite: %1 antwortete 204 ";
+    QTest::newRow("Austrian German, compressed as not asked")
+        << austrian << "/brotli"
+        << "Unbrauchbare Seite: %1 kam nicht vollständig oder nicht wie erbeten an: der Server hat die Seite als „br“ "
+           "komprimiert, was nicht erbeten war";
+    QTest::newRow("C") << QLocale::c() << "/no-content" << "Not a page: %1 answered 204 ";
+    QTest::newRow("American English") << QLocale(QLocale::English, QLocale::UnitedStates) << "/no-content"
+                                      << "Not a page: %1 answered 204 ";
+    QTest::newRow("French, which has no catalogue")
+        << QLocale(QLocale::French, QLocale::France) << "/brotli"
+        << "Unusable page: %1 did not arrive whole or as asked: the server compressed the page as \"br\", which was not "
+           "asked for";
+}
+
+void TestLanguage::agentSpeaksTheHostsLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const DefaultLocale host(locale);
+    const QUrl address = server.url(path);
+    QVERIFY(agent->search(address, 1).isEmpty());
+    QVERIFY2(agent->lastError().startsWith(expected.arg(address.toString())), qPrintable(agent->lastError()));
+}
+
+void TestLanguage::agentLeavesTheApplicationAlone()
+{
+    LanguageChanges changes;
+    qApp->installEventFilter(&changes);
+    {
+        const DefaultLocale host(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(agent->search(server.url("/no-content"), 1).isEmpty());
+        QVERIFY2(agent->lastError().startsWith("Keine Seite"), qPrintable(agent->lastError()));
+    }
+    qApp->removeEventFilter(&changes);
+    QCOMPARE(changes.count, 0);
+    // The host's own texts are not looked up in the agent's catalogue.
+    QCOMPARE(QCoreApplication::translate("PageFetcher", "Not a page: %1 answered %2, not 200 OK"),
+             QStringLiteral("Not a page: %1 answered %2, not 200 OK"));
+}
+
+// A search started while another waits for a page speaks the host's language of its own
+// start; the other goes on in its own when it resumes.
+void TestLanguage::searchDuringTheWaitKeepsEachLanguage()
+{
+    LocalHttpsServer slow;
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(slow, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    const MarketSearch outerSearch(62, 2, 25);
+    addMarketRoutes(slow, outerSearch);
+    const QByteArray held = outerSearch.page(1);
+    slow.route(MarketSearch::pagePath(1).toUtf8(), [held](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(held, "text/html; charset=utf-8");
+        response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
+    slow.route(MarketSearch::pagePath(2).toUtf8(), noContent);
+    QVERIFY(slow.start());
+
+    QString innerError;
+    connect(&slow, &LocalHttpsServer::heldMidBody, this, [&] {
+        const DefaultLocale otherHost(QLocale::c());
+        agent->search(server.url("/no-content"), 1);
+        innerError = agent->lastError();
+        slow.releaseHeld();
+    });
+    const DefaultLocale host(QLocale(QLocale::German, QLocale::Germany));
+    const QList<SearchItem> outer = agent->search(slow.url(MarketSearch::pagePath(1)), 2);
+    QCOMPARE(outer.size(), 25);
+    QVERIFY2(innerError.startsWith("Not a page"), qPrintable(innerError));
+    QVERIFY2(agent->lastError().startsWith("Keine Seite"), qPrintable(agent->lastError()));
+}
+
+Run TestLanguage::searchagent(const QStringList &arguments, const QStringList &locale) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    for (const QString &setting : locale)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    return runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                      QStringList{arguments.first(), "--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile()}
+                          + arguments.mid(1),
+                      environment);
+}
+
+void TestLanguage::searchagentFollowsTheLocale_data()
+{
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QString>("said");
+    const QString german = "die Suche blieb unvollständig: Keine Seite: %1 antwortete 204 ";
+    const QString english = "the search came back short: Not a page: %1 answered 204 ";
+    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << german;
+    QTest::newRow("LANG=de") << QStringList{"LANG=de"} << german;
+    QTest::newRow("LC_MESSAGES over LANG") << QStringList{"LANG=C", "LC_MESSAGES=de_AT.UTF-8"} << german;
+    QTest::newRow("LC_ALL over both") << QStringList{"LANG=de_DE.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LC_ALL=C"} << english;
+    QTest::newRow("an empty LC_ALL is not set") << QStringList{"LC_ALL=", "LANG=de_DE.UTF-8"} << german;
+    QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
+    QTest::newRow("LANG=POSIX") << QStringList{"LANG=POSIX"} << english;
+    QTest::newRow("LANG=en_GB.UTF-8") << QStringList{"LANG=en_GB.UTF-8"} << english;
+    QTest::newRow("no catalogue: fr_FR") << QStringList{"LANG=fr_FR.UTF-8"} << english;
+    QTest::newRow("nothing set") << QStringList() << english;
+}
+
+void TestLanguage::searchagentFollowsTheLocale()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, said);
+    const QString address = server.url("/no-content").toString();
+    const Run run = searchagent({"search", address}, locale);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(said.arg(address)), qPrintable(run.err));
+}
+
+void TestLanguage::scriptsReadTheSameBytes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString address = server.url(MarketSearch::pagePath(1)).toString();
+    QTest::newRow("json") << QStringList{"search", address, "--pages", "2", "--format", "json"};
+    QTest::newRow("jsonl") << QStringList{"search", address, "--pages", "2", "--format", "jsonl"};
+    QTest::newRow("csv") << QStringList{"search", address, "--pages", "2", "--format", "csv"};
+    QTest::newRow("check json") << QStringList{"check", address, "--format", "json", "--min-records", "100"};
+}
+
+void TestLanguage::scriptsReadTheSameBytes()
+{
+    QFETCH(QStringList, arguments);
+    const Run english = searchagent(arguments, {"LANG=C"});
+    const Run german = searchagent(arguments, {"LANG=de_DE.UTF-8"});
+    QVERIFY2(english.status == 0 || english.status == 3, qPrintable(english.err));
+    QCOMPARE(german.status, english.status);
+    QVERIFY(!english.out.isEmpty());
+    // The two searches ran at different times: their times differ, in the same form.
+    const QRegularExpression time(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?(Z|[+-]\\d\\d:\\d\\d)?"));
+    QVERIFY(english.out.contains(time) || arguments.first() == QLatin1String("check"));
+    QCOMPARE(QString(german.out).replace(time, QStringLiteral("TIME")), QString(english.out).replace(time, QStringLiteral("TIME")));
+}
+
+void TestLanguage::tableInTheLocalesForm()
+{
+    const QString address = server.url(MarketSearch::pagePath(1)).toString();
+    const Run german = searchagent({"search", address}, {"LANG=de_DE.UTF-8"});
+    QCOMPARE(german.status, 0);
+    QVERIFY2(german.out.contains("Preis") && german.out.contains("Ort") && german.out.endsWith("25 Anzeigen\n"),
+             qPrintable(german.out));
+    const Run english = searchagent({"search", address}, {"LANG=C"});
+    QVERIFY2(english.out.contains("Price") && english.out.endsWith("25 ads\n"), qPrintable(english.out));
+    // Every price of a thousand euros or more: with a thousands point in German, plain in C.
+    int thousands = 0;
+    for (const MarketAd &ad : market.adsOfPage(1)) {
+        if (ad.price < 1000)
+            continue;
+        ++thousands;
+        const QString plain = QString::number(ad.price);
+        const QString pointed = plain.left(plain.size() - 3) + QLatin1Char('.') + plain.right(3);
+        QVERIFY2(german.out.contains(QLatin1Char(' ') + pointed + QLatin1Char(' ')), qPrintable(german.out));
+        QVERIFY2(english.out.contains(QLatin1Char(' ') + plain + QLatin1Char(' ')), qPrintable(english.out));
+    }
+    QVERIFY(thousands > 0);
+}
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "tst_language.moc"
