@@ -1,21 +1,25 @@
 # SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
-# Checks the manual page: groff renders it without a warning, and it names every command
-# and every option that the program's --help lists.
+# Checks a manual page: groff renders it (UTF-8) without a warning, and it names every
+# command and every option that the program's --help lists, in the page's language.
 #
-#   cmake -DPAGE=FILE -DPROGRAM=FILE -P manpage.cmake
+#   cmake -DPAGE=FILE -DPROGRAM=FILE [-DLOCALE=de_DE.UTF-8] -P manpage.cmake
 foreach(variable PAGE PROGRAM)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "manpage.cmake: -D${variable}=... is missing")
     endif()
 endforeach()
 
-execute_process(COMMAND groff -man -ww -z ${PAGE} RESULT_VARIABLE status ERROR_VARIABLE warnings)
+if(NOT DEFINED LOCALE)
+    set(LOCALE C.UTF-8)
+endif()
+execute_process(COMMAND groff -Kutf8 -man -ww -z ${PAGE} RESULT_VARIABLE status ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff renders ${PAGE} with warnings (${status}):\n${warnings}")
 endif()
 
-execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} ${PROGRAM} --help RESULT_VARIABLE status
+    OUTPUT_VARIABLE help)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
 endif()
