@@ -117,7 +117,8 @@ set(CPACK_COMPONENT_PLUGIN_DESCRIPTION "Zettelbord search agent for Inseratix (Q
 The Inseratix classified-ads application loads search agents as Qt plugins.
 This one searches the German marketplace Zettelbord: it reads the results
 pages of a search over HTTPS, follows the site's next-page link and hands
-the application every ad it finds.
+the application every ad it finds, and says why when a search fails, in
+German for a German host and in English otherwise.
 
 It was built against Qt ${ZB_QT_BUILT_WITH} and loads into applications of
 Qt ${ZB_QT_BUILT_WITH} or a newer Qt ${QT_VERSION_MAJOR}.")
@@ -148,6 +149,13 @@ else()
     set(zb_sqlite_driver libqt5sql5-sqlite)
 endif()
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_DEPENDS "${ZB_DEB_PLUGIN} (= ${PROJECT_VERSION}), ${zb_sqlite_driver}")
+# Qt's own texts (the network's failures, --help's headings) in the user's language; the
+# program's and the agent's are in their binaries.
+if(QT_VERSION_MAJOR STREQUAL "6")
+    set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_RECOMMENDS qt6-translations-l10n)
+else()
+    set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_RECOMMENDS qttranslations5-l10n)
+endif()
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_BREAKS "${zb_moved}")
 set(CPACK_DEBIAN_SEARCHAGENT_PACKAGE_REPLACES "${zb_moved}")
 set(CPACK_COMPONENT_SEARCHAGENT_DESCRIPTION "search the Zettelbord marketplace from the command line (Qt ${QT_VERSION_MAJOR})

@@ -13,6 +13,7 @@ set -euo pipefail
 demo=(
     cmake make g++
     qtbase5-dev qtbase5-dev-tools
+    qttools5-dev qttools5-dev-tools              # Qt Linguist's tools: the catalogues of translations
     libqt5sql5-sqlite                            # the state of searchagent watch
     zlib1g-dev                                   # the fetcher decompresses pages itself
     openssl ca-certificates                      # the local marketplace's certificates
@@ -27,6 +28,8 @@ else
         libqt5network5 libqt5gui5 libqt5test5
         libqt6sql6-sqlite
         qt6-base-dev qt6-5compat-dev                 # the build against Qt 6
+        qt6-tools-dev qt6-l10n-tools                 # Qt 6's Linguist tools
+        qttranslations5-l10n qt6-translations-l10n   # Qt's own texts in German, for the tests in German
         clang libclang-rt-14-dev                     # sanitizer build and libFuzzer targets
         python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
         groff-base bsdutils                          # the manual page's check; script(1) for the terminal test

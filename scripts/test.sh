@@ -203,6 +203,15 @@ else
     searchagent-qt6 info -q >/dev/null
     searchagent info "$(pkg-config --variable=plugindir inseratix-searchagent)/libzettelbordde.so" >/dev/null
     man -w searchagent searchagent-qt6 >/dev/null
+    # German where a German user looks: the manual page, and the program's own texts and
+    # the agent's, compiled into them.
+    for program in searchagent searchagent-qt6; do
+        man -L de -w "$program" | grep -q '/man/de/man1/' ||
+            { echo "test.sh: man -L de $program finds no German manual page" >&2; exit 1; }
+        said=$(LANG=de_DE.UTF-8 "$program" search -q https://127.0.0.1:1/ 2>&1 || true)
+        grep -q 'die Suche blieb unvollständig' <<<"$said" ||
+            { echo "test.sh: the installed $program speaks no German: $said" >&2; exit 1; }
+    done
     # bash-completion loads each program's completion by its name from its own folder.
     for program in searchagent searchagent-qt6; do
         [ -f "/usr/share/bash-completion/completions/$program" ] ||
