@@ -9,9 +9,9 @@
 #
 #   scripts/translations.sh [--check] [--lupdate PROGRAM]
 #
-# A new language: copy a catalogue to NAME_LANG.ts (zettelbord_fr.ts, say), set its
-# language="fr", add it where its CMakeLists.txt names the German one, run this script and
-# translate.
+# A new language: copy each German catalogue to NAME_LANG.ts (zettelbord_fr.ts, say), set
+# its language="fr", name it where its CMakeLists.txt names the German one, run this script
+# and translate what it marks unfinished.
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
@@ -36,28 +36,29 @@ if [ -z "$lupdate" ] || [ ! -x "$lupdate" ]; then
     exit 2
 fi
 
-# Each catalogue and the folders whose sources it translates.
+# The catalogues of each language (NAME_LANG.ts) and the folders whose sources they translate.
 catalogues=(
-    "translations/zettelbord_de.ts:net scrape plugin translations"
-    "translations/searchagent_de.ts:host"
-    "examples/desktop/zettelbord-desktop_de.ts:examples/desktop"
+    "translations/zettelbord:net scrape plugin translations"
+    "translations/searchagent:host"
+    "examples/desktop/zettelbord-desktop:examples/desktop"
 )
 
 status=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for entry in "${catalogues[@]}"; do
-    catalogue=${entry%%:*}
     read -r -a folders <<<"${entry#*:}"
-    if [ -n "$check" ]; then
-        # lupdate on a copy marks what has changed since the catalogue was last brought up to date.
-        copy="$work/$(basename "$catalogue")"
-        cp "$catalogue" "$copy"
-        "$lupdate" -silent -locations none -extensions cpp,h "${folders[@]}" -ts "$copy"
-        python3 scripts/check-catalogue.py --name "$catalogue" "$copy" || status=1
-    else
-        "$lupdate" -locations none -no-obsolete -extensions cpp,h "${folders[@]}" -ts "$catalogue"
-    fi
+    for catalogue in "${entry%%:*}"_*.ts; do
+        if [ -n "$check" ]; then
+            # lupdate on a copy marks what has changed since the catalogue was last brought up to date.
+            copy="$work/$(basename "$catalogue")"
+            cp "$catalogue" "$copy"
+            "$lupdate" -silent -locations none -extensions cpp,h "${folders[@]}" -ts "$copy"
+            python3 scripts/check-catalogue.py --name "$catalogue" "$copy" || status=1
+        else
+            "$lupdate" -locations none -no-obsolete -extensions cpp,h "${folders[@]}" -ts "$catalogue"
+        fi
+    done
 done
 if [ -n "$check" ] && [ "$status" -ne 0 ]; then
     echo "translations.sh: run scripts/translations.sh, then translate what it marks unfinished" >&2
