@@ -136,13 +136,13 @@ void TestLanguage::agentSpeaksTheHostsLanguage()
 void TestLanguage::agentLeavesTheApplicationAlone()
 {
     LanguageChanges changes;
-    qApp->installEventFilter(&changes);
+    QCoreApplication::instance()->installEventFilter(&changes);
     {
         const DefaultLocale host(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(agent->search(server.url("/no-content"), 1).isEmpty());
         QVERIFY2(agent->lastError().startsWith("Keine Seite"), qPrintable(agent->lastError()));
     }
-    qApp->removeEventFilter(&changes);
+    QCoreApplication::instance()->removeEventFilter(&changes);
     QCOMPARE(changes.count, 0);
     // The host's own texts are not looked up in the agent's catalogue.
     QCOMPARE(QCoreApplication::translate("PageFetcher", "Not a page: %1 answered %2, not 200 OK"),
