@@ -87,7 +87,10 @@ rm -rf "$demo"
 cmake -S . -B "$demo" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$demo" --parallel "$jobs" --target zettelbordde searchagent local-marketplace >/dev/null
 cmake --install "$demo" --prefix "$demo/prefix" >/dev/null
-[ -f "$(find "$demo/prefix" -name searchagent.1.gz)" ] || { echo "test.sh: no manual page installed" >&2; exit 1; }
+for page in man1 de/man1; do
+    [ -f "$demo/prefix/share/man/$page/searchagent.1.gz" ] ||
+        { echo "test.sh: no manual page installed in share/man/$page" >&2; exit 1; }
+done
 # Packages made from a build for /usr/local have Debian's layout all the same.
 demoPackages=$(realpath -m "$demo/packages")
 (cd "$demo" && cpack -G DEB -B "$demoPackages" >/dev/null)
