@@ -53,24 +53,57 @@ bool isAbsoluteAddress(const QString &text)
 struct Rule
 {
     const char *field;
-    const char *meaning;
+    const char *meaning; // English; the table shows its translation
     std::function<bool(const SearchItem &)> filled;
 };
 
 const QList<Rule> &rules()
 {
     static const QList<Rule> all = {
-        {"id", QT_TRANSLATE_NOOP("fieldcoverage", "digits only"), [](const SearchItem &i) { return isDigits(i.id); }},
-        {"title", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.title.isEmpty(); }},
-        {"description", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.description.isEmpty(); }},
-        {"url", QT_TRANSLATE_NOOP("fieldcoverage", "an address (site-relative allowed)"), [](const SearchItem &i) { return isAddress(i.url); }},
-        {"startTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"), [](const SearchItem &i) { return i.startTime.isValid(); }},
-        {"endTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"), [](const SearchItem &i) { return i.endTime.isValid(); }},
-        {"imageUrl", QT_TRANSLATE_NOOP("fieldcoverage", "an absolute address"), [](const SearchItem &i) { return isAbsoluteAddress(i.imageUrl); }},
-        {"location", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"), [](const SearchItem &i) { return !i.location.isEmpty(); }},
-        {"price", QT_TRANSLATE_NOOP("fieldcoverage", "above 0"), [](const SearchItem &i) { return i.price > 0; }},
+        {"id", QT_TRANSLATE_NOOP("fieldcoverage", "digits only"),
+         [](const SearchItem &i) { return isDigits(i.id); }},
+        {"title", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"),
+         [](const SearchItem &i) { return !i.title.isEmpty(); }},
+        {"description", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"),
+         [](const SearchItem &i) { return !i.description.isEmpty(); }},
+        {"url", QT_TRANSLATE_NOOP("fieldcoverage", "an address (site-relative allowed)"),
+         [](const SearchItem &i) { return isAddress(i.url); }},
+        {"startTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"),
+         [](const SearchItem &i) { return i.startTime.isValid(); }},
+        {"endTime", QT_TRANSLATE_NOOP("fieldcoverage", "a valid time"),
+         [](const SearchItem &i) { return i.endTime.isValid(); }},
+        {"imageUrl", QT_TRANSLATE_NOOP("fieldcoverage", "an absolute address"),
+         [](const SearchItem &i) { return isAbsoluteAddress(i.imageUrl); }},
+        {"location", QT_TRANSLATE_NOOP("fieldcoverage", "not empty"),
+         [](const SearchItem &i) { return !i.location.isEmpty(); }},
+        {"price", QT_TRANSLATE_NOOP("fieldcoverage", "above 0"),
+         [](const SearchItem &i) { return i.price > 0; }},
     };
     return all;
+}
+
+// A text of this file with its places filled, in English for scripts (JSON) and in the
+// user's language for the table.
+struct Said
+{
+    QString english;
+    QString shown;
+};
+
+Said said(const char *text, const QList<Said> &places = {})
+{
+    Said result{QString::fromUtf8(text), Text::tr(text)};
+    for (const Said &place : places) {
+        result.english = result.english.arg(place.english);
+        result.shown = result.shown.arg(place.shown);
+    }
+    return result;
+}
+
+// A place that is the same in every language: a number, a field's name.
+Said plain(const QString &text)
+{
+    return Said{text, text};
 }
 
 double share(int filled, int records)
@@ -91,19 +124,9 @@ QString CoverageReport::verdict() const
 CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure, int minRecords)
 {
     CoverageReport report;
-    // Each reason and note in English for scripts (JSON) and in the user's language for the table.
-    const auto said = [](QStringList *english, QStringList *shown, const char *text, const QStringList &places = {}) {
-        QString inEnglish = QString::fromUtf8(text);
-        QString inLanguage = Text::tr(text);
-        for (const QString &place : places) {
-            inEnglish = inEnglish.arg(place);
-            inLanguage = inLanguage.arg(place);
-        }
-        *english << inEnglish;
-        *shown << inLanguage;
-    };
-    const auto reason = [&](const char *text, const QStringList &places = {}) {
-        said(&report.reasons, &report.reasonsShown, text, places);
+    const auto reason = [&report](const Said &text) {
+        report.reasons << text.english;
+        report.reasonsShown << text.shown;
     };
     report.records = items.size();
     report.failure = failure;
@@ -116,11 +139,11 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
 
     // A failed download explains a short search by itself.
     if (failure.isEmpty() && report.records < minRecords)
-        reason(QT_TRANSLATE_NOOP("fieldcoverage", "%1 records, fewer than --min-records %2"),
-               {QString::number(report.records), QString::number(minRecords)});
+        reason(said(QT_TRANSLATE_NOOP("fieldcoverage", "%1 records, fewer than --min-records %2"),
+                    {plain(QString::number(report.records)), plain(QString::number(minRecords))}));
     if (items.isEmpty()) {
         if (failure.isEmpty())
-            reason(QT_TRANSLATE_NOOP("fieldcoverage", "no ads on a page that loaded"));
+            reason(said(QT_TRANSLATE_NOOP("fieldcoverage", "no ads on a page that loaded")));
         return report;
     }
     for (const FieldCoverage &coverage : qAsConst(report.fields)) {
@@ -128,23 +151,21 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
         const bool required = coverage.field == QLatin1String("title") || coverage.field == QLatin1String("url")
                               || coverage.field == QLatin1String("id");
         if (required && share(missing, report.records) > MissingShareAllowed) {
-            const QString counts[] = {QString::number(missing), QString::number(report.records)};
-            if (coverage.field == QLatin1String("title")) {
-                reason(QT_TRANSLATE_NOOP("fieldcoverage", "%1 empty on %2 of %3 ads"), {coverage.field, counts[0], counts[1]});
-            } else {
-                // The meaning in the language of the text it stands in.
-                const QString english = QStringLiteral("%1 not %2 on %3 of %4 ads");
-                report.reasons << english.arg(coverage.field, coverage.meaning, counts[0], counts[1]);
-                report.reasonsShown << Text::tr("%1 not %2 on %3 of %4 ads")
-                                           .arg(coverage.field, Text::tr(coverage.meaning.toUtf8().constData()), counts[0],
-                                                counts[1]);
-            }
+            const Said field = plain(coverage.field);
+            const Said counts[] = {plain(QString::number(missing)), plain(QString::number(report.records))};
+            if (coverage.field == QLatin1String("title"))
+                reason(said(QT_TRANSLATE_NOOP("fieldcoverage", "%1 empty on %2 of %3 ads"), {field, counts[0], counts[1]}));
+            else
+                reason(said(QT_TRANSLATE_NOOP("fieldcoverage", "%1 not %2 on %3 of %4 ads"),
+                            {field, said(coverage.meaning.toUtf8().constData()), counts[0], counts[1]}));
         }
         if (coverage.field == QLatin1String("price") && coverage.filled == 0)
-            reason(QT_TRANSLATE_NOOP("fieldcoverage", "no record has a price"));
-        if (coverage.field == QLatin1String("imageUrl") && coverage.filled == 0)
-            said(&report.notes, &report.notesShown,
-                 QT_TRANSLATE_NOOP("fieldcoverage", "no record has a picture (many ads have none; not a verdict)"));
+            reason(said(QT_TRANSLATE_NOOP("fieldcoverage", "no record has a price")));
+        if (coverage.field == QLatin1String("imageUrl") && coverage.filled == 0) {
+            const Said note = said(QT_TRANSLATE_NOOP("fieldcoverage", "no record has a picture (many ads have none; not a verdict)"));
+            report.notes << note.english;
+            report.notesShown << note.shown;
+        }
     }
     return report;
 }

@@ -76,6 +76,8 @@ private slots:
     void scriptsReadTheSameBytes_data();
     void scriptsReadTheSameBytes();
     void tableInTheLocalesForm();
+    void checkReportInTheLocalesLanguage_data();
+    void checkReportInTheLocalesLanguage();
 
 private:
     Run searchagent(const QStringList &arguments, const QStringList &locale) const;
@@ -93,6 +95,7 @@ void TestLanguage::initTestCase()
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
     addMarketRoutes(server, market);
+    addDriftRoutes(server, market);
     addFaultRoutes(server);
     server.route("/no-content", noContent);
     server.route("/brotli", brotli);
@@ -267,6 +270,36 @@ void TestLanguage::tableInTheLocalesForm()
         QVERIFY2(english.out.contains(QLatin1Char(' ') + plain + QLatin1Char(' ')), qPrintable(english.out));
     }
     QVERIFY(thousands > 0);
+}
+
+void TestLanguage::checkReportInTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("drift");
+    QTest::addColumn<QStringList>("german");
+    QTest::addColumn<QStringList>("english");
+    QTest::newRow("titles gone") << "renamed-title"
+                                 << QStringList{"Urteil: Abweichung vermutet", "  - title leer bei 25 von 25 Anzeigen"}
+                                 << QStringList{"Verdict: drift suspected", "  - title empty on 25 of 25 ads"};
+    QTest::newRow("prices gone") << "no-price"
+                                 << QStringList{"price               0      0%  über 0", "  - kein Datensatz hat einen Preis"}
+                                 << QStringList{"price               0      0%  above 0", "  - no record has a price"};
+}
+
+// The report is a person's, in the locale's language; its JSON stays English (above).
+void TestLanguage::checkReportInTheLocalesLanguage()
+{
+    QFETCH(QString, drift);
+    QFETCH(QStringList, german);
+    QFETCH(QStringList, english);
+    const QString address = server.url(QStringLiteral("/drift/") + drift).toString();
+    const Run inGerman = searchagent({"check", address}, {"LANG=de_DE.UTF-8"});
+    const Run inEnglish = searchagent({"check", address}, {"LANG=C"});
+    QCOMPARE(inGerman.status, 3);
+    QCOMPARE(inEnglish.status, 3);
+    for (const QString &line : german)
+        QVERIFY2(inGerman.out.split(QLatin1Char('\n')).contains(line), qPrintable(inGerman.out));
+    for (const QString &line : english)
+        QVERIFY2(inEnglish.out.split(QLatin1Char('\n')).contains(line), qPrintable(inEnglish.out));
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)
