@@ -43,7 +43,7 @@ bool trustCertificates(const QStringList &files, QString *error)
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
         if (certificates.isEmpty()) {
             *error = Text::tr("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
-                                    "\"-----BEGIN CERTIFICATE-----\")")
+                              "\"-----BEGIN CERTIFICATE-----\")")
                          .arg(file);
             return false;
         }

@@ -69,12 +69,12 @@ QString DesktopNotice::show(const QList<ReportedRecord> &reports)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return Text::tr("no session bus to show a notice on (%1); a desktop session has one, and so has the "
-                              "systemd user service, but cron has none")
+                        "systemd user service, but cron has none")
             .arg(bus.lastError().message());
     const QDBusReply<QStringList> capabilities = call(bus, QStringLiteral("GetCapabilities"));
     if (!capabilities.isValid())
         return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
-                              "as dunst")
+                        "as dunst")
             .arg(Service, capabilities.error().message());
     int cheaper = 0;
     for (const ReportedRecord &report : reports)

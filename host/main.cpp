@@ -87,7 +87,7 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
         const QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
         if (bytes.size() > MaxSearchLineBytes && !bytes.endsWith('\n')) {
             *error = Text::tr("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
-                                    "searches?")
+                              "searches?")
                          .arg(file)
                          .arg(lineNo)
                          .arg(MaxSearchLineBytes);
@@ -248,29 +248,29 @@ int main(int argc, char *argv[])
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
         Text::tr("search, watch: print a table (default), json, jsonl (an object a line) or csv; "
-                       "check, info and watch --status: a table (default) or json."),
+                 "check, info and watch --status: a table (default) or json."),
         QStringLiteral("FORMAT"), QStringLiteral("table"));
     const QCommandLineOption caCertOption(QStringLiteral("ca-cert"),
                                           Text::tr("search, check, watch: also trust the certificates in FILE (PEM); repeatable."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
                                          Text::tr("Nothing on stderr when all goes well: no log line, no progress "
-                                                        "line. Failures are still said."));
+                                                  "line. Failures are still said."));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
                                            Text::tr("Show the agent's info and debug lines (its \"loaded\" line "
-                                                          "among them) when stderr is not a terminal too."));
+                                                    "among them) when stderr is not a terminal too."));
     const QCommandLineOption maxTimeOption(QStringLiteral("max-time"),
                                            Text::tr("search, check, watch: end the search (watch: the run) after "
-                                                          "SECONDS; the ads of the pages that came whole are printed, "
-                                                          "and the exit status is 1."),
+                                                    "SECONDS; the ads of the pages that came whole are printed, "
+                                                    "and the exit status is 1."),
                                            QStringLiteral("SECONDS"));
     const QCommandLineOption minRecordsOption(QStringLiteral("min-records"),
                                               Text::tr("check: suspect drift when a search whose downloads "
-                                                             "succeeded brings fewer than N records."),
+                                                       "succeeded brings fewer than N records."),
                                               QStringLiteral("N"));
     const QCommandLineOption searchesOption(QStringLiteral("searches"),
                                             Text::tr("watch: also watch the searches in FILE, a line \"URL [PAGES]\" "
-                                                           "each (# starts a comment)."),
+                                                     "each (# starts a comment)."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption stateOption(QStringLiteral("state"),
                                          Text::tr("watch: remember what was reported in FILE (default: %1).")
@@ -280,27 +280,27 @@ int main(int argc, char *argv[])
                                          QStringLiteral("FILE"));
     const QCommandLineOption reportFirstOption(QStringLiteral("report-first"),
                                                Text::tr("watch: on a search's first run, report every ad as new "
-                                                              "instead of only remembering them."));
+                                                        "instead of only remembering them."));
     const QCommandLineOption forgetAfterOption(QStringLiteral("forget-after"),
                                                Text::tr("watch: forget an ad that no run has met for DAYS (default "
-                                                              "60); if it comes back, it is new again."),
+                                                        "60); if it comes back, it is new again."),
                                                QStringLiteral("DAYS"), QStringLiteral("60"));
     const QCommandLineOption thenOption(QStringLiteral("then"),
                                         Text::tr("watch: when a run has news, run COMMAND (/bin/sh -c) with the "
-                                                       "reports on its standard input; they are remembered only when it "
-                                                       "exits 0. stdout stays empty unless --format is given."),
+                                                 "reports on its standard input; they are remembered only when it "
+                                                 "exits 0. stdout stays empty unless --format is given."),
                                         QStringLiteral("COMMAND"));
     const QCommandLineOption notifyOption(QStringLiteral("notify"),
                                           Text::tr("watch: show a run's news as a desktop notice (the session "
-                                                         "bus's notification service); remembered only once it is "
-                                                         "shown. stdout stays empty unless --format is given."));
+                                                   "bus's notification service); remembered only once it is "
+                                                   "shown. stdout stays empty unless --format is given."));
     const QCommandLineOption rawOption(QStringLiteral("raw"),
                                        Text::tr("search, watch: print title, description and location as the "
-                                                      "agent gives them, character references (&amp;) and all."));
+                                                "agent gives them, character references (&amp;) and all."));
     const QCommandLineOption noLinksOption(QStringLiteral("no-links"),
                                            Text::tr("search, watch: no links in the table on a terminal; each ad's "
-                                                          "address stands on a line of its own when the Address column "
-                                                          "does not fit (as with TERM=dumb or linux)."));
+                                                    "address stands on a line of its own when the Address column "
+                                                    "does not fit (as with TERM=dumb or linux)."));
     const QCommandLineOption statusOption(QStringLiteral("status"),
                                           Text::tr("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
@@ -331,28 +331,28 @@ int main(int argc, char *argv[])
         const QList<CommandHelp> commands{
             {QStringLiteral("info"), name + QStringLiteral(" info [PLUGIN] [options]"),
              Text::tr("Prints the plugin's metadata (read without creating its object), then the\n"
-                            "agent's identity values."),
+                      "agent's identity values."),
              common + QList<const QCommandLineOption *>{&formatOption}},
             {QStringLiteral("search"), name + QStringLiteral(" search [PLUGIN] URL [options]"),
              Text::tr("Searches from the results page at URL and prints the ads found, following the\n"
-                            "site's next-page link for up to --pages pages."),
+                      "site's next-page link for up to --pages pages."),
              common + searching + QList<const QCommandLineOption *>{&rawOption, &noLinksOption}},
             {QStringLiteral("check"), name + QStringLiteral(" check [PLUGIN] URL [options]"),
              Text::tr("Searches as search does, then tells how well each field of the records is\n"
-                            "filled in and whether the site's markup seems to have drifted (exit status 3)."),
+                      "filled in and whether the site's markup seems to have drifted (exit status 3)."),
              common + searching + QList<const QCommandLineOption *>{&minRecordsOption}},
             {QStringLiteral("watch"), name + QStringLiteral(" watch URL... [options]\n       ") + name
                                           + QStringLiteral(" watch --status [--state FILE] [--format table|json]"),
              Text::tr("Runs each watched search and prints only the ads that no earlier run with this\n"
-                            "state has seen, and those at a new lowest price; nothing when there is no news.\n"
-                            "\n"
-                            "Three ways to have the news reach you:\n"
-                            "  cron mails what it prints:\n"
-                            "    30 7 * * *  %1 watch -q --pages 3 URL\n"
-                            "  a notifier takes it (the ads are remembered once it exits 0):\n"
-                            "    %1 watch -q URL --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
-                            "  a desktop notice every hour, from ~/.config/searchagent/searches:\n"
-                            "    systemctl --user enable --now %1-watch.timer")
+                      "state has seen, and those at a new lowest price; nothing when there is no news.\n"
+                      "\n"
+                      "Three ways to have the news reach you:\n"
+                      "  cron mails what it prints:\n"
+                      "    30 7 * * *  %1 watch -q --pages 3 URL\n"
+                      "  a notifier takes it (the ads are remembered once it exits 0):\n"
+                      "    %1 watch -q URL --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
+                      "  a desktop notice every hour, from ~/.config/searchagent/searches:\n"
+                      "    systemctl --user enable --now %1-watch.timer")
                  .arg(name),
              common + searching
                  + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
@@ -407,8 +407,8 @@ int main(int argc, char *argv[])
         const QString usage =
             options.status ? Text::tr("usage: %1 watch --status [--state FILE] [--format table|json]").arg(programName())
                            : Text::tr("usage: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] "
-                                            "[--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] "
-                                            "[--ca-cert FILE] [--max-time SECONDS] [-q]")
+                                      "[--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] "
+                                      "[--ca-cert FILE] [--max-time SECONDS] [-q]")
                                  .arg(programName());
         options.format = parser.value(formatOption);
         if (!watchFormats.contains(options.format))
@@ -481,7 +481,7 @@ int main(int argc, char *argv[])
         const QString usage = info ? Text::tr("usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]")
                                          .arg(programName())
                                    : Text::tr("usage: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] "
-                                                    "[--max-time SECONDS] [-q]")
+                                              "[--max-time SECONDS] [-q]")
                                          .arg(programName(), options.command, formats.join(QLatin1Char('|')),
                                               check ? QStringLiteral(" [--min-records N]") : QString());
         // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.

@@ -54,7 +54,7 @@ int searchCommand(const Options &options)
     const bool whole = result.failure.isEmpty() && Interruption::signalReceived() == 0 && !interruption.timeLimitReached();
     if (items.isEmpty() && whole && !options.quiet)
         say(Text::tr("no ad found on the page: is it a search-results page? `%1 check` tells whether the markup "
-                           "changed")
+                     "changed")
                 .arg(programName()));
     return sayHowItEnded(result, interruption, options, status);
 }

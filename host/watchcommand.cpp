@@ -149,7 +149,7 @@ int watchCommand(const Options &options)
     case WatchState::Begin::InUse: {
         QString ignored;
         say(Text::tr("%1 is in use by another %2; waited %3 seconds for it (SEARCHAGENT_WATCH_WAIT sets how "
-                           "long)")
+                     "long)")
                 .arg(state.fileName(), programName())
                 .arg(WatchState::waitSeconds(&ignored)));
         return StateInUse;
@@ -259,13 +259,13 @@ int watchCommand(const Options &options)
     const int signal = Interruption::signalReceived();
     if (signal != 0) {
         say(Text::tr("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
-                           "further search")
+                     "further search")
                 .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), reportedText));
         return 128 + signal;
     }
     if (interruption.timeLimitReached()) {
         say(Text::tr("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
-                           "brought, and ran no further search")
+                     "brought, and ran no further search")
                 .arg(options.maxTimeText, reportedText));
         return SearchFailed;
     }

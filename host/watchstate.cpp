@@ -233,7 +233,7 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
     const QString folder = QFileInfo(file).absolutePath();
     if (!missing && !QFileInfo(folder).isWritable()) {
         *error = Text::tr("%1: its folder %2 cannot be written to, and each run keeps SQLite's journal there; "
-                                "make the folder writable or give --state FILE in another")
+                          "make the folder writable or give --state FILE in another")
                      .arg(file, folder);
         return false;
     }
