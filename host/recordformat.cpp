@@ -168,9 +168,10 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     int titleColumn = int(columns.size()) - 2;
     // The columns taken out to fit a narrow terminal, in the order taken (positions at the time).
     QList<int> dropped;
-    // A row's cells as shown: controls made visible, no wider than the cap; the address,
-    // the last, up to its own.
-    const auto cellsOf = [&rows, changes](int i) {
+    // A row's cells as shown: controls made visible, no wider than the cap; the row's
+    // address, the last, up to its own.
+    const auto addressAt = [&rows](int i) { return addressOf(*rows.at(i).item, *rows.at(i).page); };
+    const auto cellsOf = [&rows, changes](int i, const QString &address) {
         const SearchItem &item = *rows.at(i).item;
         // 0 is what the agent gives for a price it could not read, mostly "VB" (open to offers).
         // Prices in the locale's form: 1.234 in German.
@@ -183,7 +184,7 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
         }
         for (QString &cell : cells)
             cell = SafeText::fitted(SafeText::visible(cell), MaxCellWidth);
-        cells << SafeText::fitted(SafeText::visible(addressOf(item, *rows.at(i).page)), MaxAddressWidth);
+        cells << SafeText::fitted(SafeText::visible(address), MaxAddressWidth);
         return cells;
     };
 
@@ -193,7 +194,7 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     for (Column &column : columns)
         column.width = SafeText::cells(column.title);
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList cells = cellsOf(i);
+        const QStringList cells = cellsOf(i, addressAt(i));
         for (int c = 0; c < columns.size(); ++c)
             columns[c].width = qMax(columns[c].width, SafeText::cells(cells.at(c)));
     }
@@ -280,11 +281,11 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
             && !write(SafeText::fitted(SafeText::visible(rows.at(i).change->search), MaxAddressWidth)
                       + QStringLiteral(":\n")))
             return;
-        QStringList cells = cellsOf(i);
+        const QString address = addressAt(i);
+        QStringList cells = cellsOf(i, address);
         for (const int c : qAsConst(dropped))
             cells.removeAt(c);
         // The link is the address as it is, not as shown: fully encoded, it needs no escape.
-        const QString address = addressOf(*rows.at(i).item, *rows.at(i).page);
         const QString link = hyperlinks ? address : QString();
         if (!write(line(cells, link.size() <= MaxAddressWidth ? link : QString())))
             return;
