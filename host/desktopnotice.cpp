@@ -76,10 +76,7 @@ QString DesktopNotice::show(const QList<ReportedRecord> &reports)
         return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
                         "as dunst")
             .arg(Service, capabilities.error().message());
-    int cheaper = 0;
-    for (const ReportedRecord &report : reports)
-        cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
-    const QString summary = Text::tr("%1 new, %2 cheaper").arg(reports.size() - cheaper).arg(cheaper);
+    const QString summary = newsSummary(reports);
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
     const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
     const QDBusReply<uint> id =

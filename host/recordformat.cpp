@@ -423,6 +423,20 @@ void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QStrin
     writeRowsAs(rowsOf(items, page), false, format, forTerminal, write);
 }
 
+int cheaperCount(const QList<ReportedRecord> &records)
+{
+    int cheaper = 0;
+    for (const ReportedRecord &record : records)
+        cheaper += record.change.change == QLatin1String("cheaper") ? 1 : 0;
+    return cheaper;
+}
+
+QString newsSummary(const QList<ReportedRecord> &records)
+{
+    const int cheaper = cheaperCount(records);
+    return Text::tr("%1 new, %2 cheaper").arg(records.size() - cheaper).arg(cheaper);
+}
+
 void writeReports(const QList<ReportedRecord> &records, const QString &format, bool forTerminal, const WriteBytes &write)
 {
     writeRowsAs(rowsOf(records), true, format, forTerminal, write);

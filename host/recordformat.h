@@ -81,6 +81,11 @@ void writeReportTable(const QList<ReportedRecord> &records, int width,
                       const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
 // watch's records, written as writeRecords writes them.
 void writeReports(const QList<ReportedRecord> &records, const QString &format, bool forTerminal, const WriteBytes &write);
+
+// How many of the reports are "cheaper"; the others are "new".
+int cheaperCount(const QList<ReportedRecord> &records);
+// What the reports come to, in the user's language: "3 new, 1 cheaper".
+QString newsSummary(const QList<ReportedRecord> &records);
 QByteArray formatReportJson(const QList<ReportedRecord> &records);
 QByteArray formatReportJsonLines(const QList<ReportedRecord> &records);
 QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal = false);

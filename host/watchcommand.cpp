@@ -45,24 +45,15 @@ struct Ran
     bool baseline() const { return !result.items.isEmpty(); }
 };
 
-int cheaperCount(const QList<ReportedRecord> &reports)
-{
-    int cheaper = 0;
-    for (const ReportedRecord &report : reports)
-        cheaper += report.change.change == QLatin1String("cheaper") ? 1 : 0;
-    return cheaper;
-}
-
 // The reports in format: the table for a terminal of width (0: none) with or without
 // links, the others as writeReports writes them.
 void writeReportsAs(const QList<ReportedRecord> &reports, const QString &format, int width, bool links,
                     bool forTerminal, const WriteBytes &write)
 {
     if (format == QLatin1String("table")) {
-        const int cheaper = cheaperCount(reports);
         writeReportTable(
             reports, width, [&write](const QString &line) { return write(line.toUtf8()); }, links);
-        write(Text::tr("%1 new, %2 cheaper\n").arg(reports.size() - cheaper).arg(cheaper).toUtf8());
+        write((newsSummary(reports) + QLatin1Char('\n')).toUtf8());
     } else {
         writeReports(reports, format, forTerminal, write);
     }

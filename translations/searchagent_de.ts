@@ -118,10 +118,6 @@
         <translation>kein Benachrichtigungsdienst auf dem Session-Bus (%1: %2); den des Desktops starten oder einen wie dunst</translation>
     </message>
     <message>
-        <source>%1 new, %2 cheaper</source>
-        <translation>%1 neu, %2 günstiger</translation>
-    </message>
-    <message>
         <source>the notification service did not take the notice (%1: %2)</source>
         <translation>der Benachrichtigungsdienst hat die Mitteilung nicht angenommen (%1: %2)</translation>
     </message>
@@ -702,6 +698,10 @@ Siehe %2(1).</translation>
         <source>Change</source>
         <translation>Änderung</translation>
     </message>
+    <message>
+        <source>%1 new, %2 cheaper</source>
+        <translation>%1 neu, %2 günstiger</translation>
+    </message>
 </context>
 <context>
     <name>searchcommand</name>
@@ -751,12 +751,6 @@ Siehe %2(1).</translation>
 </context>
 <context>
     <name>watchcommand</name>
-    <message>
-        <source>%1 new, %2 cheaper
-</source>
-        <translation>%1 neu, %2 günstiger
-</translation>
-    </message>
     <message>
         <source>%1 is being updated by another %2; waiting for it</source>
         <translation>%1 wird gerade von einem anderen %2 aktualisiert; es wird gewartet</translation>
