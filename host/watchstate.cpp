@@ -312,14 +312,21 @@ bool WatchState::ensureSchema(QString *error)
 
 WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QString *error)
 {
-    // First without waiting, so that the wait can be announced.
-    const auto tryBegin = [this](int waitMilliseconds, QSqlError *failure) {
+    // First without waiting, so that the wait can be announced. Only the BEGIN goes
+    // without: the rest of the run, its commit above all (which waits for those reading the
+    // state: another run's first look at it, --status), waits as long as the connection does.
+    const auto tryBegin = [this](int wait, QSqlError *failure) {
         QSqlQuery query(db);
-        if (query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds))
-            && query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return true;
-        *failure = query.lastError();
-        return false;
+        bool begun = query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait))
+                     && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            *failure = query.lastError();
+        if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds())) && begun) {
+            *failure = query.lastError();
+            rollback();
+            begun = false;
+        }
+        return begun;
     };
     const auto busy = [](const QSqlError &failure) {
         return failure.nativeErrorCode() == SqliteBusy || failure.nativeErrorCode() == SqliteLocked;
@@ -335,15 +342,6 @@ WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QStrin
             if (busy(failure))
                 return Begin::InUse;
             *error = QStringLiteral("%1: %2").arg(file, describe(failure));
-            return Begin::Failed;
-        }
-    } else {
-        // The commit waits for those reading the state (another run's first look at it,
-        // --status) to finish: without a wait it would fail, and the run with it.
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds()))) {
-            *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
-            rollback();
             return Begin::Failed;
         }
     }
