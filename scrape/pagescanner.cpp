@@ -69,11 +69,14 @@ QString PageScanner::pastLimit(const SearchItem &item, int blockChars) const
     if (!field.isNull())
         return field;
     if (items.size() > limits.adsPerPage)
-        return AgentText::translate("PageScanner", "holds more than %1 ads, the most a page may have").arg(limits.adsPerPage);
+        return AgentText::translate("PageScanner", "holds more than %1 ads, the most a page may have")
+            .arg(limits.adsPerPage);
     if (adsBefore + qint64(items.size()) > limits.searchAds)
-        return AgentText::translate("PageScanner", "would take the search past %1 ads, the most a search may hold").arg(limits.searchAds);
+        return AgentText::translate("PageScanner", "would take the search past %1 ads, the most a search may hold")
+            .arg(limits.searchAds);
     if (charsBefore + pageChars > limits.searchChars)
-        return AgentText::translate("PageScanner", "would take the search past %1 characters of records, the most a search may hold")
+        return AgentText::translate("PageScanner",
+                                    "would take the search past %1 characters of records, the most a search may hold")
             .arg(limits.searchChars);
     return QString();
 }

@@ -26,7 +26,9 @@ qint64 recordChars(const SearchItem &item)
 
 QString adPastLimit(const RecordLimits &limits)
 {
-    return AgentText::translate("RecordLimits", "holds an ad of more than %1 characters of markup, the most an ad may take").arg(limits.adChars);
+    return AgentText::translate("RecordLimits",
+                                "holds an ad of more than %1 characters of markup, the most an ad may take")
+        .arg(limits.adChars);
 }
 
 QString fieldPastLimit(const SearchItem &item, const RecordLimits &limits)
@@ -39,7 +41,8 @@ QString fieldPastLimit(const SearchItem &item, const RecordLimits &limits)
                   {"url", item.url}, {"imageUrl", item.imageUrl}, {"location", item.location}};
     for (const auto &field : fields) {
         if (field.text.size() > limits.fieldChars)
-            return AgentText::translate("RecordLimits", "holds an ad whose %1 has more than %2 characters, the most a field may have")
+            return AgentText::translate("RecordLimits",
+                                        "holds an ad whose %1 has more than %2 characters, the most a field may have")
                 .arg(QString::fromLatin1(field.name))
                 .arg(limits.fieldChars);
     }
