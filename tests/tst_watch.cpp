@@ -761,6 +761,8 @@ void TestWatch::endedEarly()
         ids << ad.id;
     QCOMPARE(idsOf(recordsOf(run.out)), ids);
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    // The held search failed of the interruption, which is said once, above.
+    QVERIFY2(!run.err.contains("\"" + url("held") + "\": "), qPrintable(run.err));
     for (const HttpRequest &request : server.requests())
         QVERIFY2(!request.target.startsWith("/w/never"), request.target.constData());
     const Run listed =
