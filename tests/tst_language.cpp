@@ -11,6 +11,7 @@
 #include "searchagentinterface.h"
 #include "testcertificates.h"
 
+#include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QtTest>
 
@@ -78,6 +79,8 @@ private slots:
     void tableInTheLocalesForm();
     void checkReportInTheLocalesLanguage_data();
     void checkReportInTheLocalesLanguage();
+    void hintsKnowQtsTextsInTheLocalesLanguage_data();
+    void hintsKnowQtsTextsInTheLocalesLanguage();
 
 private:
     Run searchagent(const QStringList &arguments, const QStringList &locale) const;
@@ -300,6 +303,42 @@ void TestLanguage::checkReportInTheLocalesLanguage()
         QVERIFY2(inGerman.out.split(QLatin1Char('\n')).contains(line), qPrintable(inGerman.out));
     for (const QString &line : english)
         QVERIFY2(inEnglish.out.split(QLatin1Char('\n')).contains(line), qPrintable(inEnglish.out));
+}
+
+void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("qtSays");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("a certificate of an unknown CA")
+        << server.url("/page").toString() << "Im Ablauf des SSL-Protokolls ist ein Fehler aufgetreten"
+        << "; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, ihr mit --ca-cert FILE vertrauen";
+    QTest::newRow("http:// to a server that speaks https")
+        << "http://127.0.0.1:" + QString::number(server.serverPort()) + "/page" << "Verbindung beendet"
+        << "; spricht der Server nur https, die https://-Adresse angeben";
+}
+
+// The hints that read Qt's texts know them in the language of Qt's catalogue too.
+void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, qtSays);
+    QFETCH(QString, hint);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (!QFile::exists(qtFolder + QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's German catalogue is not installed (qttranslations5-l10n, qt6-translations-l10n)");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    // Without --ca-cert: the test's CA is not trusted.
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"search", ZETTELBORD_PLUGIN, address}, environment);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(qtSays), qPrintable(run.err));
+    QVERIFY2(run.err.trimmed().endsWith(hint), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)
