@@ -146,6 +146,11 @@ int watchCommand(const Options &options)
         return StateInUse;
     }
     case WatchState::Begin::Failed:
+        // A full disk passes; a state that cannot be used waits for the user.
+        if (state.diskFailed()) {
+            say(error + Text::tr("; this run is not remembered, and its news will be reported by the next"));
+            return SearchFailed;
+        }
         return fail(error);
     }
 
@@ -192,16 +197,21 @@ int watchCommand(const Options &options)
     // met was met now, and a search that fails for good lets its ads go in time too.
     if (options.forgetAfter.count() > 0)
         stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
-    if (stateFailed) {
+    const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
+                                                     : Text::tr("%1 new or cheaper ads").arg(reports.size());
+    // The first failed statement ended the transaction: nothing of this run is remembered,
+    // and nothing was printed yet. A full disk passes; a damaged state waits for the user.
+    if (stateFailed || state.failed()) {
         state.rollback();
-        return fail(QStringLiteral("%1: %2").arg(state.fileName(), state.lastError()));
+        say(state.lastError()
+            + (reports.isEmpty() ? Text::tr("; nothing of this run is remembered")
+                                 : Text::tr("; the %1 will be reported again").arg(reportedText)));
+        return state.diskFailed() ? SearchFailed : UsageError;
     }
 
     // Remembered only once written, and taken by --then's command: after a failure the
     // next run reports them again. With --then or --notify, stdout has them only when
     // --format asks.
-    const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
-                                                     : Text::tr("%1 new or cheaper ads").arg(reports.size());
     const bool then = !options.thenCommand.isEmpty();
     const bool handedOn = then || options.notify;
     const int status = handedOn && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
@@ -230,7 +240,7 @@ int watchCommand(const Options &options)
         }
     }
     if (!state.commit(&error)) {
-        say(error + Text::tr("; what was reported will be reported again"));
+        say(error + Text::tr("; the %1 will be reported again").arg(reportedText));
         return SearchFailed;
     }
 

@@ -6,6 +6,7 @@
 #include "safetext.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -32,12 +34,37 @@ struct Text
 constexpr qint64 ApplicationId = 0x5a425741;
 // 2: ads keep the lowest price seen (lowestPrice), no longer the last one; searches keep
 // their last run that came whole and how many ads it met.
-constexpr int SchemaVersion = 2;
+// 3: a key longer than MaxKeyChars is kept as its digest.
+constexpr int SchemaVersion = 3;
 constexpr int DefaultWaitSeconds = 60;
 constexpr int MaxWaitSeconds = 3600;
 // SQLite's result codes for a database another connection holds.
 const QString SqliteBusy = QStringLiteral("5");
 const QString SqliteLocked = QStringLiteral("6");
+// ... and for a file that cannot be used as it is.
+const QString SqliteIoError = QStringLiteral("10");
+const QString SqliteCorrupt = QStringLiteral("11");
+const QString SqliteFull = QStringLiteral("13");
+const QString SqliteNotADatabase = QStringLiteral("26");
+
+// The columns each layout's tables must have.
+struct Layout
+{
+    QStringList searches;
+    QStringList ads;
+};
+
+Layout layoutOf(qint64 version)
+{
+    Layout layout{{QStringLiteral("address"), QStringLiteral("firstRunDone"), QStringLiteral("lastRun"),
+                   QStringLiteral("lastFailure")},
+                  {QStringLiteral("key"), QStringLiteral("lastPrice"), QStringLiteral("lastSeen"), QStringLiteral("search")}};
+    if (version >= 2) {
+        layout.searches << QStringLiteral("lastWholeRun") << QStringLiteral("metInLastWholeRun");
+        layout.ads[1] = QStringLiteral("lowestPrice");
+    }
+    return layout;
+}
 
 QString describe(const QSqlError &error)
 {
@@ -186,18 +213,26 @@ bool WatchState::inspect(bool *missing, QString *error)
         *error = Text::tr("%1: not a file").arg(file);
         return false;
     }
+    if (!info.isReadable()) {
+        *error = Text::tr("%1: belongs to %2, and you may not read it; run as %2, or give --state FILE of your own")
+                     .arg(file, info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner());
+        return false;
+    }
     // A run killed in the middle of its transaction leaves a hot journal, which only a
     // connection that may write rolls back: one is allowed for a file that is ours (or
     // still empty), read off its header without SQLite. Anything else is opened to read.
-    if (!connect(!isOurs(file), error))
+    const bool ours = isOurs(file);
+    if (!connect(!ours, error))
         return false;
     QSqlQuery query(db);
     qint64 values[3] = {0, 0, 0};
     const char *const statements[3] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
     for (int i = 0; i < 3; ++i) {
         if (!query.exec(QString::fromLatin1(statements[i])) || !query.next()) {
-            *error = Text::tr("%1: not a state of %2 watch (%3); it is left as it is")
-                         .arg(file, QStringLiteral(SEARCHAGENT_NAME), describe(query.lastError()));
+            // A file that begins as ours and cannot be read is a damaged state.
+            *error = ours && info.size() > 0 ? explained(query.lastError())
+                                             : Text::tr("%1: not a state of %2 watch (%3); it is left as it is")
+                                                   .arg(file, QStringLiteral(SEARCHAGENT_NAME), describe(query.lastError()));
             return false;
         }
         values[i] = query.value(0).toLongLong();
@@ -219,7 +254,102 @@ bool WatchState::inspect(bool *missing, QString *error)
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME));
         return false;
     }
-    return true;
+    return application != ApplicationId || checkLayout(version, error);
+}
+
+// Whether the tables of a state of ours are those its version has: one that has been
+// changed by hand, or made by a version that never was released, is left alone.
+bool WatchState::checkLayout(qint64 version, QString *error)
+{
+    QString missing;
+    if (version >= 1) {
+        const Layout layout = layoutOf(version);
+        for (const auto &table : {std::make_pair(QStringLiteral("searches"), layout.searches),
+                                  std::make_pair(QStringLiteral("ads"), layout.ads)}) {
+            QSqlQuery columns(db);
+            QStringList found;
+            if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.first))) {
+                while (columns.next())
+                    found << columns.value(1).toString();
+            } else {
+                *error = explained(columns.lastError());
+                return false;
+            }
+            for (const QString &column : table.second) {
+                if (!found.contains(column) && missing.isEmpty())
+                    missing = found.isEmpty() ? Text::tr("the table %1").arg(table.first)
+                                              : Text::tr("the column %1.%2").arg(table.first, column);
+            }
+        }
+    } else {
+        missing = Text::tr("a layout number");
+    }
+    if (missing.isEmpty())
+        return true;
+    *error = Text::tr("%1: a state made by another version of %2, or changed by hand (version %3, without %4); "
+                      "it is left as it is: remove it to start again (its ads are then new once more), or give "
+                      "--state FILE")
+                 .arg(file, QStringLiteral(SEARCHAGENT_NAME))
+                 .arg(version)
+                 .arg(missing);
+    return false;
+}
+
+QString WatchState::explained(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (code == SqliteFull)
+        return Text::tr("the disk holding %1 is full: free space, or give --state FILE elsewhere").arg(file);
+    if (code == SqliteIoError)
+        return Text::tr("%1: the disk cannot be written or read (%2): check it, or give --state FILE elsewhere")
+            .arg(file, describe(error));
+    if (code == SqliteCorrupt || code == SqliteNotADatabase)
+        return Text::tr("%1: the state is damaged (%2); 'sqlite3 %1 .recover' may save what it holds, or remove it "
+                        "to start again (its ads are then new once more)")
+            .arg(file, describe(error));
+    return QStringLiteral("%1: %2").arg(file, describe(error));
+}
+
+bool WatchState::diskFailed() const
+{
+    return failure.nativeErrorCode() == SqliteFull || failure.nativeErrorCode() == SqliteIoError;
+}
+
+QString WatchState::storedKey(const QString &key)
+{
+    if (key.size() <= MaxKeyChars)
+        return key;
+    return QStringLiteral("sha256:")
+           + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256)
+                                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+bool WatchState::execute(QSqlQuery &query)
+{
+    if (failure.isValid())
+        return false;
+    if (query.exec())
+        return true;
+    failure = query.lastError();
+    errorText = explained(failure);
+    // SQLite may have ended the transaction itself (it does on a full disk): each later
+    // statement would then be committed on its own, a run half remembered.
+    query.finish();
+    rollback();
+    return false;
+}
+
+bool WatchState::execute(QSqlQuery &query, const QString &statement)
+{
+    if (failure.isValid())
+        return false;
+    if (query.exec(statement))
+        return true;
+    failure = query.lastError();
+    errorText = explained(failure);
+    query.finish();
+    rollback();
+    return false;
 }
 
 bool WatchState::open(const QString &name, bool createFolder, QString *error)
@@ -237,11 +367,17 @@ bool WatchState::open(const QString &name, bool createFolder, QString *error)
                      .arg(file, folder);
         return false;
     }
-    if (!missing && !QFileInfo(file).isWritable()) {
-        *error = Text::tr("%1: cannot be written to; make it writable (chmod u+w) or give --state FILE")
-                     .arg(file);
+    const QFileInfo info(file);
+    if (!missing && !info.isWritable()) {
+        *error = info.ownerId() == ::geteuid()
+                     ? Text::tr("%1: cannot be written to; make it writable (chmod u+w) or give --state FILE").arg(file)
+                     : Text::tr("%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own")
+                           .arg(file, info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner());
         return false;
     }
+    // An empty file (made by touch, say) becomes a new state, which only its user may read.
+    if (!missing && info.size() == 0 && info.ownerId() == ::geteuid())
+        ::chmod(QFile::encodeName(file).constData(), 0600);
     if (missing) {
         if (createFolder && !makeFolders(folder, error))
             return false;
@@ -273,30 +409,54 @@ bool WatchState::openToRead(const QString &name, bool *missing, QString *error)
 bool WatchState::run(const QString &statement, QString *error)
 {
     QSqlQuery query(db);
-    if (query.exec(statement))
+    if (execute(query, statement))
         return true;
-    *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+    *error = errorText;
     return false;
 }
 
 bool WatchState::ensureSchema(QString *error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+    if (!execute(query, QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        *error = errorText;
         return false;
     }
-    const int version = query.value(0).toInt();
+    int version = query.value(0).toInt();
     query.finish();
     if (version == SchemaVersion)
         return true;
     // A state of version 1 knows only each ad's last price: the lowest seen from now on
     // starts there.
-    if (version == 1)
-        return run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
-               && run(QStringLiteral("ALTER TABLE searches ADD COLUMN lastWholeRun INTEGER"), error)
-               && run(QStringLiteral("ALTER TABLE searches ADD COLUMN metInLastWholeRun INTEGER"), error)
-               && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
+    if (version == 1) {
+        if (!run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
+            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN lastWholeRun INTEGER"), error)
+            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN metInLastWholeRun INTEGER"), error))
+            return false;
+        version = 2;
+    }
+    // Version 2 kept keys whole: the long ones are given the digest that later runs look for.
+    if (version == 2) {
+        QStringList longKeys;
+        if (!execute(query, QStringLiteral("SELECT key FROM ads WHERE length(key) > %1").arg(MaxKeyChars))) {
+            *error = errorText;
+            return false;
+        }
+        while (query.next())
+            longKeys << query.value(0).toString();
+        query.finish();
+        QSqlQuery rename(db);
+        rename.prepare(QStringLiteral("UPDATE OR REPLACE ads SET key = ? WHERE key = ?"));
+        for (const QString &key : qAsConst(longKeys)) {
+            rename.addBindValue(storedKey(key));
+            rename.addBindValue(key);
+            if (!execute(rename)) {
+                *error = errorText;
+                return false;
+            }
+        }
+        return run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
+    }
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -312,36 +472,38 @@ bool WatchState::ensureSchema(QString *error)
 
 WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QString *error)
 {
+    failure = QSqlError();
     // First without waiting, so that the wait can be announced. Only the BEGIN goes
     // without: the rest of the run, its commit above all (which waits for those reading the
     // state: another run's first look at it, --status), waits as long as the connection does.
-    const auto tryBegin = [this](int wait, QSqlError *failure) {
+    const auto tryBegin = [this](int wait, QSqlError *failed) {
         QSqlQuery query(db);
         bool begun = query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait))
                      && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!begun)
-            *failure = query.lastError();
+            *failed = query.lastError();
         if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMilliseconds())) && begun) {
-            *failure = query.lastError();
+            *failed = query.lastError();
             rollback();
             begun = false;
         }
         return begun;
     };
-    const auto busy = [](const QSqlError &failure) {
-        return failure.nativeErrorCode() == SqliteBusy || failure.nativeErrorCode() == SqliteLocked;
+    const auto busy = [](const QSqlError &failed) {
+        return failed.nativeErrorCode() == SqliteBusy || failed.nativeErrorCode() == SqliteLocked;
     };
-    QSqlError failure;
-    if (!tryBegin(0, &failure)) {
-        if (busy(failure)) {
+    QSqlError failed;
+    if (!tryBegin(0, &failed)) {
+        if (busy(failed)) {
             waiting();
-            if (tryBegin(waitMilliseconds(), &failure))
-                failure = QSqlError();
+            if (tryBegin(waitMilliseconds(), &failed))
+                failed = QSqlError();
         }
-        if (failure.isValid()) {
-            if (busy(failure))
+        if (failed.isValid()) {
+            if (busy(failed))
                 return Begin::InUse;
-            *error = QStringLiteral("%1: %2").arg(file, describe(failure));
+            failure = failed;
+            *error = errorText = explained(failed);
             return Begin::Failed;
         }
     }
@@ -354,13 +516,22 @@ WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QStrin
 
 bool WatchState::commit(QString *error)
 {
-    return run(QStringLiteral("COMMIT"), error);
+    if (failure.isValid()) {
+        *error = errorText;
+        return false;
+    }
+    if (run(QStringLiteral("COMMIT"), error))
+        return true;
+    // A COMMIT that failed may leave the transaction open: nothing of it is kept.
+    rollback();
+    return false;
 }
 
 void WatchState::rollback()
 {
-    QString ignored;
-    run(QStringLiteral("ROLLBACK"), &ignored);
+    // Also after SQLite ended the transaction itself, when this ROLLBACK finds none.
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("ROLLBACK"));
 }
 
 bool WatchState::isFirstRun(const QString &search)
@@ -368,8 +539,13 @@ bool WatchState::isFirstRun(const QString &search)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT firstRunDone FROM searches WHERE address = ?"));
     query.addBindValue(search);
+    // Read after a failure too: what the state held before this run.
     if (!query.exec()) {
-        errorText = describe(query.lastError());
+        if (!failure.isValid()) {
+            failure = query.lastError();
+            errorText = explained(failure);
+            rollback();
+        }
         return true;
     }
     return !query.next() || query.value(0).toInt() == 0;
@@ -378,10 +554,14 @@ bool WatchState::isFirstRun(const QString &search)
 WatchState::Seen WatchState::seen(const QString &key)
 {
     QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lowestPrice FROM ads WHERE key = ?"));
-    query.addBindValue(key);
+    query.addBindValue(storedKey(key));
     Seen seen;
     if (!query.exec()) {
-        errorText = describe(query.lastError());
+        if (!failure.isValid()) {
+            failure = query.lastError();
+            errorText = explained(failure);
+            rollback();
+        }
         return seen;
     }
     if (query.next()) {
@@ -400,17 +580,14 @@ bool WatchState::meet(const QString &key, int price, const QString &search, cons
                        "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR excluded.lowestPrice < "
                        "lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
                        "lastSeen = excluded.lastSeen, search = excluded.search"));
-    query.addBindValue(key);
+    query.addBindValue(storedKey(key));
     query.addBindValue(qMax(0, price));
     query.addBindValue(now.toMSecsSinceEpoch());
     query.addBindValue(search);
-    if (query.exec())
-        return true;
-    errorText = describe(query.lastError());
-    return false;
+    return execute(query);
 }
 
-bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met)
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met)
 {
     // A run that came whole is the search's last whole one; one that did not leaves it.
     QSqlQuery query(db);
@@ -421,17 +598,32 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
         "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
         "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
         "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun)"));
-    const bool whole = failure.isEmpty();
+    const bool whole = failed.isEmpty();
     query.addBindValue(search);
     query.addBindValue(baseline ? 1 : 0);
     query.addBindValue(now.toMSecsSinceEpoch());
-    query.addBindValue(whole ? QVariant() : QVariant(failure));
+    query.addBindValue(whole ? QVariant() : QVariant(failed));
     query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     query.addBindValue(whole ? QVariant(met) : QVariant());
-    if (query.exec())
+    if (!execute(query))
+        return false;
+    // However many runs bring new ads, the search keeps those it met last. There is no
+    // index by search: counting is one pass over the ads, as --status makes.
+    QSqlQuery count(db);
+    count.prepare(QStringLiteral("SELECT count(*) FROM ads WHERE search = ?"));
+    count.addBindValue(search);
+    if (!execute(count) || !count.next())
+        return false;
+    const qint64 ads = count.value(0).toLongLong();
+    count.finish();
+    if (ads <= MaxAdsPerSearch)
         return true;
-    errorText = describe(query.lastError());
-    return false;
+    QSqlQuery trim(db);
+    trim.prepare(QStringLiteral("DELETE FROM ads WHERE key IN (SELECT key FROM ads WHERE search = ? "
+                                "ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
+    trim.addBindValue(search);
+    trim.addBindValue(MaxAdsPerSearch);
+    return execute(trim);
 }
 
 bool WatchState::forget(const QDateTime &before)
@@ -439,10 +631,7 @@ bool WatchState::forget(const QDateTime &before)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
     query.addBindValue(before.toMSecsSinceEpoch());
-    if (query.exec())
-        return true;
-    errorText = describe(query.lastError());
-    return false;
+    return execute(query);
 }
 
 QList<WatchState::SearchStatus> WatchState::searches(QString *error)
@@ -450,7 +639,7 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     QList<SearchStatus> list;
     QSqlQuery tables(db);
     if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'searches'")) || !tables.next()) {
-        *error = QStringLiteral("%1: %2").arg(file, describe(tables.lastError()));
+        *error = explained(tables.lastError());
         return list;
     }
     if (tables.value(0).toInt() == 0)
@@ -461,7 +650,7 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
                                    "metInLastWholeRun FROM searches "
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
                                    "ON counted.search = searches.address ORDER BY address"))) {
-        *error = QStringLiteral("%1: %2").arg(file, describe(query.lastError()));
+        *error = explained(query.lastError());
         return list;
     }
     while (query.next()) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <functional>
@@ -21,7 +22,13 @@ class QSqlQuery;
 // An SQLite database, through Qt SQL's QSQLITE driver. A run changes it in one transaction,
 // which the caller commits only after the run's output was written: a run that fails or is
 // killed at any moment leaves the state as it was before the run or as after it, never in
-// between. One run at a time updates a state; another waits for it.
+// between. The first statement that fails ends the transaction: nothing of the run is
+// written after it (SQLite may already have rolled back, as it does on a full disk, and
+// each later statement would commit on its own). One run at a time updates a state;
+// another waits for it.
+//
+// Its size has a bound whatever servers send: a key longer than MaxKeyChars is kept as its
+// digest, and a search keeps at most MaxAdsPerSearch ads, those it met last.
 class WatchState
 {
 public:
@@ -33,6 +40,15 @@ public:
     // SEARCHAGENT_WATCH_WAIT's whole number of seconds (0 to 3600). -1 with error set when
     // that variable holds anything else.
     static int waitSeconds(QString *error);
+
+    // Far longer than a real ad's id (a dozen digits) or address (about a hundred
+    // characters would be cut, so an address is mostly kept as its digest too).
+    static constexpr int MaxKeyChars = 64;
+    // As many ads as one search may bring the agent.
+    static constexpr int MaxAdsPerSearch = 50000;
+    // The key as the state keeps it: whole up to MaxKeyChars, else "sha256:" and its
+    // digest (base64url).
+    static QString storedKey(const QString &key);
 
     WatchState();
     ~WatchState();
@@ -55,6 +71,11 @@ public:
     // Ends the transaction: what this run changed is kept, or dropped.
     bool commit(QString *error);
     void rollback();
+    // Whether a statement of this run's transaction failed: it was rolled back then.
+    bool failed() const { return failure.isValid(); }
+    // Whether that failure is the disk's (full, or unable to write): the next run may
+    // well succeed.
+    bool diskFailed() const;
 
     // Whether no run of this search has yet set its baseline.
     bool isFirstRun(const QString &search);
@@ -67,7 +88,8 @@ public:
     // A run has met the ad, at this price (0: none), in this search.
     bool meet(const QString &key, int price, const QString &search, const QDateTime &now);
     // The run of this search has ended; set the baseline that later runs compare with
-    // (it met ads) or not; failure empty when it came whole, and then it met met ads.
+    // (it met ads) or not; failure empty when it came whole, and then it met met ads. Of
+    // the search's ads, the MaxAdsPerSearch met last are kept.
     bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
@@ -91,8 +113,14 @@ private:
     bool inspect(bool *missing, QString *error);
     bool connect(bool readOnly, QString *error);
     void disconnect();
+    bool checkLayout(qint64 version, QString *error);
     bool ensureSchema(QString *error);
     bool run(const QString &statement, QString *error);
+    // Executes a statement of the run; after a failure, none more that writes.
+    bool execute(QSqlQuery &query);
+    bool execute(QSqlQuery &query, const QString &statement);
+    // The failure of a statement in the user's terms: a full disk, a damaged file.
+    QString explained(const QSqlError &error) const;
 
     // Prepared once for a run: a run asks them once per record.
     QSqlQuery &prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement);
@@ -103,6 +131,7 @@ private:
     std::unique_ptr<QSqlQuery> seenQuery;
     std::unique_ptr<QSqlQuery> meetQuery;
     QString errorText;
+    QSqlError failure; // the first failed statement of the run's transaction
 };
 
 #endif // WATCHSTATE_H

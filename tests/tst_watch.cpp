@@ -128,6 +128,8 @@ private slots:
     void status();
     void stateFileModes();
     void stateThroughADanglingLink();
+    void emptyFileIsANewState();
+    void stateOfAnotherUser();
     void thenCommand_data();
     void thenCommand();
     void thenCommandGroupEnds();
@@ -142,6 +144,10 @@ private slots:
     void emptyFirstRunIsNoBaseline();
     void hotJournalOfOurState();
     void firstRunKilledAtAnyMoment();
+    void fullDisk_data();
+    void fullDisk();
+    void longIdsKeepTheStateSmall();
+    void searchKeepsTheAdsItMetLast();
 
 private:
     // The search NAME: one results page with these ads, at /w/NAME.
@@ -636,7 +642,17 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 3";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 4";
+    QTest::newRow("no layout number") << "PRAGMA user_version = 0"
+                                      << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
+                                         "(version 0, without a layout number); it is left as it is: remove it to start again";
+    QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
+                                                           ", or changed by hand (version 3, without the table ads)";
+    QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
+                                      << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
+                                         "(version 3, without the column searches.lastWholeRun)";
+    QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
+                                                   "%1 .recover' may save what it holds, or remove it";
 }
 
 void TestWatch::refusedState()
@@ -656,16 +672,27 @@ void TestWatch::refusedState()
             if (kind == QLatin1String("foreign")) {
                 QVERIFY(query.exec(QStringLiteral("CREATE TABLE recipes (name TEXT)")));
             } else {
-                setAds("newer", generateAds(132, 1));
+                setAds("newer", generateAds(132, 300));
                 db.close();
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
-                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 3")));
+                if (kind == QLatin1String("newer"))
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 4")));
+                else if (kind != QLatin1String("damage"))
+                    QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        // The ads' pages, past the first few, written over as a failing disk may.
+        if (kind == QLatin1String("damage")) {
+            QFile file(state);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.size() > 8 * 4096);
+            QVERIFY(file.seek(4 * 4096));
+            file.write(QByteArray(4 * 4096, '\x55'));
+        }
     }
+    reason.replace("%1", state);
     setAds("refused", generateAds(133, 2));
     const QByteArray before = contentOf(state);
     for (const QStringList &arguments : {watchArguments({"refused"}, {}),
@@ -859,6 +886,42 @@ void TestWatch::stateThroughADanglingLink()
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+// An empty file (touch made it, 0644) is taken as a new state, and made the user's alone.
+void TestWatch::emptyFileIsANewState()
+{
+    QFile file(state);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    setAds("empty", generateAds(162, 2));
+    const Run run = watch({"empty"}, {"--report-first"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(recordsOf(run.out).size(), 2);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(state).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+// A state that is another user's (0600) is said as such, with its owner, by a run and by
+// --status; not as SQLite's "unable to open database file".
+void TestWatch::stateOfAnotherUser()
+{
+    const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups", SEARCHAGENT_EXE};
+    if (::geteuid() != 0 || runProgram(QStringLiteral("setpriv"), asNobody + QStringList{"--version"}).status != 0)
+        QSKIP("needs root, setpriv, and a build that another user may run");
+    setAds("theirs", generateAds(163, 2));
+    QCOMPARE(watch({"theirs"}).status, 0);
+    QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                   | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    for (const QStringList &arguments : {watchArguments({"theirs"}, {}), QStringList{"watch", "--status", "--state", state}}) {
+        const Run run = runProgram(QStringLiteral("setpriv"), asNobody + arguments, environment());
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(state + ": belongs to root, and you may not read it; run as root, or give --state FILE "
+                                          "of your own"),
+                 qPrintable(run.err));
+    }
 }
 
 void TestWatch::thenCommand_data()
@@ -1235,6 +1298,137 @@ void TestWatch::firstRunKilledAtAnyMoment()
         const Run next = watch({"firstkill"});
         QVERIFY2(next.status == 0, qPrintable(QStringLiteral("moment %1: %2").arg(moment).arg(next.err)));
     }
+}
+
+void TestWatch::fullDisk_data()
+{
+    QTest::addColumn<int>("freeKb"); // left free on the state's disk for the run that fails
+    QTest::addColumn<bool>("firstRun");
+    for (int kb = 4; kb <= 256; kb += 4)
+        QTest::addRow("%d KB free", kb) << kb << false;
+    for (int kb : {4, 8, 16, 32, 64})
+        QTest::addRow("first run, %d KB free", kb) << kb << true;
+}
+
+// On a small disk of its own (a tmpfs in a mount namespace), filled to freeKb: a run of 800
+// new ads, then the space freed, then a run. Every new ad is printed by one of them, and a
+// run that could not remember says why and exits 1.
+void TestWatch::fullDisk()
+{
+    QFETCH(int, freeKb);
+    QFETCH(bool, firstRun);
+    if (::geteuid() != 0 || runProgram(QStringLiteral("unshare"), {"-m", "true"}).status != 0)
+        QSKIP("needs root and a mount namespace for a small disk of the test's own");
+    const QString name = QStringLiteral("disk%1%2").arg(freeKb).arg(firstRun ? "first" : "");
+    const QList<MarketAd> before = generateAds(190, 150);
+    const QList<MarketAd> fresh = generateAds(191 + quint32(freeKb), 800);
+    // The first request is the baseline's run; the later ones bring the new ads.
+    auto requests = std::make_shared<int>(0);
+    const QByteArray baselinePage = resultsPage(before, 1, 1, QString());
+    const QByteArray newsPage = resultsPage(before + fresh, 1, 1, QString());
+    server.route("/w/" + name.toUtf8(), [=](const HttpRequest &) {
+        return HttpResponse::page(++*requests == 1 && !firstRun ? baselinePage : newsPage, "text/html; charset=utf-8");
+    });
+    const QString disk = dir->filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    QStringList arguments = watchArguments({name}, {});
+    arguments[arguments.indexOf("--state") + 1] = disk + "/watch.sqlite";
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=2m tmpfs \"$0\" || exit 99\n"
+        "mode=$1; shift\n"
+        "if [ \"$mode\" = baseline ]; then \"$@\" >/dev/null 2>&1 || exit 98; fi\n"
+        "free=$(df --output=avail -B1 \"$0\" | tail -n 1)\n"
+        "head -c $((free - %1 * 1024)) /dev/zero > \"$0/filler\" 2>/dev/null\n"
+        "\"$@\" > \"$0.out1\" 2> \"$0.err1\"; echo $? > \"$0.status1\"\n"
+        "rm \"$0/filler\"\n"
+        "\"$@\" > \"$0.out2\" 2> \"$0.err2\"; echo $? > \"$0.status2\"\n")
+        .arg(freeKb);
+    const Run run = runProgram(QStringLiteral("unshare"),
+                               QStringList{"-m", "sh", "-c", script, disk, firstRun ? "first" : "baseline",
+                                           SEARCHAGENT_EXE} + arguments,
+                               environment());
+    QVERIFY2(run.status == 0, qPrintable(QStringLiteral("%1 %2").arg(run.status).arg(run.err)));
+    const auto read = [&disk](const char *what) { return QString::fromUtf8(contentOf(disk + "." + what)); };
+    const int failing = read("status1").trimmed().toInt(); qWarning("%s", qPrintable(read("err1").left(600)));
+    const QString failingErr = read("err1");
+    QVERIFY2(failing == 0 || failing == 1, qPrintable(QStringLiteral("%1: %2").arg(failing).arg(failingErr)));
+    if (failing == 1)
+        QVERIFY2(failingErr.contains("the disk holding " + disk + "/watch.sqlite is full: free space, or give --state FILE elsewhere"),
+                 qPrintable(failingErr));
+    QVERIFY2(read("status2").trimmed() == "0", qPrintable(read("err2")));
+
+    QStringList expected;
+    for (const MarketAd &ad : fresh)
+        expected << ad.id;
+    if (firstRun) {
+        // Nothing is new on a first run; one that failed left no baseline behind.
+        QCOMPARE(read("out1") + read("out2"), QString());
+        QCOMPARE(read("err2").contains("first run of"), failing == 1);
+        return;
+    }
+    QStringList printed = idsOf(recordsOf(read("out1"))) + idsOf(recordsOf(read("out2")));
+    printed.sort();
+    printed.removeDuplicates();
+    std::sort(expected.begin(), expected.end());
+    expected.removeDuplicates(); // the generator may give two ads one id
+    QVERIFY2(printed == expected, qPrintable(QStringLiteral("%1 of %2 printed; exit %3: %4; then %5")
+                                                  .arg(printed.size()).arg(expected.size()).arg(failing)
+                                                  .arg(failingErr, read("err2"))));
+}
+
+// A server that gives every ad an id of nearly 10,000 characters, new each run: the
+// state keeps digests, not the ids.
+void TestWatch::longIdsKeepTheStateSmall()
+{
+    qint64 sizes[3] = {0, 0, 0};
+    QList<MarketAd> first;
+    for (int run = 0; run < 3; ++run) {
+        QList<MarketAd> ads = generateAds(200 + quint32(run), 800);
+        for (int i = 0; i < ads.size(); ++i) {
+            ads[i].id = QString(9900, QLatin1Char('1' + run)) + QString::number(i);
+            ads[i].url = QStringLiteral("/anzeige/rad-%1.html").arg(ads[i].id); // the id is the address's
+        }
+        if (run == 0)
+            first = ads;
+        setAds("longids", run == 2 ? ads + first.mid(0, 1) : ads);
+        const Run ran = watch({"longids"});
+        QVERIFY2(ran.status == 0, qPrintable(ran.err));
+        // Known again by its digest: the ad of the first run is not new.
+        if (run == 2)
+            QVERIFY2(!idsOf(recordsOf(ran.out)).contains(first.at(0).id), qPrintable(ran.out.left(200)));
+        sizes[run] = QFileInfo(state).size();
+    }
+    QVERIFY2(sizes[2] < 1024 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+}
+
+// However many new ads runs bring, a search keeps as many as one search can bring, those
+// it met last; and a run's own ads are never the ones let go.
+void TestWatch::searchKeepsTheAdsItMetLast()
+{
+    constexpr int Pages = 50;
+    constexpr int AdsPerPage = 1000;
+    auto run = std::make_shared<int>(0);
+    for (int pageNo = 1; pageNo <= Pages; ++pageNo) {
+        server.route(QStringLiteral("/w/cap/%1").arg(pageNo).toUtf8(), [run, pageNo](const HttpRequest &) {
+            QList<MarketAd> ads = generateAds(quint32(300 + *run * Pages + pageNo), AdsPerPage);
+            for (int i = 0; i < ads.size(); ++i) {
+                ads[i].id = QString::number((*run * 100 + pageNo) * 10000 + i);
+                ads[i].url = QStringLiteral("/anzeige/rad-%1.html").arg(ads[i].id);
+            }
+            const QString next = pageNo < Pages ? QStringLiteral("/w/cap/%1?p=%1").arg(pageNo + 1) : QString();
+            return HttpResponse::page(resultsPage(ads, pageNo, Pages, next), "text/html; charset=utf-8");
+        });
+    }
+    for (*run = 0; *run < 3; ++*run) {
+        const Run ran = watch({"cap/1"}, {"--pages", QString::number(Pages), "--format", "json"});
+        QVERIFY2(ran.status == 0, qPrintable(ran.err));
+        if (*run > 0)
+            QCOMPARE(QJsonDocument::fromJson(ran.out.toUtf8()).array().size(), Pages * AdsPerPage);
+    }
+    QCOMPARE(remembered(state, url("cap/1"), environment()), Pages * AdsPerPage);
+    // What the last run met is what is kept: a run that brings it again has no news.
+    *run = 2;
+    QCOMPARE(watch({"cap/1"}, {"--pages", QString::number(Pages)}).out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestWatch)
