@@ -152,10 +152,14 @@ QString spreadsheetCell(const QString &text)
     const QChar first = text.at(0);
     QString cell = formulaStart(first) || first == QLatin1Char('\t') || first == QLatin1Char('\r') ? QLatin1Char('\'') + text
                                                                                                   : text;
-    // A spreadsheet that splits on ';' or TAB starts a cell after each of them, where a
+    // A spreadsheet that splits on ';' or TAB starts a cell after each of them, and one
+    // that reads a line break inside quotes as a row's end starts a row there; where a
     // quote counts again only as the cell's first character.
+    const auto cellStart = [](QChar c) {
+        return c == QLatin1Char(';') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
     for (int i = int(cell.size()) - 1; i > 0; --i) {
-        if (cell.at(i - 1) != QLatin1Char(';') && cell.at(i - 1) != QLatin1Char('\t'))
+        if (!cellStart(cell.at(i - 1)))
             continue;
         int j = i;
         while (j < cell.size() && cell.at(j) == QLatin1Char(' '))

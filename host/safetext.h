@@ -19,8 +19,8 @@ QString visible(const QString &text);
 
 // A CSV cell that a spreadsheet shows as text: one beginning with =, +, -, @, TAB or CR
 // (which a spreadsheet would take for a formula) gets a ' in front. So does each =, +, -
-// or @ that follows a ';' or TAB in the cell (after spaces, or a double quote), where a
-// spreadsheet that splits on those starts a cell of its own.
+// or @ that follows a ';', TAB, CR or LF in the cell (after spaces, or a double quote),
+// where a spreadsheet that splits on those starts a cell (or a row) of its own.
 QString spreadsheetCell(const QString &text);
 
 // The text with each unpaired surrogate replaced by U+FFFD: UTF-8 cannot carry one, and
