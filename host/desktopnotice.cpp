@@ -5,6 +5,7 @@
 
 #include "language.h"
 #include "output.h"
+#include "safetext.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -27,8 +28,11 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int CallMilliseconds = 10000;
 // The body shows this many ads; the rest are counted.
 constexpr int AdsShown = 5;
-// A title longer than this is cut in the body: a notice is a glance.
-constexpr int TitleChars = 80;
+// A title or a place wider than this (in cells) is cut in the body.
+constexpr int TitleCells = 80;
+constexpr int PlaceCells = 60;
+// An address longer than this is no link: far longer than the site's.
+constexpr int MaxLinkChars = 1000;
 
 QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantList &arguments = {})
 {
@@ -37,32 +41,51 @@ QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantLis
     return bus.call(message, QDBus::Block, CallMilliseconds);
 }
 
-QString body(const QList<ReportedRecord> &reports, bool markup, bool links)
+// The page author's text as the notice shows it: controls visible, cut to cells.
+QString shown(const QString &text, int cells, bool markup)
 {
-    QStringList lines;
-    for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
-        const SearchItem &item = report.item;
-        QString title = item.title.left(TitleChars);
-        // A no-break space keeps the sign with its number where the notice wraps.
-        const QString price = item.price > 0 ? Language::number(item.price) + QStringLiteral("\u00a0€") : QStringLiteral("VB");
-        QString place = item.location;
-        // A service that reads the body as markup (one that shows links does) gets the ad's
-        // texts escaped: they are the page author's, not markup of ours.
-        const QString address = addressOf(item, report.page);
-        if (markup) {
-            title = title.toHtmlEscaped();
-            place = place.toHtmlEscaped();
-        }
-        if (links && !address.isEmpty())
-            title = QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), title);
-        lines << QStringLiteral("%1, %2, %3").arg(title, price, place);
-    }
-    if (reports.size() > AdsShown)
-        lines << Text::tr("and %1 more").arg(reports.size() - AdsShown);
-    return lines.join(QLatin1Char('\n'));
+    const QString cut = SafeText::fitted(SafeText::visible(SafeText::bounded(text)), cells);
+    return markup ? cut.toHtmlEscaped() : cut;
 }
 
 } // namespace
+
+QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, bool links)
+{
+    const auto more = [](int count) { return Text::tr("and %1 more").arg(count); };
+    QString text;
+    int shownAds = 0;
+    for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
+        const SearchItem &item = report.item;
+        const QString title = shown(item.title, TitleCells, markup);
+        // A no-break space keeps the sign with its number where the notice wraps.
+        const QString price = item.price > 0 ? Language::number(item.price) + QStringLiteral("\u00a0€") : QStringLiteral("VB");
+        const QString place = shown(item.location, PlaceCells, markup);
+        // A service that reads the body as markup (one that shows links does) gets the ad's
+        // texts escaped: they are the page author's, not markup of ours.
+        const QString address = addressOf(item, report.page);
+        const QString plain = QStringLiteral("%1, %2, %3").arg(title, price, place);
+        QString line = links && !address.isEmpty() && address.size() <= MaxLinkChars
+                           ? QStringLiteral("<a href=\"%1\">%2</a>, %3, %4").arg(address.toHtmlEscaped(), title, price, place)
+                           : plain;
+        // Room is kept for the line that counts the rest.
+        const int room = MaxBodyChars - int(more(reports.size()).size()) - 1;
+        if (text.size() + 1 + line.size() > room)
+            line = plain;
+        if (text.size() + 1 + line.size() > room)
+            break;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += line;
+        ++shownAds;
+    }
+    if (reports.size() > shownAds) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += more(int(reports.size()) - shownAds);
+    }
+    return text;
+}
 
 QString DesktopNotice::show(const QList<ReportedRecord> &reports)
 {

@@ -19,6 +19,17 @@ namespace DesktopNotice {
 // session bus, no service, the service's error).
 QString show(const QList<ReportedRecord> &reports);
 
+// The most characters a body has, whatever the ads' texts: a notice is a glance.
+constexpr int MaxBodyChars = 2000;
+
+// The body show() sends: at most five ads, "title, price, place" a line, and "and N more"
+// for the rest. The page's texts show controls as visible escapes (a NUL or a line break
+// of theirs cannot cut or reshape it) and are cut to a few dozen cells with "…", never
+// inside a character; for a service that reads markup (markup) they are escaped, and
+// with links each title links to its ad. At most MaxBodyChars characters: the ads that
+// do not fit are counted with the rest.
+QString body(const QList<ReportedRecord> &reports, bool markup, bool links);
+
 } // namespace DesktopNotice
 
 #endif // DESKTOPNOTICE_H

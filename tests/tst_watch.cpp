@@ -136,6 +136,8 @@ private slots:
     void thenThroughApprise();
     void notify_data();
     void notify();
+    void noticeTexts_data();
+    void noticeTexts();
     void noPlaceForTheState();
     void stateInAReadOnlyFolder();
     void searchesFile_data();
@@ -156,6 +158,9 @@ private:
     QStringList watchArguments(const QStringList &names, const QStringList &options) const;
     Run watch(const QStringList &names, const QStringList &options = {}) const;
     QProcessEnvironment environment() const;
+    // A watch run of the search with --notify, on a private session bus ("service": with
+    // the service, "no service": without it, "none": no bus at all).
+    Run watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service) const;
 
     LocalHttpsServer server;
     QHash<QString, QByteArray> pages;
@@ -1020,42 +1025,30 @@ void TestWatch::notify_data()
     QTest::newRow("no session bus") << "none" << links << 1 << "--notify: no session bus to show a notice on" << false;
 }
 
-// --notify shows one notice a run with news, and the ads are remembered only once the
-// service has answered with its id.
-void TestWatch::notify()
+Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service) const
 {
-    QFETCH(QString, bus);
-    QFETCH(QStringList, capabilities);
-    QFETCH(int, status);
-    QFETCH(QString, said);
-    QFETCH(bool, remembered);
     QProcessEnvironment session = environment();
     session.remove("DBUS_SESSION_BUS_ADDRESS");
     QProcess daemon;
-    FakeNotifications service;
-    service.capabilities = capabilities;
-    service.refuse = bus == QLatin1String("refusing");
     const QString connectionName = QStringLiteral("notices");
     if (bus != QLatin1String("none")) {
         daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
-        QVERIFY2(daemon.waitForStarted(10000), "dbus-daemon is not installed");
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
+        if (!daemon.waitForStarted(10000))
+            return Run{-1, QString(), QStringLiteral("dbus-daemon is not installed")};
+        QSignalSpy ready(&daemon, &QProcess::readyReadStandardOutput);
+        if (!daemon.canReadLine() && !ready.wait(10000))
+            return Run{-1, QString(), QStringLiteral("dbus-daemon said no address")};
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         session.insert("DBUS_SESSION_BUS_ADDRESS", address);
         if (bus != QLatin1String("no service")) {
             QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
-            QVERIFY2(connection.isConnected(), qPrintable(connection.lastError().message()));
-            QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
-            QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                              QDBusConnection::ExportAllSlots));
+            if (!connection.isConnected() || !connection.registerService(QStringLiteral("org.freedesktop.Notifications"))
+                || !connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                              QDBusConnection::ExportAllSlots))
+                return Run{-1, QString(), connection.lastError().message()};
         }
     }
-    QList<MarketAd> ads = generateAds(177, 7);
-    // The page author's text, "Tisch <b>neu</b>" once its references are decoded, which a
-    // service that reads markup must get escaped.
-    ads.first().title = QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;");
-    setAds("notified", ads);
-    QStringList arguments = watchArguments({"notified"}, {"--report-first", "--notify"});
+    QStringList arguments = watchArguments({name}, {"--report-first", "--notify"});
     const int format = arguments.indexOf("--format");
     arguments.removeAt(format);
     arguments.removeAt(format);
@@ -1065,6 +1058,27 @@ void TestWatch::notify()
         daemon.kill();
         daemon.waitForFinished(10000);
     }
+    return run;
+}
+
+// --notify shows one notice a run with news, and the ads are remembered only once the
+// service has answered with its id.
+void TestWatch::notify()
+{
+    QFETCH(QString, bus);
+    QFETCH(QStringList, capabilities);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(bool, remembered);
+    FakeNotifications service;
+    service.capabilities = capabilities;
+    service.refuse = bus == QLatin1String("refusing");
+    QList<MarketAd> ads = generateAds(177, 7);
+    // The page author's text, "Tisch <b>neu</b>" once its references are decoded, which a
+    // service that reads markup must get escaped.
+    ads.first().title = QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;");
+    setAds("notified", ads);
+    const Run run = watchWithNotices("notified", bus, service);
     QVERIFY2(run.status == status, qPrintable(run.err));
     QCOMPARE(run.out, QString());
     if (!said.isEmpty())
@@ -1087,6 +1101,70 @@ void TestWatch::notify()
 
 // The case --then is made for: Debian's apprise, here to a JSON endpoint of the test's own.
 // While that endpoint is down, apprise fails and the ads wait for the next run.
+void TestWatch::noticeTexts_data()
+{
+    QTest::addColumn<QString>("title");    // of the first ad, as the markup has it
+    QTest::addColumn<QString>("location"); // of every ad
+    QTest::addColumn<QString>("shown");    // a piece of the body, where the row says one
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<int>("adsShown"); // of the 7
+    const QStringList links{"body", "body-hyperlinks"};
+    const QStringList plain{"body"};
+    QTest::newRow("a NUL in a title") << QStringLiteral("Rad") + QChar(0) + QStringLiteral("Sattel") << "Stuttgart"
+                                       << "Rad\\x00Sattel" << plain << 5;
+    QTest::newRow("a NUL in a title, with links") << QStringLiteral("Rad") + QChar(0) + QStringLiteral("Sattel")
+                                                   << "Stuttgart" << "Rad\\x00Sattel</a>" << links << 5;
+    QTest::newRow("controls in a title") << "Rad\x1b[31mrot\x07\nneu\u202e" << "Stuttgart"
+                                          << "Rad\\e[31mrot\\a\\nneu\\u202e" << plain << 5;
+    QTest::newRow("an emoji where a title is cut") << QString(79, 'a') + QStringLiteral("\U0001F6B2 Fahrrad") << "Ulm"
+                                                    << QString(79, 'a') + QStringLiteral("…,") << plain << 5;
+    QTest::newRow("a combining mark where a title is cut")
+        << QString(78, 'a') + QStringLiteral("e\u0301e\u0301 Rad") << "Ulm" << QString(78, 'a') + QStringLiteral("e\u0301…,")
+        << plain << 5;
+    QTest::newRow("places of 10,000 characters") << "Rad" << QString(10000, 'x') << QString(59, 'x') + QStringLiteral("…")
+                                                 << links << 5;
+    QTest::newRow("titles that markup makes five times as long")
+        << QString(1500, '&') << QString(1500, '<') << QString(79, '&').toHtmlEscaped() + QStringLiteral("…") << links << 2;
+}
+
+// Whatever the page's texts hold, the notice's body keeps its form: each ad a line, the
+// rest counted, no control, no half character, and at most 2,000 characters.
+void TestWatch::noticeTexts()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, location);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, capabilities);
+    QFETCH(int, adsShown);
+    FakeNotifications service;
+    service.capabilities = capabilities;
+    QList<MarketAd> ads = generateAds(178, 7);
+    for (MarketAd &ad : ads) {
+        ad.title = title.toHtmlEscaped();
+        ad.location = location.toHtmlEscaped();
+    }
+    setAds("noticetexts", ads);
+    const Run run = watchWithNotices("noticetexts", "service", service);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(service.notices.size(), 1);
+    const QString body = service.notices.first().body;
+    QVERIFY2(body.size() <= 2000, qPrintable(QString::number(body.size())));
+    QVERIFY2(body.contains(shown), qPrintable(body));
+    const QStringList lines = body.split('\n');
+    QCOMPARE(lines.size(), adsShown + 1);
+    QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(7 - adsShown));
+    for (const QString &line : lines)
+        QVERIFY2(line.contains(", ") || line == lines.last(), qPrintable(line));
+    for (int i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        QVERIFY2(c == '\n' || (c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f)), qPrintable(body));
+        if (c.isHighSurrogate())
+            QVERIFY2(i + 1 < body.size() && body.at(i + 1).isLowSurrogate(), qPrintable(body));
+        if (c.isLowSurrogate())
+            QVERIFY2(i > 0 && body.at(i - 1).isHighSurrogate(), qPrintable(body));
+    }
+}
+
 void TestWatch::thenThroughApprise()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("apprise")).isEmpty())
