@@ -290,6 +290,11 @@ int main(int argc, char *argv[])
                                                  "reports on its standard input; they are remembered only when it "
                                                  "exits 0. stdout stays empty unless --format is given."),
                                         QStringLiteral("COMMAND"));
+    const QCommandLineOption thenTimeoutOption(QStringLiteral("then-timeout"),
+                                               Text::tr("watch: end --then's command (its whole process group) "
+                                                        "when it has run for SECONDS (default 300): the state stays "
+                                                        "locked while it runs. The ads are then reported again."),
+                                               QStringLiteral("SECONDS"), QStringLiteral("300"));
     const QCommandLineOption notifyOption(QStringLiteral("notify"),
                                           Text::tr("watch: show a run's news as a desktop notice (the session "
                                                    "bus's notification service); remembered only once it is "
@@ -305,8 +310,8 @@ int main(int argc, char *argv[])
                                           Text::tr("watch: list the watched searches of the state instead of running them."));
     parser.addOptions({pluginOption, pagesOption, formatOption, caCertOption, quietOption, verboseOption, maxTimeOption,
                        minRecordsOption,
-                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption, notifyOption,
-                       rawOption, noLinksOption, statusOption});
+                       searchesOption, stateOption, reportFirstOption, forgetAfterOption, thenOption,
+                       thenTimeoutOption, notifyOption, rawOption, noLinksOption, statusOption});
     parser.addPositionalArgument(QStringLiteral("command"), Text::tr("info, search, check or watch"));
     parser.addPositionalArgument(QStringLiteral("PLUGIN"), Text::tr("The agent's library file (optional)."),
                                  QStringLiteral("[PLUGIN]"));
@@ -356,8 +361,8 @@ int main(int argc, char *argv[])
                  .arg(name),
              common + searching
                  + QList<const QCommandLineOption *>{&searchesOption, &stateOption, &reportFirstOption,
-                                                     &forgetAfterOption, &thenOption, &notifyOption, &rawOption,
-                                                     &noLinksOption, &statusOption}},
+                                                     &forgetAfterOption, &thenOption, &thenTimeoutOption,
+                                                     &notifyOption, &rawOption, &noLinksOption, &statusOption}},
         };
         for (const CommandHelp &command : commands) {
             if (asked.isEmpty() ? parser.positionalArguments().value(0) == command.name : asked.first() == command.name)
@@ -391,8 +396,8 @@ int main(int argc, char *argv[])
         return fail(Text::tr("unknown command \"%1\"; try --help").arg(options.command));
     if (!watch) {
         for (const QCommandLineOption *option :
-             {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &notifyOption,
-              &statusOption}) {
+             {&searchesOption, &stateOption, &reportFirstOption, &forgetAfterOption, &thenOption, &thenTimeoutOption,
+              &notifyOption, &statusOption}) {
             if (parser.isSet(*option))
                 return fail(Text::tr("--%1 is for watch only").arg(option->names().constFirst()));
         }
@@ -425,7 +430,7 @@ int main(int argc, char *argv[])
         if (options.status) {
             for (const QCommandLineOption *option : {&searchesOption, &pagesOption, &reportFirstOption, &forgetAfterOption,
                                                      &caCertOption, &maxTimeOption, &pluginOption, &thenOption,
-                                                     &notifyOption}) {
+                                                     &thenTimeoutOption, &notifyOption}) {
                 if (parser.isSet(*option))
                     return fail(Text::tr("--%1 is not for watch --status; %2").arg(option->names().constFirst(), usage));
             }
@@ -461,6 +466,18 @@ int main(int argc, char *argv[])
         options.notify = parser.isSet(notifyOption);
         if (parser.isSet(thenOption) && options.thenCommand.trimmed().isEmpty())
             return fail(Text::tr("--then: give the command to run; %1").arg(usage));
+        if (parser.isSet(thenTimeoutOption)) {
+            if (!parser.isSet(thenOption))
+                return fail(Text::tr("--then-timeout: is for --then's command; give --then COMMAND too"));
+            options.thenTimeoutText = parser.value(thenTimeoutOption);
+            bool ok = false;
+            const double seconds = options.thenTimeoutText.toDouble(&ok);
+            if (!ok || !(seconds > 0) || seconds > MaxTimeLimitSeconds)
+                return fail(Text::tr("--then-timeout: %1 is not a number of seconds above 0 and up to %2")
+                                .arg(options.thenTimeoutText)
+                                .arg(MaxTimeLimitSeconds, 0, 'f', 0));
+            options.thenTimeout = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
+        }
         bool ok = false;
         const double days = parser.value(forgetAfterOption).toDouble(&ok);
         constexpr double MaxDays = 1e6;

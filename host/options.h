@@ -37,6 +37,8 @@ struct Options
     QString format = QStringLiteral("table");
     bool formatGiven = false; // --format was given, not taken by default
     QString thenCommand;      // watch --then: the command that takes the reports
+    std::chrono::milliseconds thenTimeout{300000}; // watch --then-timeout: how long it may run
+    QString thenTimeoutText = QStringLiteral("300");
     bool notify = false;      // watch --notify: a desktop notice of the news
     QStringList caCertificates;
     bool quiet = false;

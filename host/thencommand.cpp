@@ -69,7 +69,7 @@ void endGroup(pid_t group)
 } // namespace
 
 QString ThenCommand::run(const QString &command, const QByteArray &input, const QStringList &environment,
-                         const Interruption &interruption)
+                         const Interruption &interruption, std::chrono::milliseconds timeout, const QString &timeoutText)
 {
     // A command that does not read its input closes the pipe: a failed write, not a signal.
     ::signal(SIGPIPE, SIG_IGN);
@@ -124,6 +124,9 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
         return Text::tr("could not be started: %1").arg(QString::fromLocal8Bit(std::strerror(spawned)));
     }
     Interruption::watchChildGroup(pid);
+    // The state stays locked while the command runs: one that hangs must not hold it.
+    QElapsedTimer running;
+    running.start();
 
     // The input goes in while the command runs, a pipe's worth at a time.
     int writer = pipeEnds[1];
@@ -135,6 +138,11 @@ QString ThenCommand::run(const QString &command, const QByteArray &input, const 
             endGroup(pid);
             outcome = Interruption::signalReceived() != 0 ? Text::tr("was ended: the watch was interrupted")
                                                           : Text::tr("was ended: --max-time passed");
+            break;
+        }
+        if (running.elapsed() >= timeout.count()) {
+            endGroup(pid);
+            outcome = Text::tr("was ended: it ran for --then-timeout %1 seconds").arg(timeoutText);
             break;
         }
         int status = 0;

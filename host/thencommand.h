@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class Interruption;
 
 // watch --then: hands a run's reports to a command of the user's (a notifier), whose
@@ -19,10 +21,11 @@ namespace ThenCommand {
 // on this program's stderr (where cron mails a notifier's complaint) and its stderr there
 // too. Waits for it to end; when a signal comes or interruption's time limit passes
 // meanwhile, ends its whole group (SIGTERM, then SIGKILL a second later), whatever it
-// started. Returns null when it exited with 0, else what became of it ("exited with 3",
-// "was killed by SIGKILL", "was ended: --max-time passed").
+// started; so it does when the command has run for timeout. Returns null when it exited
+// with 0, else what became of it ("exited with 3", "was killed by SIGKILL", "was ended:
+// --max-time passed", "was ended: it ran for --then-timeout 300 seconds").
 QString run(const QString &command, const QByteArray &input, const QStringList &environment,
-            const Interruption &interruption);
+            const Interruption &interruption, std::chrono::milliseconds timeout, const QString &timeoutText);
 
 } // namespace ThenCommand
 

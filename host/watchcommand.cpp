@@ -88,7 +88,7 @@ QString handOn(const QList<ReportedRecord> &reports, const Options &options, con
     return ThenCommand::run(options.thenCommand, input,
                             {QStringLiteral("SEARCHAGENT_NEW=%1").arg(reports.size() - cheaper),
                              QStringLiteral("SEARCHAGENT_CHEAPER=%1").arg(cheaper)},
-                            interruption);
+                            interruption, options.thenTimeout, options.thenTimeoutText);
 }
 
 QString adsText(int count)

@@ -941,6 +941,10 @@ void TestWatch::thenCommand_data()
     QTest::newRow("exits 1") << records + "; exit 1" << QStringList() << 1 << "--then: the command exited with 1; the 3 new or cheaper ads will be reported again" << false;
     QTest::newRow("killed") << records + "; kill -9 $$" << QStringList() << 1 << "--then: the command was killed by SIGKILL" << false;
     QTest::newRow("does not read its input") << QStringLiteral("true") << QStringList() << 0 << QString() << true;
+    QTest::newRow("hangs past --then-timeout") << QStringLiteral("sleep 70") << QStringList{"--then-timeout", "0.5"} << 1
+                                               << "--then: the command was ended: it ran for --then-timeout 0.5 seconds; "
+                                                  "the 3 new or cheaper ads will be reported again"
+                                               << false;
     QTest::newRow("with --format, stdout too") << records << QStringList{"--format", "jsonl"} << 0 << QString() << true;
     QTest::newRow("what it says goes to stderr") << records + "; echo notifier: no route" << QStringList() << 0
                                                  << "notifier: no route" << true;
