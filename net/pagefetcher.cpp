@@ -268,7 +268,11 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     int status = 0;
     QString transferCoding;
     const auto keepAlive = [&idle] { idle.start(); };
+    // Until the status and headers have come whole, Qt says nothing of what arrives: a
+    // header block without end runs into the idle limit, which says so.
+    bool answered = false;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        answered = true;
         idle.start();
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         transferCoding = unaskedTransferCoding(*reply);
@@ -286,7 +290,10 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         readBody();
     });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, keepAlive);
-    QObject::connect(reply, &QNetworkReply::redirected, &idle, keepAlive);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&] {
+        answered = false;
+        idle.start();
+    });
     idle.start();
     total.start();
 
@@ -348,6 +355,11 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     } else if (givenUp == GivenUp::Incomplete) {
         page.error = AgentText::filled(
             AgentText::translate("PageFetcher", "Unusable page: %1 did not arrive whole or as asked: %2"), {shown, incomplete});
+    } else if (givenUp == GivenUp::Idle && !answered) {
+        page.error = AgentText::filled(
+            AgentText::translate("PageFetcher",
+                                 "Timed out: no complete response (status and headers) from %1 within %2 seconds"),
+            {shown, seconds(limits.idleTimeout)});
     } else if (givenUp == GivenUp::Idle) {
         page.error = AgentText::filled(AgentText::translate("PageFetcher", "Timed out: no data from %1 for %2 seconds"),
                                        {shown, seconds(limits.idleTimeout)});

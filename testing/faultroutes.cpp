@@ -63,6 +63,21 @@ void addFaultRoutes(LocalHttpsServer &server)
         response.pieceInterval = std::chrono::milliseconds(10);
         return response;
     });
+    // A header block that goes on and on: the status and headers never come whole.
+    server.route("/endless-headers", [](const HttpRequest &) {
+        QByteArray head = "HTTP/1.1 200 OK\r\n";
+        while (head.size() < 4 * 1024 * 1024)
+            head += "X-Filler: " + QByteArray(100, 'x') + "\r\n";
+        HttpResponse response = HttpResponse::rawBytes(head);
+        response.pieceInterval = std::chrono::milliseconds(10);
+        response.pieceBytes = 4096;
+        return response;
+    });
+    server.route("/silent-body", [](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(QByteArray(100, 'x'));
+        response.pieceInterval = std::chrono::milliseconds(60000);
+        return response;
+    });
     server.route("/hold", [](const HttpRequest &) {
         HttpResponse response = HttpResponse::page(QByteArray(4000, 'x'));
         response.delivery = HttpResponse::Delivery::HoldMidBody;

@@ -169,6 +169,20 @@ private:
         answer(response);
     }
 
+    // Sends the body response.pieceBytes at a time, one piece each response.pieceInterval.
+    void trickle(const HttpResponse &response)
+    {
+        allowed = 0;
+        auto *pieces = new QTimer(this);
+        connect(pieces, &QTimer::timeout, this, [this, pieces, step = qMax(1, response.pieceBytes)] {
+            allowed = qMin(allowed + step, body.size());
+            if (allowed >= body.size())
+                pieces->stop();
+            writeMore();
+        });
+        pieces->start(int(response.pieceInterval.count()));
+    }
+
     void answer(const HttpResponse &response)
     {
         answered = true;
@@ -178,7 +192,10 @@ private:
         if (!response.raw.isNull()) {
             body = response.raw;
             allowed = body.size();
-            writeMore();
+            if (response.pieceInterval.count() > 0)
+                trickle(response);
+            else
+                writeMore();
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
@@ -207,15 +224,7 @@ private:
             break;
         }
         if (response.pieceInterval.count() > 0) {
-            allowed = 0;
-            auto *pieces = new QTimer(this);
-            connect(pieces, &QTimer::timeout, this, [this, pieces, step = qMax(1, response.pieceBytes)] {
-                allowed = qMin(allowed + step, body.size());
-                if (allowed >= body.size())
-                    pieces->stop();
-                writeMore();
-            });
-            pieces->start(int(response.pieceInterval.count()));
+            trickle(response);
         } else if (server->bytesPerSecond > 0) {
             // Paced: by now, as much as the rate allows since the body started.
             const qint64 rate = server->bytesPerSecond;

@@ -51,7 +51,7 @@ struct HttpResponse
     Delivery delivery = Delivery::Whole;
     // Transfer-Encoding: chunked instead of a Content-Length.
     bool chunked = false;
-    // When set, the body goes out pieceBytes at a time, one piece each pieceInterval.
+    // When set, the body (or raw) goes out pieceBytes at a time, one piece each pieceInterval.
     std::chrono::milliseconds pieceInterval{0};
     int pieceBytes = 1;
     // When not null, these bytes are sent as they are instead of a status line, the headers

@@ -56,6 +56,8 @@ int main(int argc, char *argv[])
         "  /large               a page of 4 MB          /large-chunked  4 MB, chunked\n"
         "  /trickle             40 bytes, one every 30 ms\n"
         "  /trickle-endless     1 MB, a byte every 10 ms\n"
+        "  /endless-headers     header lines, 4 KB every 10 ms, for 4 MB: never a whole head\n"
+        "  /silent-body         the status and headers, then a byte a minute\n"
         "  /hold                announces 4000 bytes, sends half, never the rest\n"
         "  /close-mid-body      announces a body, sends half of it and closes\n"
         "  /utf8-declared, /utf8-undeclared, /utf8-meta   UTF-8 text, charset in the header,\n"

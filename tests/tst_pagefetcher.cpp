@@ -183,7 +183,12 @@ void TestPageFetcher::failures_data()
     QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects";
     QTest::newRow("eleven redirects") << server.url("/redirect?n=11").toString() << "Too many redirects";
     QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
-    QTest::newRow("never answers") << server.url("/never").toString() << "for 0.3 seconds";
+    QTest::newRow("never answers") << server.url("/never").toString()
+                                   << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds";
+    QTest::newRow("headers without end") << server.url("/endless-headers").toString()
+                                         << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds";
+    QTest::newRow("silent after the headers") << server.url("/silent-body").toString()
+                                              << "Timed out: no data from %1 for 0.3 seconds";
     QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
     QTest::newRow("no address") << "" << "no address given";
     QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol";
@@ -214,6 +219,7 @@ void TestPageFetcher::failures()
     disconnect(quitting);
     if (quit)
         EventLoops::recoverFromQuit();
+    reason.replace("%1", address);
     QVERIFY(page.text.isNull());
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
