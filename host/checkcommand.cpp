@@ -8,6 +8,7 @@
 #include "interruption.h"
 #include "options.h"
 #include "output.h"
+#include "terminaltext.h"
 
 int checkCommand(const Options &options)
 {
@@ -18,7 +19,7 @@ int checkCommand(const Options &options)
         return UsageError;
     const CoverageReport report = coverageOf(result.items, result.failure, options.minRecords);
     const QByteArray text = options.format == QLatin1String("json") ? formatCoverageJson(report)
-                                                                     : formatCoverage(report).toUtf8();
+                                                                     : TerminalText::encoded(formatCoverage(report));
     const int status = print(text, report.driftSuspected() ? DriftSuspected : Success);
     return status == SearchFailed ? status : sayHowItEnded(result, interruption, options, status);
 }

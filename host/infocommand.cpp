@@ -8,6 +8,7 @@
 #include "options.h"
 #include "output.h"
 #include "safetext.h"
+#include "terminaltext.h"
 
 #include "searchagentinterface.h"
 
@@ -89,5 +90,5 @@ int infoCommand(const Options &options)
     for (const auto &line : lines)
         text += line.first.leftJustified(width + 1 + line.first.size() - SafeText::cells(line.first)) + line.second
                 + QLatin1Char('\n');
-    return print(text.toUtf8(), Success);
+    return print(TerminalText::encoded(text), Success);
 }

@@ -11,6 +11,7 @@
 #include "options.h"
 #include "output.h"
 #include "searchcommand.h"
+#include "terminaltext.h"
 #include "watchcommand.h"
 #include "watchstate.h"
 
@@ -195,6 +196,13 @@ struct CommandHelp
     QList<const QCommandLineOption *> options;
 };
 
+// Help and version in the terminal's charset (Qt's own showHelp() writes UTF-8 on Qt 6).
+[[noreturn]] void showText(const QString &text)
+{
+    std::fputs(TerminalText::encoded(text).constData(), stdout);
+    std::exit(Success);
+}
+
 [[noreturn]] void showCommandHelp(const CommandHelp &command)
 {
     QCommandLineParser help;
@@ -205,8 +213,7 @@ struct CommandHelp
     // Qt's first line is "Usage: PROGRAM [options]"; the command's own says more.
     QString text = help.helpText();
     text.replace(0, text.indexOf(QLatin1Char('\n')), Text::tr("Usage: ") + command.usage);
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::exit(Success);
+    showText(text);
 }
 
 } // namespace
@@ -325,7 +332,7 @@ int main(int argc, char *argv[])
     if (!asked.isEmpty() && asked.first() == QLatin1String("help")) {
         asked.removeFirst();
         if (asked.isEmpty())
-            parser.showHelp(Success);
+            showText(parser.helpText());
     } else if (!parser.isSet(QStringLiteral("help"))) {
         asked.clear();
     }
@@ -371,10 +378,11 @@ int main(int argc, char *argv[])
         if (!asked.isEmpty())
             return fail(Text::tr("no command \"%1\" to help with; the commands are info, search, check and watch")
                             .arg(asked.first()));
-        parser.showHelp(Success);
+        showText(parser.helpText());
     }
     if (parser.isSet(versionOption))
-        parser.showVersion();
+        showText(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                 + QLatin1Char('\n'));
 
     Options options;
     options.quiet = parser.isSet(quietOption);

@@ -5,6 +5,7 @@
 
 #include "options.h"
 #include "safetext.h"
+#include "terminaltext.h"
 
 #include <QCoreApplication>
 
@@ -80,11 +81,11 @@ bool ResultWriter::flush()
 
 void say(const QString &message)
 {
-    const QByteArray line =
+    const QString line =
         (QCoreApplication::applicationName() + QStringLiteral(": ") + SafeText::visible(SafeText::bounded(message))
-         + QLatin1Char('\n'))
-            .toLocal8Bit();
-    std::fputs(line.constData(), stderr);
+         + QLatin1Char('\n'));
+    const QByteArray bytes = TerminalText::encoded(line);
+    std::fputs(bytes.constData(), stderr);
     std::fflush(stderr);
 }
 

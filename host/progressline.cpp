@@ -4,6 +4,7 @@
 #include "progressline.h"
 
 #include "safetext.h"
+#include "terminaltext.h"
 
 #include <cstdio>
 #include <sys/ioctl.h>
@@ -46,7 +47,7 @@ void ProgressLine::draw()
     winsize size {};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1)
         line = SafeText::fitted(line, size.ws_col - 1);
-    const QByteArray bytes = line.toLocal8Bit();
+    const QByteArray bytes = TerminalText::encoded(line);
     std::fprintf(stderr, "\r\033[K%s", bytes.constData());
     std::fflush(stderr);
 }

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "output.h"
 #include "recordformat.h"
+#include "terminaltext.h"
 
 #include <QCoreApplication>
 #include <unistd.h>
@@ -39,9 +40,9 @@ int searchCommand(const Options &options)
     const auto write = [&writer](const QByteArray &bytes) { return writer.write(bytes); };
     if (options.format == QLatin1String("table")) {
         writeTable(
-            items, page, terminalWidth(), [&write](const QString &line) { return write(line.toUtf8()); },
+            items, page, terminalWidth(), [&write](const QString &line) { return write(TerminalText::encoded(line)); },
             options.links && terminalHyperlinks());
-        write((items.size() == 1 ? Text::tr("1 ad\n") : Text::tr("%1 ads\n").arg(items.size())).toUtf8());
+        write(TerminalText::encoded(items.size() == 1 ? Text::tr("1 ad\n") : Text::tr("%1 ads\n").arg(items.size())));
     } else {
         writeRecords(items, page, options.format, isatty(STDOUT_FILENO), write);
     }

@@ -12,6 +12,7 @@
 #include "output.h"
 #include "recordformat.h"
 #include "safetext.h"
+#include "terminaltext.h"
 #include "thencommand.h"
 #include "watchstate.h"
 
@@ -46,14 +47,18 @@ struct Ran
 };
 
 // The reports in format: the table for a terminal of width (0: none) with or without
-// links, the others as writeReports writes them.
+// links, in the locale's charset for a person or in UTF-8 for a program; the others as
+// writeReports writes them.
 void writeReportsAs(const QList<ReportedRecord> &reports, const QString &format, int width, bool links,
-                    bool forTerminal, const WriteBytes &write)
+                    bool forTerminal, bool forPerson, const WriteBytes &write)
 {
     if (format == QLatin1String("table")) {
+        const auto encoded = [forPerson](const QString &text) {
+            return forPerson ? TerminalText::encoded(text) : text.toUtf8();
+        };
         writeReportTable(
-            reports, width, [&write](const QString &line) { return write(line.toUtf8()); }, links);
-        write((newsSummary(reports) + QLatin1Char('\n')).toUtf8());
+            reports, width, [&write, &encoded](const QString &line) { return write(encoded(line)); }, links);
+        write(encoded(newsSummary(reports) + QLatin1Char('\n')));
     } else {
         writeReports(reports, format, forTerminal, write);
     }
@@ -67,7 +72,7 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
         return Success;
     // A record at a time: a long output is never held whole.
     ResultWriter writer;
-    writeReportsAs(reports, format, terminalWidth(), links && terminalHyperlinks(), isatty(STDOUT_FILENO),
+    writeReportsAs(reports, format, terminalWidth(), links && terminalHyperlinks(), isatty(STDOUT_FILENO), true,
                    [&writer](const QByteArray &bytes) { return writer.write(bytes); });
     QString reason;
     const WriteResult result = writer.finish(&reason);
@@ -79,7 +84,7 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
 QString handOn(const QList<ReportedRecord> &reports, const Options &options, const Interruption &interruption)
 {
     QByteArray input;
-    writeReportsAs(reports, options.formatGiven ? options.format : QStringLiteral("table"), 0, false, false,
+    writeReportsAs(reports, options.formatGiven ? options.format : QStringLiteral("table"), 0, false, false, false,
                    [&input](const QByteArray &bytes) {
                        input += bytes;
                        return true;
@@ -330,5 +335,5 @@ int watchStatusCommand(const Options &options)
     }
     if (searches.isEmpty())
         text = Text::tr("no searches watched yet\n");
-    return print(text.toUtf8(), Success);
+    return print(TerminalText::encoded(text), Success);
 }

@@ -34,6 +34,7 @@ else
         python3 python3-clang-14 qtbase5-doc-html    # the check of the Qt each part needs
         groff-base bsdutils                          # the manual page's check; script(1) for the terminal test
         time                                         # GNU time: the peak memory of searchagent in a test
+        locales                                      # localedef builds a Latin-1 locale for the terminal test
         dbus-daemon                                  # a private session bus for watch --notify's test
         apprise                                      # a real notifier for watch --then's test
         systemd                                      # systemd-analyze verify for the user units

@@ -13,6 +13,7 @@
 
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -81,6 +82,7 @@ private slots:
     void checkReportInTheLocalesLanguage();
     void hintsKnowQtsTextsInTheLocalesLanguage_data();
     void hintsKnowQtsTextsInTheLocalesLanguage();
+    void terminalInALatin1Locale();
 
 private:
     Run searchagent(const QStringList &arguments, const QStringList &locale) const;
@@ -339,6 +341,49 @@ void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(qtSays), qPrintable(run.err));
     QVERIFY2(run.err.trimmed().endsWith(hint), qPrintable(run.err));
+}
+
+// Under a Latin-1 locale (built for the test), what a terminal shows is Latin-1: an ad's
+// "Û" is byte 0xDB, not UTF-8's C3 9B, whose 0x9B such a terminal takes for CSI; a
+// character Latin-1 lacks is '?'; German messages are Latin-1 too. JSON stays UTF-8.
+void TestLanguage::terminalInALatin1Locale()
+{
+    QTemporaryDir locales;
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {"-i", "de_DE", "-f", "ISO-8859-1", locales.filePath("de_DE.ISO-8859-1")});
+    if (!localedef.waitForFinished(60000) || !QFileInfo(locales.filePath("de_DE.ISO-8859-1")).isDir())
+        QSKIP("localedef cannot build de_DE.ISO-8859-1 here (Debian's locales package has what it needs)");
+    QList<MarketAd> ads = generateAds(63, 2);
+    ads[0].title = QStringLiteral("\u00db31mRED Fahrrad f\u00fcr 5 \u20ac");
+    server.route("/latin1", [ads](const HttpRequest &) {
+        return HttpResponse::page(resultsPage(ads, 1, 1, QString()), "text/html; charset=utf-8");
+    });
+    const auto run = [&](const QStringList &arguments, bool onTerminal) {
+        QStringList command{"env", "LOCPATH=" + locales.path(), "LC_ALL=de_DE.ISO-8859-1", "TERM=xterm", "COLUMNS=200",
+                            SEARCHAGENT_EXE, arguments.first(), "--plugin", ZETTELBORD_PLUGIN, "--ca-cert",
+                            TestCertificates::caFile()};
+        command += arguments.mid(1);
+        QProcess process;
+        if (onTerminal) {
+            QStringList quoted;
+            for (const QString &word : command)
+                quoted << "'" + QString(word).replace("'", "'\\''") + "'";
+            process.start(QStringLiteral("script"), {"-qec", quoted.join(' '), "/dev/null"});
+        } else {
+            process.start(command.first(), command.mid(1));
+        }
+        QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+        [&] { QVERIFY(finished.wait(60000)); }();
+        return process.readAllStandardOutput() + process.readAllStandardError();
+    };
+    const QByteArray shown = run({"search", server.url("/latin1").toString()}, true)
+                             + run({"search", server.url("/no-content").toString()}, true);
+    QVERIFY2(shown.contains("\xdb" "31mRED Fahrrad f\xfcr 5 ?"), shown.constData());
+    QVERIFY2(shown.contains("2 Anzeigen") && shown.contains("unvollst\xe4ndig"), shown.constData());
+    for (const char byte : shown)
+        QVERIFY2(uchar(byte) < 0x80 || uchar(byte) > 0x9f, shown.toHex(' ').constData());
+    const QByteArray json = run({"search", server.url("/latin1").toString(), "--format", "json"}, false);
+    QVERIFY2(json.contains("\xc3\x9b" "31mRED Fahrrad f\xc3\xbcr 5 \xe2\x82\xac"), json.constData());
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)
