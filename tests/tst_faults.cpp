@@ -150,7 +150,7 @@ void TestFaults::faults_data()
             response.delivery = HttpResponse::Delivery::Never;
             return response;
         }),
-        "Timed out: no data from", AdsPerPage);
+        "Timed out: no complete response (status and headers) from", AdsPerPage);
     row("closed mid-body",
         addSearch("closed mid-body", 2, 2, [this](const HttpRequest &) {
             HttpResponse response = HttpResponse::page(goodPage("closed mid-body", 2, 2));
@@ -294,6 +294,22 @@ void TestFaults::faults_data()
             return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: gzip\r\n" + contentLength(zipped.size()), zipped));
         }, 2),
         QString(), 2 * AdsPerPage);
+    // Padding after the compressed stream (some servers end the body with a blank line) is
+    // not a second member: it is dropped, and the page read.
+    row("gzip body padded with a blank line",
+        cutOff("gzip body padded with a blank line", [ok](const QByteArray &page) {
+            const QByteArray padded = gzipped(page) + "\r\n\r\n";
+            return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: gzip\r\n" + contentLength(padded.size()), padded));
+        }, 2),
+        QString(), 2 * AdsPerPage);
+    // A transfer coding's name is the server's: cut, and the cut shown.
+    row("a transfer coding of 300 characters",
+        cutOff("a transfer coding of 300 characters", [ok](const QByteArray &page) {
+            return HttpResponse::rawBytes(rawAnswer(ok + "Transfer-Encoding: x" + QByteArray(299, 'y') + "\r\n"
+                                                        + contentLength(page.size()),
+                                                    page));
+        }),
+        QString(150, QLatin1Char('y')) + QChar(0x2026), AdsPerPage);
     row("an encoding that was not asked for",
         cutOff("an encoding that was not asked for", [ok](const QByteArray &page) {
             return HttpResponse::rawBytes(rawAnswer(ok + "Content-Encoding: br\r\n" + contentLength(page.size()), page));

@@ -63,6 +63,7 @@ private slots:
     void rejected_data();
     void rejected();
     void helpAndVersion();
+    void messageCutInsideAnEmoji();
     void commandHelp_data();
     void commandHelp();
     void searchJson();
@@ -873,6 +874,18 @@ void TestHost::tableAtAnEightyColumnTerminal()
     const Run piped = runHost(search(MarketSearch::pagePath(1), {"-q"}));
     QVERIFY2(piped.out.section('\n', 2, 2).endsWith(server.url(ads.first().url).toString()), qPrintable(piped.out));
     QVERIFY(!piped.out.contains(QChar(0x1b)));
+}
+
+// A message past the most that is printed is cut before a character, never inside one: an
+// emoji across the cut goes whole, with no replacement character for its half.
+void TestHost::messageCutInsideAnEmoji()
+{
+    const QString said = QStringLiteral("--format: must be table, json, jsonl, csv for search, not ");
+    const QString format = QString(1998 - said.size(), QLatin1Char('a')) + QStringLiteral("\U0001F6B2") + QString(100, 'b');
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"search", "https://127.0.0.1:1/s", "--format", format});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.endsWith(QStringLiteral("a\u2026\n")), qPrintable(run.err.right(20)));
+    QVERIFY2(!run.err.contains(QChar(QChar::ReplacementCharacter)), qPrintable(run.err.right(20)));
 }
 
 QTEST_GUILESS_MAIN(TestHost)

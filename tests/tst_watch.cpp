@@ -144,6 +144,7 @@ private slots:
     void searchesFile();
     void failingSearchForgetsInTime();
     void emptyFirstRunIsNoBaseline();
+    void baselineOutlivesAnEmptyPage();
     void hotJournalOfOurState();
     void firstRunKilledAtAnyMoment();
     void fullDisk_data();
@@ -1317,6 +1318,22 @@ void TestWatch::emptyFirstRunIsNoBaseline()
     QVERIFY2(baseline.err.contains("remembered 3 ads"), qPrintable(baseline.err));
     setAds("maintained", ads);
     QCOMPARE(idsOf(recordsOf(watch({"maintained"}).out)), QStringList{ads[3].id});
+}
+
+// A page of none after the baseline (the site's maintenance page) does not undo it: the
+// next run's new ads are reported.
+void TestWatch::baselineOutlivesAnEmptyPage()
+{
+    const QList<MarketAd> ads = generateAds(164, 50);
+    setAds("outlives", ads.mid(0, 25));
+    QCOMPARE(watch({"outlives"}).status, 0);
+    setAds("outlives", {});
+    QCOMPARE(watch({"outlives"}).out, QString());
+    setAds("outlives", ads);
+    QStringList expected;
+    for (const MarketAd &ad : ads.mid(25))
+        expected << ad.id;
+    QCOMPARE(idsOf(recordsOf(watch({"outlives"}).out)), expected);
 }
 
 // A run killed inside its transaction leaves a hot journal beside the state: the next run
