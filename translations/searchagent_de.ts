@@ -656,6 +656,18 @@ fertig ist (Vorgabe 60). LC_ALL, LC_MESSAGES und LANG wählen die Sprache:
 Deutsch für de, sonst Englisch.
 Siehe %2(1).</translation>
     </message>
+    <message>
+        <source>watch: end --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
+        <translation>watch: den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SECONDS lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
+    </message>
+    <message>
+        <source>--then-timeout: is for --then&apos;s command; give --then COMMAND too</source>
+        <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
+    </message>
+    <message>
+        <source>--then-timeout: %1 is not a number of seconds above 0 and up to %2</source>
+        <translation>--then-timeout: %1 ist keine Zahl von Sekunden über 0 und bis %2</translation>
+    </message>
 </context>
 <context>
     <name>output</name>
@@ -748,6 +760,10 @@ Siehe %2(1).</translation>
         <source>was ended: --max-time passed</source>
         <translation>wurde beendet: --max-time ist abgelaufen</translation>
     </message>
+    <message>
+        <source>was ended: it ran for --then-timeout %1 seconds</source>
+        <translation>wurde beendet: er lief --then-timeout %1 Sekunden lang</translation>
+    </message>
 </context>
 <context>
     <name>watchcommand</name>
@@ -790,10 +806,6 @@ Siehe %2(1).</translation>
     <message>
         <source>--notify: %1; the %2 will be reported again</source>
         <translation>--notify: %1; der nächste Lauf meldet die %2 erneut</translation>
-    </message>
-    <message>
-        <source>; what was reported will be reported again</source>
-        <translation>; der nächste Lauf meldet das Gemeldete erneut</translation>
     </message>
     <message>
         <source>interrupted by %1; reported the %2 that the pages that came whole brought, and ran no further search</source>
@@ -857,6 +869,18 @@ Siehe %2(1).</translation>
         <source>interrupted</source>
         <translation>unterbrochen</translation>
     </message>
+    <message>
+        <source>; this run is not remembered, and its news will be reported by the next</source>
+        <translation>; dieser Lauf wird nicht festgehalten, seine Neuigkeiten meldet der nächste</translation>
+    </message>
+    <message>
+        <source>; nothing of this run is remembered</source>
+        <translation>; von diesem Lauf wird nichts festgehalten</translation>
+    </message>
+    <message>
+        <source>; the %1 will be reported again</source>
+        <translation>; der nächste Lauf meldet die %1 erneut</translation>
+    </message>
 </context>
 <context>
     <name>watchstate</name>
@@ -911,6 +935,42 @@ Siehe %2(1).</translation>
     <message>
         <source>%1: cannot make the state: %2</source>
         <translation>%1: der Zustand lässt sich nicht anlegen: %2</translation>
+    </message>
+    <message>
+        <source>%1: belongs to %2, and you may not read it; run as %2, or give --state FILE of your own</source>
+        <translation>%1: gehört %2 und ist für Sie nicht lesbar; als %2 ausführen oder --state FILE mit einer eigenen Datei angeben</translation>
+    </message>
+    <message>
+        <source>the table %1</source>
+        <translation>die Tabelle %1</translation>
+    </message>
+    <message>
+        <source>the column %1.%2</source>
+        <translation>die Spalte %1.%2</translation>
+    </message>
+    <message>
+        <source>a layout number</source>
+        <translation>eine Nummer des Aufbaus</translation>
+    </message>
+    <message>
+        <source>%1: a state made by another version of %2, or changed by hand (version %3, without %4); it is left as it is: remove it to start again (its ads are then new once more), or give --state FILE</source>
+        <translation>%1: ein Zustand einer anderen Version von %2 oder von Hand geändert (Version %3, ohne %4); er bleibt, wie er ist: ihn entfernen, um neu zu beginnen (seine Anzeigen sind dann noch einmal neu), oder --state FILE angeben</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: free space, or give --state FILE elsewhere</source>
+        <translation>der Datenträger mit %1 ist voll: Platz schaffen oder --state FILE anderswo angeben</translation>
+    </message>
+    <message>
+        <source>%1: the disk cannot be written or read (%2): check it, or give --state FILE elsewhere</source>
+        <translation>%1: der Datenträger lässt sich nicht beschreiben oder lesen (%2): ihn prüfen oder --state FILE anderswo angeben</translation>
+    </message>
+    <message>
+        <source>%1: the state is damaged (%2); &apos;sqlite3 %1 .recover&apos; may save what it holds, or remove it to start again (its ads are then new once more)</source>
+        <translation>%1: der Zustand ist beschädigt (%2); ‚sqlite3 %1 .recover‘ rettet vielleicht, was er enthält, oder ihn entfernen, um neu zu beginnen (seine Anzeigen sind dann noch einmal neu)</translation>
+    </message>
+    <message>
+        <source>%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own</source>
+        <translation>%1: gehört %2 und ist für Sie nicht beschreibbar; als %2 ausführen oder --state FILE mit einer eigenen Datei angeben</translation>
     </message>
 </context>
 </TS>

@@ -86,6 +86,10 @@
         <source>Page too large: %1 sends more than %2 MB</source>
         <translation>Seite zu groß: %1 sendet mehr als %2 MB</translation>
     </message>
+    <message>
+        <source>Timed out: no complete response (status and headers) from %1 within %2 seconds</source>
+        <translation>Zeitüberschreitung: keine vollständige Antwort (Status und Header) von %1 binnen %2 Sekunden</translation>
+    </message>
 </context>
 <context>
     <name>PageScanner</name>
