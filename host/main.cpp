@@ -10,19 +10,19 @@
 #include "language.h"
 #include "options.h"
 #include "output.h"
+#include "searchesfile.h"
 #include "searchcommand.h"
 #include "terminaltext.h"
+#include "values.h"
 #include "watchcommand.h"
 #include "watchstate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QLoggingCategory>
 #include <QNetworkProxyFactory>
-#include <QRegularExpression>
 
 #include <chrono>
 #include <climits>
@@ -35,91 +35,6 @@ struct Text
 {
     Q_DECLARE_TR_FUNCTIONS(main)
 };
-
-// A whole number from minimum to maximum; false with error set otherwise.
-bool wholeNumber(const QString &option, const QString &text, int minimum, int maximum, int *value, QString *error)
-{
-    bool ok = false;
-    const qlonglong number = text.toLongLong(&ok);
-    const bool digits = QRegularExpression(QStringLiteral("^[+-]?[0-9]+$")).match(text).hasMatch();
-    if (!digits) {
-        *error = Text::tr("--%1: not a whole number: %2").arg(option, text);
-        return false;
-    }
-    if (!ok || number < minimum || number > maximum) {
-        *error = Text::tr("--%1: %2 is out of range: give a whole number from %3 to %4")
-                     .arg(option, text)
-                     .arg(minimum)
-                     .arg(maximum);
-        return false;
-    }
-    *value = int(number);
-    return true;
-}
-
-// An http or https address with a host; false with error set otherwise.
-bool webAddress(const QString &text, QUrl *url, QString *error)
-{
-    *url = QUrl(text, QUrl::StrictMode);
-    if (url->isValid() && !url->host().isEmpty()
-        && (url->scheme() == QLatin1String("https") || url->scheme() == QLatin1String("http")))
-        return true;
-    // Quoted, so that a space at its end shows.
-    *error = Text::tr("not an http or https address: \"%1\"").arg(text);
-    return false;
-}
-
-// A line of a --searches file: an address and a page count, far less than this.
-constexpr int MaxSearchLineBytes = 8192;
-
-// The watched searches of a --searches file: a line "URL [PAGES]" each, "#" starting a
-// comment; blank lines are skipped.
-bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
-{
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = Text::tr("--searches: %1: %2").arg(file, input.errorString());
-        return false;
-    }
-    int lineNo = 0;
-    while (!input.atEnd()) {
-        ++lineNo;
-        // At most MaxSearchLineBytes + 1 bytes: one more than a line may have.
-        const QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
-        if (bytes.size() > MaxSearchLineBytes && !bytes.endsWith('\n')) {
-            *error = Text::tr("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
-                              "searches?")
-                         .arg(file)
-                         .arg(lineNo)
-                         .arg(MaxSearchLineBytes);
-            return false;
-        }
-        QString line = QString::fromUtf8(bytes);
-        // A '#' at the line's start or after a space starts a comment; one inside an
-        // address is its fragment.
-        const QRegularExpressionMatch comment = QRegularExpression(QStringLiteral("(^|\\s)#")).match(line);
-        if (comment.hasMatch())
-            line.truncate(comment.capturedStart());
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QString where = QStringLiteral("%1:%2: ").arg(file).arg(lineNo);
-        WatchedSearch search;
-        search.pages = defaultPages;
-        if (words.size() > 2) {
-            *error = where + Text::tr("give an address and at most a page count, not \"%1\"").arg(line);
-            return false;
-        }
-        if (!webAddress(words.first(), &search.url, error)
-            || (words.size() == 2 && !wholeNumber(QStringLiteral("searches"), words.at(1), 1, INT_MAX, &search.pages, error))) {
-            *error = where + *error;
-            return false;
-        }
-        searches->append(search);
-    }
-    return true;
-}
 
 // QTimer counts in int milliseconds: up to about 24 days.
 constexpr double MaxTimeLimitSeconds = INT_MAX / 1000;

@@ -454,7 +454,9 @@ QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
 
 QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
 {
-    return QString::fromUtf8(collected(rowsOf(items, page), false, QStringLiteral("csv"), forTerminal));
+    const QByteArray bytes = collected(rowsOf(items, page), false, QStringLiteral("csv"), forTerminal);
+    // Whole, NULs and all: Qt 5 reads a QByteArray's text only up to its first NUL.
+    return QString::fromUtf8(bytes.constData(), int(bytes.size()));
 }
 
 QByteArray formatReportJson(const QList<ReportedRecord> &records)
@@ -469,5 +471,6 @@ QByteArray formatReportJsonLines(const QList<ReportedRecord> &records)
 
 QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal)
 {
-    return QString::fromUtf8(collected(rowsOf(records), true, QStringLiteral("csv"), forTerminal));
+    const QByteArray bytes = collected(rowsOf(records), true, QStringLiteral("csv"), forTerminal);
+    return QString::fromUtf8(bytes.constData(), int(bytes.size()));
 }

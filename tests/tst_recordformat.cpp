@@ -404,6 +404,8 @@ void TestRecordFormat::spreadsheetFormulas_data()
     QTest::newRow("every cell of the split") << "=1;=2" << ",'=1;'=2,";
     QTest::newRow("a semicolon before text") << "Sofa; neu" << ",Sofa; neu,";
     QTest::newRow("a sign after a letter") << "Sofa;x=1" << ",Sofa;x=1,";
+    QTest::newRow("a NUL, and the rest of the record") << QStringLiteral("Rad") + QChar(0) + QStringLiteral("Sattel")
+                                                       << QStringLiteral(",Rad") + QChar(0) + QStringLiteral("Sattel,");
     // ... and one that takes a line break in quotes for a row's end starts a row.
     QTest::newRow("formula after a line feed") << "Sofa\n=1+1" << ",\"Sofa\n'=1+1\",";
     QTest::newRow("formula after a carriage return and a quote") << "Sofa\r\"@A1" << ",\"Sofa\r\"\"'@A1\",";

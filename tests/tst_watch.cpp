@@ -1246,6 +1246,8 @@ void TestWatch::searchesFile_data()
                                                   << ":2: give an address and at most a page count";
     QTest::newRow("an address as long as a line may be")
         << "https://127.0.0.1:1/s?q=" + QByteArray(8192 - 25, 'a') << 1 << QString();
+    QTest::newRow("a NUL in a line") << QByteArray("https://127.0.0.1:1/s\0 2 junk", 27) << 2
+                                     << ":2: a NUL byte in the line";
     QTest::newRow("a line longer than any address")
         << QByteArray(100 * 1024 * 1024, 'a') << 2 << ":2: a line of more than 8192 bytes, longer than any address";
 }

@@ -668,6 +668,10 @@ Siehe %2(1).</translation>
         <source>--then-timeout: %1 is not a number of seconds above 0 and up to %2</source>
         <translation>--then-timeout: %1 ist keine Zahl von Sekunden über 0 und bis %2</translation>
     </message>
+    <message>
+        <source>%1:%2: a NUL byte in the line; is it a file of searches?</source>
+        <translation>%1:%2: ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
+    </message>
 </context>
 <context>
     <name>output</name>
