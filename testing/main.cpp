@@ -94,10 +94,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption picturesOption(QStringLiteral("pictures"),
                                             QStringLiteral("Serve the ads' pictures too: their addresses name this server, "
                                                            "which answers each with a small PNG."));
+    const QCommandLineOption pictureSizeOption(QStringLiteral("picture-size"),
+                                               QStringLiteral("With --pictures: every picture WIDTHxHEIGHT pixels, one "
+                                                              "PNG for all (default: 48x36, a colour each)."),
+                                               QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("48x36"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions(
-        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption, certOption,
-         keyOption, verboseOption});
+        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption,
+         pictureSizeOption, certOption, keyOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -130,6 +134,17 @@ int main(int argc, char *argv[])
     if (!ok || rate < 0)
         return fail(QStringLiteral("--rate: not a number of megabytes a second: %1").arg(parser.value(rateOption)));
 
+    const QStringList pictureSize = parser.value(pictureSizeOption).split(QLatin1Char('x'));
+    const int pictureWidth = pictureSize.value(0).toInt(&ok);
+    bool heightOk = false;
+    const int pictureHeight = pictureSize.value(1).toInt(&heightOk);
+    // Up to 8192 x 8192: what a photo made to take a viewer's time has, and the server
+    // builds its pixels once.
+    if (!ok || !heightOk || pictureSize.size() != 2 || pictureWidth < 1 || pictureHeight < 1 || pictureWidth > 8192
+        || pictureHeight > 8192)
+        return fail(QStringLiteral("--picture-size: not WIDTHxHEIGHT from 1x1 to 8192x8192: %1")
+                        .arg(parser.value(pictureSizeOption)));
+
     MarkupDrift drift = MarkupDrift::None;
     if (!driftByName(parser.value(driftOption), &drift))
         return fail(QStringLiteral("--drift: one of none, %1, not %2")
@@ -146,7 +161,7 @@ int main(int argc, char *argv[])
     MarketSearch search(seed, pages, ads);
     if (parser.isSet(picturesOption)) {
         search.placePicturesOn(server.url().authority());
-        addPictureRoutes(server, search);
+        addPictureRoutes(server, search, pictureWidth, pictureHeight);
     }
     addMarketRoutes(server, search, drift);
     if (stalled > 0)

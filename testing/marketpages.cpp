@@ -302,15 +302,18 @@ void MarketSearch::placePicturesOn(const QString &host)
     }
 }
 
-void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search)
+void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search, int width, int height)
 {
     const QList<MarketAd> ads = search.allAds();
+    const bool large = qint64(width) * height > 48 * 36;
+    const QByteArray shared = large ? solidColourPng(width, height, 90, 120, 150) : QByteArray();
     for (const MarketAd &ad : ads) {
         if (ad.imageUrl.isEmpty())
             continue;
         const uint hue = qHash(ad.id);
-        const QByteArray png = solidColourPng(48, 36, quint8(64 + hue % 160), quint8(64 + (hue >> 8) % 160),
-                                              quint8(64 + (hue >> 16) % 160));
+        const QByteArray png = large ? shared
+                                     : solidColourPng(width, height, quint8(64 + hue % 160), quint8(64 + (hue >> 8) % 160),
+                                                      quint8(64 + (hue >> 16) % 160));
         server.route(QUrl(ad.imageUrl).path().toUtf8(), [png](const HttpRequest &) { return HttpResponse::page(png, "image/png"); });
     }
 }

@@ -76,8 +76,9 @@ void addMarketRoutes(LocalHttpsServer &server, const MarketSearch &search, Marku
 // /drift/NAME for each drift's name; the pager's drift links that page to the search's
 // second page, through the arrow that an agent no longer finds.
 void addDriftRoutes(LocalHttpsServer &server, const MarketSearch &search);
-// Serves each ad's picture at its path: a small PNG in a colour of its own.
-void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search);
+// Serves each ad's picture at its path: a small PNG in a colour of its own; or, given a
+// larger size, one PNG of that size for every ad (a photo made to take a viewer's time).
+void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search, int width = 48, int height = 36);
 // Makes page pageNo of the search stall: half its body is sent, the rest never (until
 // releaseHeld()). Call after addMarketRoutes.
 void stallPage(LocalHttpsServer &server, const MarketSearch &search, int pageNo, MarkupDrift drift = MarkupDrift::None);

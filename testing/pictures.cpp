@@ -18,17 +18,6 @@ quint32 crc32(const QByteArray &bytes)
     return ~crc;
 }
 
-quint32 adler32(const QByteArray &bytes)
-{
-    quint32 a = 1;
-    quint32 b = 0;
-    for (const char byte : bytes) {
-        a = (a + quint8(byte)) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    return (b << 16) | a;
-}
-
 QByteArray bigEndian32(quint32 value)
 {
     QByteArray bytes(4, Qt::Uninitialized);
@@ -52,18 +41,8 @@ QByteArray solidColourPng(int width, int height, quint8 red, quint8 green, quint
         row.append(char(red)).append(char(green)).append(char(blue));
     const QByteArray pixels = row.repeated(height);
 
-    // A zlib stream of stored deflate blocks, at most 65535 bytes each.
-    QByteArray zlib("\x78\x01", 2);
-    int at = 0;
-    do {
-        const int size = qMin(65535, int(pixels.size()) - at);
-        const bool last = at + size == pixels.size();
-        const char block[] = {char(last ? 1 : 0), char(size & 0xff), char(size >> 8), char(~size & 0xff),
-                              char((~size >> 8) & 0xff)};
-        zlib.append(block, int(sizeof block)).append(pixels.mid(at, size));
-        at += size;
-    } while (at < pixels.size());
-    zlib += bigEndian32(adler32(pixels));
+    // qCompress() writes a zlib stream after a length of its own.
+    const QByteArray zlib = qCompress(pixels, 9).mid(4);
 
     QByteArray header = bigEndian32(quint32(width)) + bigEndian32(quint32(height));
     header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace

@@ -7,7 +7,7 @@
 #include <QByteArray>
 
 // A PNG image of width x height pixels in one colour, written without QtGui (the local
-// marketplace knows QtNetwork only): stored, not compressed.
+// marketplace knows QtNetwork only), its pixels compressed with QtCore's zlib.
 QByteArray solidColourPng(int width, int height, quint8 red, quint8 green, quint8 blue);
 
 #endif // PICTURES_H

@@ -4,6 +4,7 @@
 #include "searchwindow.h"
 
 #include <QCloseEvent>
+#include <QFutureWatcher>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +22,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -36,9 +39,13 @@ const QSize Thumbnail(64, 48);
 constexpr int MaxLocationShare = 4;
 // A picture larger than this is no thumbnail; its download is given up.
 constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
-// An ad's photo has a few thousand pixels a side at most; a picture that claims more would
-// take gigabytes and seconds of the window's thread to decode, and is not shown.
+// ... and so is one that takes longer than this.
+constexpr int PictureMilliseconds = 20000;
+// An ad's photo has a few thousand pixels a side at most, a few million in all; a picture
+// that claims more would take hundreds of megabytes and seconds to decode, and is not
+// shown.
 constexpr int MaxPictureSide = 8192;
+constexpr qint64 MaxPicturePixels = 3000 * 3000;
 
 // A price sorts by its value, not by its text; one the agent could not read (0, mostly
 // "VB") sorts after every other.
@@ -235,15 +242,23 @@ void SearchWindow::loadPicture(int row, const QUrl &address)
         if (received > MaxPictureBytes)
             reply->abort();
     });
+    QTimer::singleShot(PictureMilliseconds, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, cell, forSearch = generation] {
         reply->deleteLater();
         if (forSearch != generation || reply->error() != QNetworkReply::NoError || !cell.isValid())
             return;
-        const QImage thumbnail = thumbnailOf(reply->readAll());
-        if (thumbnail.isNull())
-            return;
-        results->item(cell.row(), Picture)->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
-        emit pictureShown(cell.row());
+        // Decoded on Qt's thread pool: a large picture would hold the window's thread for
+        // a second. The watcher goes with the window; a picture that comes after is dropped.
+        auto *decoding = new QFutureWatcher<QImage>(this);
+        connect(decoding, &QFutureWatcher<QImage>::finished, this, [this, decoding, cell, forSearch] {
+            decoding->deleteLater();
+            const QImage thumbnail = decoding->result();
+            if (forSearch != generation || thumbnail.isNull() || !cell.isValid())
+                return;
+            results->item(cell.row(), Picture)->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
+            emit pictureShown(cell.row());
+        });
+        decoding->setFuture(QtConcurrent::run(&SearchWindow::thumbnailOf, reply->readAll()));
     });
 }
 
@@ -260,8 +275,11 @@ QImage SearchWindow::thumbnailOf(const QByteArray &data)
     buffer.setData(data);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide
+        || qint64(size.width()) * size.height() > MaxPicturePixels)
         return QImage();
+    // At the size it is shown: a reader that can decode it smaller (JPEG's) does.
+    reader.setScaledSize(size.scaled(Thumbnail, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage image = reader.read();
     return image.isNull() ? QImage() : image.scaled(Thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -35,13 +35,15 @@ public:
     static bool loadsPictureFrom(const QUrl &address);
     // The picture in data as the table shows it; null when data is no picture or claims
     // more pixels than an ad's photo has (its size is read first: such data is never
-    // decoded, which could take gigabytes and seconds of the window's thread).
+    // decoded, which could take gigabytes and seconds). Safe on any thread: the window
+    // calls it on Qt's thread pool.
     static QImage thumbnailOf(const QByteArray &data);
 
 signals:
     // A search has returned, with this many ads (shown unless the window was closed).
     void searchFinished(int ads);
-    // The picture of the ad in this row has arrived and is shown.
+    // The picture of the ad in this row has arrived, been decoded off the window's thread,
+    // and is shown.
     void pictureShown(int row);
 
 protected:

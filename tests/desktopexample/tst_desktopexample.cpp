@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <limits>
@@ -35,6 +37,7 @@ private slots:
     void secondSearchRefusedAndCloseDuringAPage();
     void opensOnlyWebAddresses();
     void sortsByPriceAndPlace();
+    void answersWhileLargePicturesDecode();
     void picturesOfAPicturesSizeOverHttps_data();
     void picturesOfAPicturesSizeOverHttps();
     void speaksTheDesktopsLanguage();
@@ -123,6 +126,50 @@ void TestDesktopExample::searchShowsAdsAndPictures()
     results->scrollToTop();
     QVERIFY(window.grab().save(QStringLiteral(SCREENSHOT)));
     qInfo("screenshot: %s", SCREENSHOT);
+}
+
+// A hundred ads whose pictures are as large as a picture may be: they are decoded off the
+// window's thread, which keeps answering; how long it waited at most is told.
+void TestDesktopExample::answersWhileLargePicturesDecode()
+{
+    QProcess large;
+    large.start(QStringLiteral(LOCAL_MARKETPLACE), {"--pages", "4", "--pictures", "--picture-size", "3000x3000"});
+    QVERIFY2(large.waitForStarted(), qPrintable(large.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(large.canReadLine(), 20000);
+    const QString address = QString::fromUtf8(large.readLine()).trimmed();
+
+    SearchWindow window(agent);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy pictures(&window, &SearchWindow::pictureShown);
+    startSearch(window, address, 4);
+    auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
+    QCOMPARE(results->rowCount(), 100);
+    int withPicture = 0;
+    for (int row = 0; row < results->rowCount(); ++row)
+        withPicture += results->item(row, 0)->data(Qt::UserRole + 1).toUrl().isEmpty() ? 0 : 1;
+
+    // The window's thread, as a person's clicks find it: how long between two ticks.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestWait = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        longestWait = qMax(longestWait, sinceTick.restart());
+    });
+    ticks.start(10);
+    QTRY_COMPARE_WITH_TIMEOUT(pictures.count(), withPicture, 120000);
+    ticks.stop();
+    for (const QList<QVariant> &shown : qAsConst(pictures)) {
+        const QPixmap thumbnail = results->item(shown.first().toInt(), 0)->data(Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(thumbnail.width() <= 64 && thumbnail.height() <= 48);
+    }
+    qInfo("%d pictures of 3000 x 3000 pixels shown; the window waited %lld ms at most", withPicture, longestWait);
+    const QString screenshot = QStringLiteral(SCREENSHOT).replace(QLatin1String(".png"), QLatin1String("-large-pictures.png"));
+    QVERIFY(window.grab().save(screenshot));
+    large.kill();
+    large.waitForFinished();
 }
 
 void TestDesktopExample::secondSearchRefusedAndCloseDuringAPage()
@@ -298,6 +345,11 @@ void TestDesktopExample::picturesOfAPicturesSizeOverHttps_data()
     QImage strip(8192, 2, QImage::Format_RGB32);
     strip.fill(Qt::darkCyan);
     QTest::newRow("8192 pixels a side") << https << png(strip) << true;
+    QImage large(3000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    QTest::newRow("3000 x 3000 pixels") << https << png(large) << true;
+    QTest::newRow("3001 x 3000 pixels claimed") << https << claimingPng(3001, 3000) << false;
+    QTest::newRow("8192 x 8192 pixels claimed") << https << claimingPng(8192, 8192) << false;
     QTest::newRow("8193 pixels a side") << https << png(strip.copy(0, 0, 8192, 1).scaled(8193, 1)) << false;
     QTest::newRow("20000 x 20000 pixels claimed") << https << claimingPng(20000, 20000) << false;
     QTest::newRow("not a picture") << https << QByteArray("<html>gone</html>") << false;
