@@ -1500,6 +1500,7 @@ void TestWatch::longIdsKeepTheStateSmall()
         sizes[run] = QFileInfo(state).size();
     }
     QVERIFY2(sizes[2] < 1024 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+    qInfo("three runs of 800 ids of 9,900 characters: %lld, %lld, %lld bytes", sizes[0], sizes[1], sizes[2]);
 }
 
 // However many new ads runs bring, a search keeps as many as one search can bring, those
@@ -1527,6 +1528,7 @@ void TestWatch::searchKeepsTheAdsItMetLast()
             QCOMPARE(QJsonDocument::fromJson(ran.out.toUtf8()).array().size(), Pages * AdsPerPage);
     }
     QCOMPARE(remembered(state, url("cap/1"), environment()), Pages * AdsPerPage);
+    qInfo("a search's state at its bound of %d ads: %lld bytes", Pages * AdsPerPage, QFileInfo(state).size());
     // What the last run met is what is kept: a run that brings it again has no news.
     *run = 2;
     QCOMPARE(watch({"cap/1"}, {"--pages", QString::number(Pages)}).out, QString());
