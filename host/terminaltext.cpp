@@ -4,9 +4,7 @@
 #include "terminaltext.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 

@@ -204,13 +204,14 @@ int watchCommand(const Options &options)
         stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
     const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
                                                      : Text::tr("%1 new or cheaper ads").arg(reports.size());
+    // What a run whose state could not be written leaves to the next.
+    const QString leftToTheNext = reports.isEmpty() ? Text::tr("; nothing of this run is remembered")
+                                                    : Text::tr("; the %1 will be reported again").arg(reportedText);
     // The first failed statement ended the transaction: nothing of this run is remembered,
     // and nothing was printed yet. A full disk passes; a damaged state waits for the user.
     if (stateFailed || state.failed()) {
         state.rollback();
-        say(state.lastError()
-            + (reports.isEmpty() ? Text::tr("; nothing of this run is remembered")
-                                 : Text::tr("; the %1 will be reported again").arg(reportedText)));
+        say(state.lastError() + leftToTheNext);
         return state.diskFailed() ? SearchFailed : UsageError;
     }
 
@@ -245,7 +246,7 @@ int watchCommand(const Options &options)
         }
     }
     if (!state.commit(&error)) {
-        say(error + Text::tr("; the %1 will be reported again").arg(reportedText));
+        say(error + leftToTheNext);
         return SearchFailed;
     }
 

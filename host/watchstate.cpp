@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -326,28 +325,23 @@ QString WatchState::storedKey(const QString &key)
 
 bool WatchState::execute(QSqlQuery &query)
 {
-    if (failure.isValid())
-        return false;
-    if (query.exec())
-        return true;
-    failure = query.lastError();
-    errorText = explained(failure);
-    // SQLite may have ended the transaction itself (it does on a full disk): each later
-    // statement would then be committed on its own, a run half remembered.
-    query.finish();
-    rollback();
-    return false;
+    return !failure.isValid() && (query.exec() || stop(query));
 }
 
 bool WatchState::execute(QSqlQuery &query, const QString &statement)
 {
+    return !failure.isValid() && (query.exec(statement) || stop(query));
+}
+
+bool WatchState::stop(QSqlQuery &failed)
+{
     if (failure.isValid())
         return false;
-    if (query.exec(statement))
-        return true;
-    failure = query.lastError();
+    failure = failed.lastError();
     errorText = explained(failure);
-    query.finish();
+    // SQLite may have ended the transaction itself (it does on a full disk): each later
+    // statement would then be committed on its own, a run half remembered.
+    failed.finish();
     rollback();
     return false;
 }
@@ -541,11 +535,7 @@ bool WatchState::isFirstRun(const QString &search)
     query.addBindValue(search);
     // Read after a failure too: what the state held before this run.
     if (!query.exec()) {
-        if (!failure.isValid()) {
-            failure = query.lastError();
-            errorText = explained(failure);
-            rollback();
-        }
+        stop(query);
         return true;
     }
     return !query.next() || query.value(0).toInt() == 0;
@@ -557,11 +547,7 @@ WatchState::Seen WatchState::seen(const QString &key)
     query.addBindValue(storedKey(key));
     Seen seen;
     if (!query.exec()) {
-        if (!failure.isValid()) {
-            failure = query.lastError();
-            errorText = explained(failure);
-            rollback();
-        }
+        stop(query);
         return seen;
     }
     if (query.next()) {

@@ -116,9 +116,12 @@ private:
     bool checkLayout(qint64 version, QString *error);
     bool ensureSchema(QString *error);
     bool run(const QString &statement, QString *error);
-    // Executes a statement of the run; after a failure, none more that writes.
+    // Executes a statement of the run; after a failure, none more (reads go on, outside
+    // the transaction, through query.exec() itself).
     bool execute(QSqlQuery &query);
     bool execute(QSqlQuery &query, const QString &statement);
+    // Ends the run's transaction at its first failed statement, which failed is; false.
+    bool stop(QSqlQuery &failed);
     // The failure of a statement in the user's terms: a full disk, a damaged file.
     QString explained(const QSqlError &error) const;
 
