@@ -36,9 +36,6 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(main)
 };
 
-// QTimer counts in int milliseconds: up to about 24 days.
-constexpr double MaxTimeLimitSeconds = INT_MAX / 1000;
-
 QString helpText()
 {
     return Text::tr(
@@ -393,13 +390,8 @@ int main(int argc, char *argv[])
             if (!parser.isSet(thenOption))
                 return fail(Text::tr("--then-timeout: is for --then's command; give --then COMMAND too"));
             options.thenTimeoutText = parser.value(thenTimeoutOption);
-            bool ok = false;
-            const double seconds = options.thenTimeoutText.toDouble(&ok);
-            if (!ok || !(seconds > 0) || seconds > MaxTimeLimitSeconds)
-                return fail(Text::tr("--then-timeout: %1 is not a number of seconds above 0 and up to %2")
-                                .arg(options.thenTimeoutText)
-                                .arg(MaxTimeLimitSeconds, 0, 'f', 0));
-            options.thenTimeout = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
+            if (!timeLimit(thenTimeoutOption.names().constFirst(), options.thenTimeoutText, &options.thenTimeout, &error))
+                return fail(error);
         }
         bool ok = false;
         const double days = parser.value(forgetAfterOption).toDouble(&ok);
@@ -466,13 +458,8 @@ int main(int argc, char *argv[])
         return fail(error);
     if (parser.isSet(maxTimeOption)) {
         options.maxTimeText = parser.value(maxTimeOption);
-        bool ok = false;
-        const double seconds = options.maxTimeText.toDouble(&ok);
-        if (!ok || !(seconds > 0) || seconds > MaxTimeLimitSeconds)
-            return fail(Text::tr("--max-time: %1 is not a number of seconds above 0 and up to %2")
-                            .arg(options.maxTimeText)
-                            .arg(MaxTimeLimitSeconds, 0, 'f', 0));
-        options.maxTime = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
+        if (!timeLimit(maxTimeOption.names().constFirst(), options.maxTimeText, &options.maxTime, &error))
+            return fail(error);
     }
     options.caCertificates = parser.values(caCertOption);
     if (watch)

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <climits>
+
 namespace {
 
 // This file's texts, in the user's language.
@@ -33,6 +35,21 @@ bool wholeNumber(const QString &option, const QString &text, int minimum, int ma
         return false;
     }
     *value = int(number);
+    return true;
+}
+
+bool timeLimit(const QString &option, const QString &text, std::chrono::milliseconds *value, QString *error)
+{
+    constexpr double MaxSeconds = INT_MAX / 1000;
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > MaxSeconds) {
+        *error = Text::tr("--%1: %2 is not a number of seconds above 0 and up to %3")
+                     .arg(option, text)
+                     .arg(MaxSeconds, 0, 'f', 0);
+        return false;
+    }
+    *value = std::chrono::milliseconds(qMax(qint64(1), qint64(seconds * 1000)));
     return true;
 }
 

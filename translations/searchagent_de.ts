@@ -531,10 +531,6 @@ Drei Wege, auf denen die Neuigkeiten Sie erreichen:
         <translation>--format: muss für %2 %1 sein, nicht %3</translation>
     </message>
     <message>
-        <source>--max-time: %1 is not a number of seconds above 0 and up to %2</source>
-        <translation>--max-time: %1 ist keine Zahl von Sekunden über 0 und bis %2</translation>
-    </message>
-    <message>
         <source>Loads an Inseratix search-agent plugin as the host does and talks to it.
 
 Commands (&quot;%2 help COMMAND&quot; or &quot;%2 COMMAND --help&quot; tells one&apos;s options):
@@ -665,12 +661,12 @@ Siehe %2(1).</translation>
         <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
     </message>
     <message>
-        <source>--then-timeout: %1 is not a number of seconds above 0 and up to %2</source>
-        <translation>--then-timeout: %1 ist keine Zahl von Sekunden über 0 und bis %2</translation>
-    </message>
-    <message>
         <source>%1:%2: a NUL byte in the line; is it a file of searches?</source>
         <translation>%1:%2: ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
+    </message>
+    <message>
+        <source>--%1: %2 is not a number of seconds above 0 and up to %3</source>
+        <translation>--%1: %2 ist keine Zahl von Sekunden über 0 und bis %3</translation>
     </message>
 </context>
 <context>
