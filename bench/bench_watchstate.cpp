@@ -7,7 +7,7 @@
 //
 //   bench_watchstate FILE COUNT SEARCH
 
-#include "watchstate.h"
+#include "watch/watchstate.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

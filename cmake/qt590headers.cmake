@@ -37,7 +37,7 @@ endif()
 
 set(flags -std=c++17 -fsyntax-only -fPIC -DQT_CORE_LIB -DQT_GUI_LIB -DQT_NETWORK_LIB
     -I${include} -I${include}/QtCore -I${include}/QtGui -I${include}/QtNetwork)
-foreach(folder interface plugin net scrape translations)
+foreach(folder interface plugin net scrape translations textrules)
     list(APPEND flags -I${SOURCE_DIR}/${folder})
 endforeach()
 
@@ -54,8 +54,10 @@ if(status EQUAL 0)
     message(FATAL_ERROR "a probe using Qt 5.10's QString::chopped() compiles against ${HEADERS}: the check could not fail")
 endif()
 
-file(GLOB sources ${SOURCE_DIR}/plugin/*.cpp ${SOURCE_DIR}/net/*.cpp ${SOURCE_DIR}/scrape/*.cpp ${SOURCE_DIR}/translations/*.cpp)
-file(GLOB headers ${SOURCE_DIR}/interface/*.h ${SOURCE_DIR}/plugin/*.h ${SOURCE_DIR}/net/*.h ${SOURCE_DIR}/scrape/*.h ${SOURCE_DIR}/translations/*.h)
+file(GLOB sources ${SOURCE_DIR}/plugin/*.cpp ${SOURCE_DIR}/net/*.cpp ${SOURCE_DIR}/scrape/*.cpp ${SOURCE_DIR}/translations/*.cpp
+    ${SOURCE_DIR}/textrules/*.cpp)
+file(GLOB headers ${SOURCE_DIR}/interface/*.h ${SOURCE_DIR}/plugin/*.h ${SOURCE_DIR}/net/*.h ${SOURCE_DIR}/scrape/*.h ${SOURCE_DIR}/translations/*.h
+    ${SOURCE_DIR}/textrules/*.h)
 set(failed "")
 foreach(file IN LISTS sources)
     compile(${file} status)

@@ -4,7 +4,7 @@
 // must give what a plain reading of the rules gives, a reference matched by a regular
 // expression at a time.
 
-#include "htmltext.h"
+#include "characterreferences.h"
 
 #include <QRegularExpression>
 
@@ -39,7 +39,7 @@ QString plainlyDecoded(const QString &text)
         } else {
             // A name the decoder knows decodes to one character; the plain way asks the
             // decoder for the name alone, so that only the scanning is compared.
-            replaced = HtmlText::decoded(match.captured(0));
+            replaced = decodeCharacterReferences(match.captured(0));
         }
         result += replaced;
     }
@@ -51,7 +51,7 @@ QString plainlyDecoded(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
-    const QString decoded = HtmlText::decoded(text);
+    const QString decoded = decodeCharacterReferences(text);
     if (decoded != plainlyDecoded(text) || decoded.size() > text.size())
         std::abort();
     return 0;

@@ -4,7 +4,7 @@
 // character, no markup from the page, each link exactly an ad's address, and the ads not
 // shown counted.
 
-#include "desktopnotice.h"
+#include "watch/desktopnotice.h"
 #include "fuzzrecords.h"
 
 #include <QRegularExpression>

@@ -7,8 +7,8 @@
 // holds the same objects as JSON Lines.
 
 #include "fuzzrecords.h"
-#include "recordformat.h"
-#include "safetext.h"
+#include "output/recordformat.h"
+#include "text/safetext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

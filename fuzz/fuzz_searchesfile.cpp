@@ -4,7 +4,7 @@
 // address with a host and reads at least one page; a file holding a NUL byte is refused;
 // every refusal names its line.
 
-#include "searchesfile.h"
+#include "watch/searchesfile.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

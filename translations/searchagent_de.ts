@@ -104,6 +104,165 @@
     </message>
 </context>
 <context>
+    <name>checkcommand</name>
+    <message>
+        <source>Searches as search does, then tells how well each field of the records is
+filled in and whether the site&apos;s markup seems to have drifted (exit status 3).
+Drift is suspected when a search whose downloads succeeded finds no ad, or fewer
+than --min-records; when title, url or id is missing on more than 10 % of the
+ads; or when no ad has a price. Ads without a picture are only reported.</source>
+        <translation>Sucht wie search und sagt dann, wie gut jedes Feld der Datensätze gefüllt ist
+und ob das Markup der Website abzuweichen scheint (Rückgabewert 3).
+Vermutet wird eine Abweichung, wenn eine Suche mit erfolgreichen Downloads keine
+Anzeige findet oder weniger als --min-records; wenn Titel, url oder id bei mehr
+als 10 % der Anzeigen fehlt; oder wenn keine Anzeige einen Preis hat. Anzeigen
+ohne Bild werden nur gemeldet.</translation>
+    </message>
+    <message>
+        <source>Suspect drift when a search whose downloads succeeded brings fewer than N records.</source>
+        <translation>Eine Abweichung vermuten, wenn eine Suche mit erfolgreichen Downloads weniger als N Datensätze bringt.</translation>
+    </message>
+</context>
+<context>
+    <name>commandline</name>
+    <message>
+        <source> Try &apos;%1 %2 --help&apos;.</source>
+        <translation> Siehe „%1 %2 --help“.</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>Aufruf: </translation>
+    </message>
+    <message>
+        <source>usage: %1</source>
+        <translation>Aufruf: %1</translation>
+    </message>
+</context>
+<context>
+    <name>commandtable</name>
+    <message>
+        <source>Loads an Inseratix search-agent plugin as the host does and talks to it.
+
+Commands (&quot;%1 help COMMAND&quot; or &quot;%1 COMMAND --help&quot; tells one&apos;s options):
+</source>
+        <translation>Lädt ein Suchagenten-Plugin von Inseratix, wie das Host-Programm es tut, und
+spricht mit ihm.
+
+Befehle („%1 help BEFEHL“ oder „%1 BEFEHL --help“ nennt seine Optionen):
+</translation>
+    </message>
+    <message>
+        <source>
+PLUGIN (or --plugin FILE) is the agent&apos;s library file. Without one, the agent
+built with this program is used:
+  %1
+
+Each record: id (the digits at the end of the ad&apos;s address), title,
+description, url (the ad&apos;s address as the page writes it, often site-relative),
+startTime and endTime (the agent&apos;s: the time of the search minus one day and
+plus 30 days, not the ad&apos;s own dates), imageUrl, location (postal code and
+place), price (whole euros, 0 when none could be read), kind (a number the host
+gives meaning to; always 1 from this agent) and address (url resolved against
+URL, as a browser resolves the link: an address to open; empty unless http or
+https). The table shows the address. In the table and in every message, the
+control characters of the network&apos;s texts are shown as escapes (\e, \x9b,
+\u202e); CSV cells that a spreadsheet would read as formulas get a &apos; in front.
+
+Ctrl-C (SIGINT) or SIGTERM ends the search: the ads of the pages that came whole
+are printed, then the program exits; a second signal ends it at once.
+
+Exit status: 0 on success (check: healthy); 1 when a download of the search
+failed or --max-time passed (the ads read before are still printed), or when the
+results could not be written; 2 when the arguments are wrong or PLUGIN is not a
+search agent, or the watch state is not usable; 3 (check) when drift is
+suspected; 4 (watch) when another searchagent held the state for 60 seconds;
+130 after SIGINT, 143 after SIGTERM.
+
+Environment: http_proxy, https_proxy and no_proxy choose a proxy;
+QT_LOGGING_RULES (&quot;*.info=false&quot;) filters Qt&apos;s and the agent&apos;s log lines;
+XDG_STATE_HOME holds watch&apos;s state; SEARCHAGENT_WATCH_WAIT sets how many seconds
+watch waits for another run to finish with the state (default 60).
+LC_ALL, LC_MESSAGES and LANG choose the language: German for de, else English.
+See %2(1).</source>
+        <translation>
+PLUGIN (oder --plugin FILE) ist die Bibliotheksdatei des Agenten. Ohne sie wird
+der mit diesem Programm gebaute Agent verwendet:
+  %1
+
+Jeder Datensatz: id (die Ziffern am Ende der Adresse der Anzeige), title,
+description, url (die Adresse der Anzeige, wie die Seite sie schreibt, oft
+relativ zur Website), startTime und endTime (die des Agenten: die Zeit der Suche
+minus einen Tag und plus 30 Tage, nicht die Daten der Anzeige), imageUrl,
+location (Postleitzahl und Ort), price (ganze Euro, 0, wenn keiner lesbar war),
+kind (eine Zahl, der das Host-Programm Bedeutung gibt; bei diesem Agenten immer
+1) und address (url aufgelöst gegen URL, wie ein Browser den Link auflöst: eine
+Adresse zum Öffnen; leer, außer bei http oder https). Die Tabelle zeigt die
+Adresse. In der Tabelle und in jeder Meldung werden die Steuerzeichen der Texte
+aus dem Netz als Escapes gezeigt (\e, \x9b, \u202e); CSV-Zellen, die eine
+Tabellenkalkulation als Formel läse, bekommen ein &apos; vorangestellt.
+
+Strg+C (SIGINT) oder SIGTERM beendet die Suche: Die Anzeigen der vollständig
+angekommenen Seiten werden ausgegeben, dann endet das Programm; ein zweites
+Signal beendet es sofort.
+
+Rückgabewert: 0 bei Erfolg (check: in Ordnung); 1, wenn ein Download der Suche
+fehlschlug oder --max-time ablief (die zuvor gelesenen Anzeigen werden trotzdem
+ausgegeben) oder die Ergebnisse sich nicht schreiben ließen; 2, wenn die
+Argumente falsch sind, PLUGIN kein Suchagent ist oder der Zustand von watch
+unbrauchbar ist; 3 (check), wenn eine Abweichung vermutet wird; 4 (watch), wenn
+ein anderer searchagent den Zustand 60 Sekunden lang belegt hielt; 130 nach
+SIGINT, 143 nach SIGTERM.
+
+Umgebung: http_proxy, https_proxy und no_proxy wählen einen Proxy;
+QT_LOGGING_RULES („*.info=false“) filtert die Protokollzeilen von Qt und dem
+Agenten; XDG_STATE_HOME enthält den Zustand von watch; SEARCHAGENT_WATCH_WAIT
+legt fest, wie viele Sekunden watch wartet, bis ein anderer Lauf mit dem Zustand
+fertig ist (Vorgabe 60). LC_ALL, LC_MESSAGES und LANG wählen die Sprache:
+Deutsch für de, sonst Englisch.
+Siehe %2(1).</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Zeigt die Versionsinformationen an.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 COMMAND [options]</source>
+        <translation>Aufruf: %1 BEFEHL [Optionen]</translation>
+    </message>
+    <message>
+        <source>Print the plugin&apos;s metadata, then the agent&apos;s identity values.</source>
+        <translation>Die Metadaten des Plugins ausgeben, dann die Kennwerte des Agenten.</translation>
+    </message>
+    <message>
+        <source>Search from the results page at URL and print the ads found.</source>
+        <translation>Ab der Ergebnisseite unter URL suchen und die gefundenen Anzeigen ausgeben.</translation>
+    </message>
+    <message>
+        <source>Search, then tell whether the site&apos;s markup seems to have drifted.</source>
+        <translation>Suchen, dann sagen, ob das Markup der Website abzuweichen scheint.</translation>
+    </message>
+    <message>
+        <source>Print only the ads that are new since the last run, or cheaper.</source>
+        <translation>Nur die Anzeigen ausgeben, die seit dem letzten Lauf neu oder günstiger sind.</translation>
+    </message>
+    <message>
+        <source>no command &quot;%1&quot; to help with; the commands are %2</source>
+        <translation>keinen Befehl „%1“, zu dem es Hilfe gäbe; die Befehle sind %2</translation>
+    </message>
+    <message>
+        <source>no command given; try --help</source>
+        <translation>kein Befehl angegeben; siehe --help</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;. Try &apos;%2 --help&apos;.</source>
+        <translation>Unbekannte Option „%1“. Siehe „%2 --help“.</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; try --help</source>
+        <translation>unbekannter Befehl „%1“; siehe --help</translation>
+    </message>
+</context>
+<context>
     <name>desktopnotice</name>
     <message>
         <source>and %1 more</source>
@@ -291,382 +450,18 @@ Urteil: %1
         <source>Last error:</source>
         <translation>Letzter Fehler:</translation>
     </message>
-</context>
-<context>
-    <name>interruption</name>
-    <message>
-        <source>cannot watch for interrupts: %1</source>
-        <translation>Unterbrechungen lassen sich nicht überwachen: %1</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>--%1: not a whole number: %2</source>
-        <translation>--%1: keine ganze Zahl: %2</translation>
-    </message>
-    <message>
-        <source>--%1: %2 is out of range: give a whole number from %3 to %4</source>
-        <translation>--%1: %2 liegt außerhalb des Bereichs: eine ganze Zahl von %3 bis %4 angeben</translation>
-    </message>
-    <message>
-        <source>not an http or https address: &quot;%1&quot;</source>
-        <translation>keine http- oder https-Adresse: „%1“</translation>
-    </message>
-    <message>
-        <source>--searches: %1: %2</source>
-        <translation>--searches: %1: %2</translation>
-    </message>
-    <message>
-        <source>%1:%2: a line of more than %3 bytes, longer than any address; is it a file of searches?</source>
-        <translation>%1:%2: eine Zeile von mehr als %3 Bytes, länger als jede Adresse; ist das eine Datei mit Suchen?</translation>
-    </message>
-    <message>
-        <source>give an address and at most a page count, not &quot;%1&quot;</source>
-        <translation>eine Adresse und höchstens eine Seitenzahl angeben, nicht „%1“</translation>
-    </message>
-    <message>
-        <source>Usage: </source>
-        <translation>Aufruf: </translation>
-    </message>
-    <message>
-        <source>Displays version information.</source>
-        <translation>Zeigt die Versionsinformationen an.</translation>
-    </message>
-    <message>
-        <source>Use the agent in FILE instead of the one built with this program.</source>
-        <translation>Den Agenten in FILE verwenden statt des mit diesem Programm gebauten.</translation>
-    </message>
-    <message>
-        <source>search, check, watch: read at most N result pages (default 1).</source>
-        <translation>search, check, watch: höchstens N Ergebnisseiten lesen (Vorgabe 1).</translation>
-    </message>
-    <message>
-        <source>search, watch: print a table (default), json, jsonl (an object a line) or csv; check, info and watch --status: a table (default) or json.</source>
-        <translation>search, watch: als Tabelle (Vorgabe), json, jsonl (ein Objekt je Zeile) oder csv ausgeben; check, info und watch --status: als Tabelle (Vorgabe) oder json.</translation>
-    </message>
-    <message>
-        <source>search, check, watch: also trust the certificates in FILE (PEM); repeatable.</source>
-        <translation>search, check, watch: auch den Zertifikaten in FILE (PEM) vertrauen; wiederholbar.</translation>
-    </message>
-    <message>
-        <source>Nothing on stderr when all goes well: no log line, no progress line. Failures are still said.</source>
-        <translation>Nichts auf stderr, wenn alles gut geht: keine Protokollzeile, keine Fortschrittszeile. Fehler werden weiterhin gemeldet.</translation>
-    </message>
-    <message>
-        <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) when stderr is not a terminal too.</source>
-        <translation>Die Info- und Debug-Zeilen des Agenten (darunter seine „loaded“-Zeile) auch zeigen, wenn stderr kein Terminal ist.</translation>
-    </message>
-    <message>
-        <source>search, check, watch: end the search (watch: the run) after SECONDS; the ads of the pages that came whole are printed, and the exit status is 1.</source>
-        <translation>search, check, watch: die Suche (watch: den Lauf) nach SECONDS beenden; die Anzeigen der vollständig angekommenen Seiten werden ausgegeben, der Rückgabewert ist 1.</translation>
-    </message>
-    <message>
-        <source>check: suspect drift when a search whose downloads succeeded brings fewer than N records.</source>
-        <translation>check: eine Abweichung vermuten, wenn eine Suche mit erfolgreichen Downloads weniger als N Datensätze bringt.</translation>
-    </message>
-    <message>
-        <source>watch: also watch the searches in FILE, a line &quot;URL [PAGES]&quot; each (# starts a comment).</source>
-        <translation>watch: auch die Suchen in FILE beobachten, je Zeile „URL [SEITEN]“ (# beginnt einen Kommentar).</translation>
-    </message>
-    <message>
-        <source>watch: remember what was reported in FILE (default: %1).</source>
-        <translation>watch: das Gemeldete in FILE festhalten (Vorgabe: %1).</translation>
-    </message>
-    <message>
-        <source>watch: on a search&apos;s first run, report every ad as new instead of only remembering them.</source>
-        <translation>watch: beim ersten Lauf einer Suche jede Anzeige als neu melden, statt sie nur festzuhalten.</translation>
-    </message>
-    <message>
-        <source>watch: forget an ad that no run has met for DAYS (default 60); if it comes back, it is new again.</source>
-        <translation>watch: eine Anzeige vergessen, die DAYS lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
-    </message>
-    <message>
-        <source>watch: when a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given.</source>
-        <translation>watch: hat ein Lauf Neuigkeiten, COMMAND (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn es mit 0 endet. stdout bleibt leer, außer --format ist angegeben.</translation>
-    </message>
-    <message>
-        <source>watch: show a run&apos;s news as a desktop notice (the session bus&apos;s notification service); remembered only once it is shown. stdout stays empty unless --format is given.</source>
-        <translation>watch: die Neuigkeiten eines Laufs als Desktop-Mitteilung zeigen (über den Benachrichtigungsdienst des Session-Busses); festgehalten erst, wenn sie gezeigt ist. stdout bleibt leer, außer --format ist angegeben.</translation>
-    </message>
-    <message>
-        <source>search, watch: print title, description and location as the agent gives them, character references (&amp;amp;) and all.</source>
-        <translation>search, watch: Titel, Beschreibung und Ort so ausgeben, wie der Agent sie liefert, samt Zeichenreferenzen (&amp;amp;).</translation>
-    </message>
-    <message>
-        <source>search, watch: no links in the table on a terminal; each ad&apos;s address stands on a line of its own when the Address column does not fit (as with TERM=dumb or linux).</source>
-        <translation>search, watch: keine Links in der Tabelle auf einem Terminal; passt die Spalte Adresse nicht, steht die Adresse jeder Anzeige in einer eigenen Zeile (wie bei TERM=dumb oder linux).</translation>
-    </message>
-    <message>
-        <source>watch: list the watched searches of the state instead of running them.</source>
-        <translation>watch: die beobachteten Suchen des Zustands auflisten, statt sie auszuführen.</translation>
-    </message>
-    <message>
-        <source>info, search, check or watch</source>
-        <translation>info, search, check oder watch</translation>
-    </message>
-    <message>
-        <source>The agent&apos;s library file (optional).</source>
-        <translation>Die Bibliotheksdatei des Agenten (optional).</translation>
-    </message>
-    <message>
-        <source>search, check: the first results page.</source>
-        <translation>search, check: die erste Ergebnisseite.</translation>
-    </message>
-    <message>
-        <source> Try --help.</source>
-        <translation> Siehe --help.</translation>
-    </message>
     <message>
         <source>Prints the plugin&apos;s metadata (read without creating its object), then the
 agent&apos;s identity values.</source>
         <translation>Gibt die Metadaten des Plugins aus (gelesen, ohne sein Objekt anzulegen), dann
 die Kennwerte des Agenten.</translation>
     </message>
+</context>
+<context>
+    <name>interruption</name>
     <message>
-        <source>Searches from the results page at URL and prints the ads found, following the
-site&apos;s next-page link for up to --pages pages.</source>
-        <translation>Sucht ab der Ergebnisseite unter URL und gibt die gefundenen Anzeigen aus; folgt
-dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</translation>
-    </message>
-    <message>
-        <source>Searches as search does, then tells how well each field of the records is
-filled in and whether the site&apos;s markup seems to have drifted (exit status 3).</source>
-        <translation>Sucht wie search und sagt dann, wie gut jedes Feld der Datensätze gefüllt ist
-und ob das Markup der Website abzuweichen scheint (Rückgabewert 3).</translation>
-    </message>
-    <message>
-        <source>Runs each watched search and prints only the ads that no earlier run with this
-state has seen, and those at a new lowest price; nothing when there is no news.
-
-Three ways to have the news reach you:
-  cron mails what it prints:
-    30 7 * * *  %1 watch -q --pages 3 URL
-  a notifier takes it (the ads are remembered once it exits 0):
-    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW new&quot; ntfy://my-topic&apos;
-  a desktop notice every hour, from ~/.config/searchagent/searches:
-    systemctl --user enable --now %1-watch.timer</source>
-        <translation>Führt jede beobachtete Suche aus und gibt nur die Anzeigen aus, die kein
-früherer Lauf mit diesem Zustand gesehen hat, und die zu einem neuen
-Tiefstpreis; nichts, wenn es nichts Neues gibt.
-
-Drei Wege, auf denen die Neuigkeiten Sie erreichen:
-  cron schickt per Mail, was ausgegeben wird:
-    30 7 * * *  %1 watch -q --pages 3 URL
-  ein Benachrichtiger übernimmt sie (festgehalten, sobald er mit 0 endet):
-    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW neu&quot; ntfy://mein-thema&apos;
-  stündlich eine Desktop-Mitteilung, aus ~/.config/searchagent/searches:
-    systemctl --user enable --now %1-watch.timer</translation>
-    </message>
-    <message>
-        <source>no command &quot;%1&quot; to help with; the commands are info, search, check and watch</source>
-        <translation>keinen Befehl „%1“, zu dem es Hilfe gäbe; die Befehle sind info, search, check und watch</translation>
-    </message>
-    <message>
-        <source>no command given; try --help</source>
-        <translation>kein Befehl angegeben; siehe --help</translation>
-    </message>
-    <message>
-        <source>unknown command &quot;%1&quot;; try --help</source>
-        <translation>unbekannter Befehl „%1“; siehe --help</translation>
-    </message>
-    <message>
-        <source>--%1 is for watch only</source>
-        <translation>--%1 gilt nur für watch</translation>
-    </message>
-    <message>
-        <source>--min-records is for check only</source>
-        <translation>--min-records gilt nur für check</translation>
-    </message>
-    <message>
-        <source>usage: %1 watch --status [--state FILE] [--format table|json]</source>
-        <translation>Aufruf: %1 watch --status [--state FILE] [--format table|json]</translation>
-    </message>
-    <message>
-        <source>usage: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] [--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] [--ca-cert FILE] [--max-time SECONDS] [-q]</source>
-        <translation>Aufruf: %1 watch URL... [--searches FILE] [--state FILE] [--pages N] [--format table|json|jsonl|csv] [--report-first] [--forget-after DAYS] [--ca-cert FILE] [--max-time SECONDS] [-q]</translation>
-    </message>
-    <message>
-        <source>--format: must be %1 for watch%2, not %3</source>
-        <translation>--format: muss für watch%2 %1 sein, nicht %3</translation>
-    </message>
-    <message>
-        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
-        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state FILE angeben</translation>
-    </message>
-    <message>
-        <source>--%1 is not for watch --status; %2</source>
-        <translation>--%1 gilt nicht für watch --status; %2</translation>
-    </message>
-    <message>
-        <source>--searches: %1 holds no search; %2</source>
-        <translation>--searches: %1 enthält keine Suche; %2</translation>
-    </message>
-    <message>
-        <source>--then: give the command to run; %1</source>
-        <translation>--then: den auszuführenden Befehl angeben; %1</translation>
-    </message>
-    <message>
-        <source>--forget-after: %1 is not a number of days above 0 and up to %2</source>
-        <translation>--forget-after: %1 ist keine Zahl von Tagen über 0 und bis %2</translation>
-    </message>
-    <message>
-        <source>usage: %1 info [PLUGIN] [--plugin FILE] [--format table|json]</source>
-        <translation>Aufruf: %1 info [PLUGIN] [--plugin FILE] [--format table|json]</translation>
-    </message>
-    <message>
-        <source>usage: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] [--max-time SECONDS] [-q]</source>
-        <translation>Aufruf: %1 %2 [PLUGIN] URL [--pages N]%4 [--format %3] [--ca-cert FILE] [--max-time SECONDS] [-q]</translation>
-    </message>
-    <message>
-        <source>the agent is named twice, as PLUGIN and with --plugin; %1</source>
-        <translation>der Agent ist doppelt angegeben, als PLUGIN und mit --plugin; %1</translation>
-    </message>
-    <message>
-        <source>--%1 is for search, check and watch, not info</source>
-        <translation>--%1 gilt für search, check und watch, nicht für info</translation>
-    </message>
-    <message>
-        <source>--format: must be %1 for %2, not %3</source>
-        <translation>--format: muss für %2 %1 sein, nicht %3</translation>
-    </message>
-    <message>
-        <source>Loads an Inseratix search-agent plugin as the host does and talks to it.
-
-Commands (&quot;%2 help COMMAND&quot; or &quot;%2 COMMAND --help&quot; tells one&apos;s options):
-  info [PLUGIN]         Print the plugin&apos;s metadata (read without creating its
-                        object), then the agent&apos;s identity values.
-  search [PLUGIN] URL   Search from the results page at URL (http or https) and
-                        print the ads found, following the site&apos;s next-page
-                        link for up to --pages pages. The agent&apos;s failure text,
-                        if any, goes to stderr.
-  check [PLUGIN] URL    Search as &apos;search&apos; does, then tell how well each field
-                        of the records is filled in and whether the site&apos;s
-                        markup seems to have drifted. Drift is suspected when a
-                        search whose downloads succeeded finds no ad, or fewer
-                        than --min-records; when title, url or id is missing on
-                        more than 10 % of the ads; or when no ad has a price.
-                        Ads without a picture are only reported.
-  watch URL...          Run each search (URL, and each line &quot;URL [PAGES]&quot; of
-                        --searches) and print only the ads that no earlier run
-                        with this --state has seen (change &quot;new&quot;), and those
-                        now cheaper than any price seen before (&quot;cheaper&quot;);
-                        nothing when there is no news. A search&apos;s first run
-                        remembers its ads and prints none (--report-first
-                        prints them). What was printed is remembered only once
-                        it is written. watch --status lists the searches.
-
-PLUGIN (or --plugin FILE) is the agent&apos;s library file. Without one, the agent
-built with this program is used:
-  %1
-
-Each record: id (the digits at the end of the ad&apos;s address), title,
-description, url (the ad&apos;s address as the page writes it, often site-relative),
-startTime and endTime (the agent&apos;s: the time of the search minus one day and
-plus 30 days, not the ad&apos;s own dates), imageUrl, location (postal code and
-place), price (whole euros, 0 when none could be read), kind (a number the host
-gives meaning to; always 1 from this agent) and address (url resolved against
-URL, as a browser resolves the link: an address to open; empty unless http or
-https). The table shows the address. In the table and in every message, the
-control characters of the network&apos;s texts are shown as escapes (\e, \x9b,
-\u202e); CSV cells that a spreadsheet would read as formulas get a &apos; in front.
-
-Ctrl-C (SIGINT) or SIGTERM ends the search: the ads of the pages that came whole
-are printed, then the program exits; a second signal ends it at once.
-
-Exit status: 0 on success (check: healthy); 1 when a download of the search
-failed or --max-time passed (the ads read before are still printed), or when the
-results could not be written; 2 when the arguments are wrong or PLUGIN is not a
-search agent, or the watch state is not usable; 3 (check) when drift is
-suspected; 4 (watch) when another searchagent held the state for 60 seconds;
-130 after SIGINT, 143 after SIGTERM.
-
-Environment: http_proxy, https_proxy and no_proxy choose a proxy;
-QT_LOGGING_RULES (&quot;*.info=false&quot;) filters Qt&apos;s and the agent&apos;s log lines;
-XDG_STATE_HOME holds watch&apos;s state; SEARCHAGENT_WATCH_WAIT sets how many seconds
-watch waits for another run to finish with the state (default 60).
-LC_ALL, LC_MESSAGES and LANG choose the language: German for de, else English.
-See %2(1).</source>
-        <translation>Lädt ein Suchagenten-Plugin von Inseratix, wie das Host-Programm es tut, und
-spricht mit ihm.
-
-Befehle („%2 help BEFEHL“ oder „%2 BEFEHL --help“ nennt seine Optionen):
-  info [PLUGIN]         Die Metadaten des Plugins ausgeben (gelesen, ohne sein
-                        Objekt anzulegen), dann die Kennwerte des Agenten.
-  search [PLUGIN] URL   Ab der Ergebnisseite unter URL (http oder https) suchen
-                        und die gefundenen Anzeigen ausgeben; dabei dem Link
-                        der Website zur nächsten Seite folgen, über bis zu
-                        --pages Seiten. Der Fehlertext des Agenten, falls es
-                        einen gibt, geht nach stderr.
-  check [PLUGIN] URL    Wie „search“ suchen, dann sagen, wie gut jedes Feld der
-                        Datensätze gefüllt ist und ob das Markup der Website
-                        abzuweichen scheint. Vermutet wird eine Abweichung, wenn
-                        eine Suche mit erfolgreichen Downloads keine Anzeige
-                        findet oder weniger als --min-records; wenn Titel, url
-                        oder id bei mehr als 10 % der Anzeigen fehlt; oder wenn
-                        keine Anzeige einen Preis hat. Anzeigen ohne Bild werden
-                        nur gemeldet.
-  watch URL...          Jede Suche ausführen (URL und jede Zeile „URL [SEITEN]“
-                        von --searches) und nur die Anzeigen ausgeben, die kein
-                        früherer Lauf mit diesem --state gesehen hat (change
-                        „new“), und die jetzt günstiger sind als jeder frühere
-                        Preis („cheaper“); nichts, wenn es nichts Neues gibt.
-                        Der erste Lauf einer Suche hält ihre Anzeigen fest und
-                        gibt keine aus (--report-first gibt sie aus). Das
-                        Ausgegebene wird erst festgehalten, wenn es geschrieben
-                        ist. watch --status listet die Suchen auf.
-
-PLUGIN (oder --plugin FILE) ist die Bibliotheksdatei des Agenten. Ohne sie wird
-der mit diesem Programm gebaute Agent verwendet:
-  %1
-
-Jeder Datensatz: id (die Ziffern am Ende der Adresse der Anzeige), title,
-description, url (die Adresse der Anzeige, wie die Seite sie schreibt, oft
-relativ zur Website), startTime und endTime (die des Agenten: die Zeit der Suche
-minus einen Tag und plus 30 Tage, nicht die Daten der Anzeige), imageUrl,
-location (Postleitzahl und Ort), price (ganze Euro, 0, wenn keiner lesbar war),
-kind (eine Zahl, der das Host-Programm Bedeutung gibt; bei diesem Agenten immer
-1) und address (url aufgelöst gegen URL, wie ein Browser den Link auflöst: eine
-Adresse zum Öffnen; leer, außer bei http oder https). Die Tabelle zeigt die
-Adresse. In der Tabelle und in jeder Meldung werden die Steuerzeichen der Texte
-aus dem Netz als Escapes gezeigt (\e, \x9b, \u202e); CSV-Zellen, die eine
-Tabellenkalkulation als Formel läse, bekommen ein &apos; vorangestellt.
-
-Strg+C (SIGINT) oder SIGTERM beendet die Suche: Die Anzeigen der vollständig
-angekommenen Seiten werden ausgegeben, dann endet das Programm; ein zweites
-Signal beendet es sofort.
-
-Rückgabewert: 0 bei Erfolg (check: in Ordnung); 1, wenn ein Download der Suche
-fehlschlug oder --max-time ablief (die zuvor gelesenen Anzeigen werden trotzdem
-ausgegeben) oder die Ergebnisse sich nicht schreiben ließen; 2, wenn die
-Argumente falsch sind, PLUGIN kein Suchagent ist oder der Zustand von watch
-unbrauchbar ist; 3 (check), wenn eine Abweichung vermutet wird; 4 (watch), wenn
-ein anderer searchagent den Zustand 60 Sekunden lang belegt hielt; 130 nach
-SIGINT, 143 nach SIGTERM.
-
-Umgebung: http_proxy, https_proxy und no_proxy wählen einen Proxy;
-QT_LOGGING_RULES („*.info=false“) filtert die Protokollzeilen von Qt und dem
-Agenten; XDG_STATE_HOME enthält den Zustand von watch; SEARCHAGENT_WATCH_WAIT
-legt fest, wie viele Sekunden watch wartet, bis ein anderer Lauf mit dem Zustand
-fertig ist (Vorgabe 60). LC_ALL, LC_MESSAGES und LANG wählen die Sprache:
-Deutsch für de, sonst Englisch.
-Siehe %2(1).</translation>
-    </message>
-    <message>
-        <source>watch: end --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
-        <translation>watch: den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SECONDS lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
-    </message>
-    <message>
-        <source>--then-timeout: is for --then&apos;s command; give --then COMMAND too</source>
-        <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
-    </message>
-    <message>
-        <source>%1:%2: a NUL byte in the line; is it a file of searches?</source>
-        <translation>%1:%2: ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
-    </message>
-    <message>
-        <source>--%1: %2 is not a number of seconds above 0 and up to %3</source>
-        <translation>--%1: %2 ist keine Zahl von Sekunden über 0 und bis %3</translation>
+        <source>cannot watch for interrupts: %1</source>
+        <translation>Unterbrechungen lassen sich nicht überwachen: %1</translation>
     </message>
 </context>
 <context>
@@ -733,6 +528,82 @@ Siehe %2(1).</translation>
         <source>no ad found on the page: is it a search-results page? `%1 check` tells whether the markup changed</source>
         <translation>keine Anzeige auf der Seite gefunden: ist es eine Seite mit Suchergebnissen? `%1 check` sagt, ob sich das Markup geändert hat</translation>
     </message>
+    <message>
+        <source>Searches from the results page at URL and prints the ads found, following the
+site&apos;s next-page link for up to --pages pages.</source>
+        <translation>Sucht ab der Ergebnisseite unter URL und gibt die gefundenen Anzeigen aus; folgt
+dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</translation>
+    </message>
+</context>
+<context>
+    <name>searchesfile</name>
+    <message>
+        <source>--searches: %1: %2</source>
+        <translation>--searches: %1: %2</translation>
+    </message>
+    <message>
+        <source>%1:%2: a line of more than %3 bytes, longer than any address; is it a file of searches?</source>
+        <translation>%1:%2: eine Zeile von mehr als %3 Bytes, länger als jede Adresse; ist das eine Datei mit Suchen?</translation>
+    </message>
+    <message>
+        <source>%1:%2: a NUL byte in the line; is it a file of searches?</source>
+        <translation>%1:%2: ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
+    </message>
+    <message>
+        <source>give an address and at most a page count, not &quot;%1&quot;</source>
+        <translation>eine Adresse und höchstens eine Seitenzahl angeben, nicht „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>sharedoptions</name>
+    <message>
+        <source>Use the agent in FILE instead of the one built with this program.</source>
+        <translation>Den Agenten in FILE verwenden statt des mit diesem Programm gebauten.</translation>
+    </message>
+    <message>
+        <source>Also trust the certificates in FILE (PEM); repeatable.</source>
+        <translation>Auch den Zertifikaten in FILE (PEM) vertrauen; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>End the search (watch: the run) after SECONDS; the ads of the pages that came whole are printed, and the exit status is 1.</source>
+        <translation>Die Suche (watch: den Lauf) nach SECONDS beenden; die Anzeigen der vollständig angekommenen Seiten werden ausgegeben, der Rückgabewert ist 1.</translation>
+    </message>
+    <message>
+        <source>Nothing on stderr when all goes well: no log line, no progress line. Failures are still said.</source>
+        <translation>Nichts auf stderr, wenn alles gut geht: keine Protokollzeile, keine Fortschrittszeile. Fehler werden weiterhin gemeldet.</translation>
+    </message>
+    <message>
+        <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) when stderr is not a terminal too.</source>
+        <translation>Die Info- und Debug-Zeilen des Agenten (darunter seine „loaded“-Zeile) auch zeigen, wenn stderr kein Terminal ist.</translation>
+    </message>
+    <message>
+        <source>Read at most N result pages (default 1).</source>
+        <translation>Höchstens N Ergebnisseiten lesen (Vorgabe 1).</translation>
+    </message>
+    <message>
+        <source>Print title, description and location as the agent gives them, character references (&amp;amp;) and all.</source>
+        <translation>Titel, Beschreibung und Ort so ausgeben, wie der Agent sie liefert, samt Zeichenreferenzen (&amp;amp;).</translation>
+    </message>
+    <message>
+        <source>No links in the table on a terminal; each ad&apos;s address stands on a line of its own when the Address column does not fit (as with TERM=dumb or linux).</source>
+        <translation>Keine Links in der Tabelle auf einem Terminal; passt die Spalte Adresse nicht, steht die Adresse jeder Anzeige in einer eigenen Zeile (wie bei TERM=dumb oder linux).</translation>
+    </message>
+    <message>
+        <source>Print a table (default), json, jsonl (an object a line) or csv.</source>
+        <translation>Als Tabelle (Vorgabe), json, jsonl (ein Objekt je Zeile) oder csv ausgeben.</translation>
+    </message>
+    <message>
+        <source>Print a table (default) or json.</source>
+        <translation>Als Tabelle (Vorgabe) oder json ausgeben.</translation>
+    </message>
+    <message>
+        <source>the agent is named twice, as PLUGIN and with --plugin; %1</source>
+        <translation>der Agent ist doppelt angegeben, als PLUGIN und mit --plugin; %1</translation>
+    </message>
+    <message>
+        <source>--format: must be %1 for %2, not %3</source>
+        <translation>--format: muss für %2 %1 sein, nicht %3</translation>
+    </message>
 </context>
 <context>
     <name>thencommand</name>
@@ -764,9 +635,138 @@ Siehe %2(1).</translation>
         <source>was ended: it ran for --then-timeout %1 seconds</source>
         <translation>wurde beendet: er lief --then-timeout %1 Sekunden lang</translation>
     </message>
+    <message>
+        <source>the command was not run, the watch having been %1</source>
+        <translation>der Befehl wurde nicht ausgeführt, da watch %1 wurde</translation>
+    </message>
+    <message>
+        <source>stopped by --max-time</source>
+        <translation>durch --max-time beendet</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>unterbrochen</translation>
+    </message>
+    <message>
+        <source>the command %1</source>
+        <translation>der Befehl %1</translation>
+    </message>
+</context>
+<context>
+    <name>values</name>
+    <message>
+        <source>--%1: not a whole number: %2</source>
+        <translation>--%1: keine ganze Zahl: %2</translation>
+    </message>
+    <message>
+        <source>--%1: %2 is out of range: give a whole number from %3 to %4</source>
+        <translation>--%1: %2 liegt außerhalb des Bereichs: eine ganze Zahl von %3 bis %4 angeben</translation>
+    </message>
+    <message>
+        <source>--%1: %2 is not a number of seconds above 0 and up to %3</source>
+        <translation>--%1: %2 ist keine Zahl von Sekunden über 0 und bis %3</translation>
+    </message>
+    <message>
+        <source>--%1: %2 is not a number of days above 0 and up to %3</source>
+        <translation>--%1: %2 ist keine Zahl von Tagen über 0 und bis %3</translation>
+    </message>
+    <message>
+        <source>not an http or https address: &quot;%1&quot;</source>
+        <translation>keine http- oder https-Adresse: „%1“</translation>
+    </message>
 </context>
 <context>
     <name>watchcommand</name>
+    <message>
+        <source>Also watch the searches in FILE, a line &quot;URL [PAGES]&quot; each (# starts a comment).</source>
+        <translation>Auch die Suchen in FILE beobachten, je Zeile „URL [SEITEN]“ (# beginnt einen Kommentar).</translation>
+    </message>
+    <message>
+        <source>Remember what was reported in FILE (default: %1).</source>
+        <translation>Das Gemeldete in FILE festhalten (Vorgabe: %1).</translation>
+    </message>
+    <message>
+        <source>On a search&apos;s first run, report every ad as new instead of only remembering them.</source>
+        <translation>Beim ersten Lauf einer Suche jede Anzeige als neu melden, statt sie nur festzuhalten.</translation>
+    </message>
+    <message>
+        <source>Forget an ad that no run has met for DAYS (default 60); if it comes back, it is new again.</source>
+        <translation>Eine Anzeige vergessen, die DAYS lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
+    </message>
+    <message>
+        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given.</source>
+        <translation>Hat ein Lauf Neuigkeiten, COMMAND (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn es mit 0 endet. stdout bleibt leer, außer --format ist angegeben.</translation>
+    </message>
+    <message>
+        <source>End --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
+        <translation>Den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SECONDS lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
+    </message>
+    <message>
+        <source>Show a run&apos;s news as a desktop notice (the session bus&apos;s notification service); remembered only once it is shown. stdout stays empty unless --format is given.</source>
+        <translation>Die Neuigkeiten eines Laufs als Desktop-Mitteilung zeigen (über den Benachrichtigungsdienst des Session-Busses); festgehalten erst, wenn sie gezeigt ist. stdout bleibt leer, außer --format ist angegeben.</translation>
+    </message>
+    <message>
+        <source>List the watched searches of the state instead of running them.</source>
+        <translation>Die beobachteten Suchen des Zustands auflisten, statt sie auszuführen.</translation>
+    </message>
+    <message>
+        <source>usage: %1 watch --status [--state FILE] [--format table|json]</source>
+        <translation>Aufruf: %1 watch --status [--state FILE] [--format table|json]</translation>
+    </message>
+    <message>
+        <source>--%1 is not for watch --status; %2</source>
+        <translation>--%1 gilt nicht für watch --status; %2</translation>
+    </message>
+    <message>
+        <source>--then: give the command to run; %1</source>
+        <translation>--then: den auszuführenden Befehl angeben; %1</translation>
+    </message>
+    <message>
+        <source>--then-timeout: is for --then&apos;s command; give --then COMMAND too</source>
+        <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
+    </message>
+    <message>
+        <source>Runs each watched search and prints only the ads that no earlier run with this
+state has seen, and those at a new lowest price; nothing when there is no news.
+
+Three ways to have the news reach you:
+  cron mails what it prints:
+    30 7 * * *  %1 watch -q --pages 3 URL
+  a notifier takes it (the ads are remembered once it exits 0):
+    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW new&quot; ntfy://my-topic&apos;
+  a desktop notice every hour, from ~/.config/searchagent/searches:
+    systemctl --user enable --now %1-watch.timer</source>
+        <translation>Führt jede beobachtete Suche aus und gibt nur die Anzeigen aus, die kein
+früherer Lauf mit diesem Zustand gesehen hat, und die zu einem neuen
+Tiefstpreis; nichts, wenn es nichts Neues gibt.
+
+Drei Wege, auf denen die Neuigkeiten Sie erreichen:
+  cron schickt per Mail, was ausgegeben wird:
+    30 7 * * *  %1 watch -q --pages 3 URL
+  ein Benachrichtiger übernimmt sie (festgehalten, sobald er mit 0 endet):
+    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW neu&quot; ntfy://mein-thema&apos;
+  stündlich eine Desktop-Mitteilung, aus ~/.config/searchagent/searches:
+    systemctl --user enable --now %1-watch.timer</translation>
+    </message>
+    <message>
+        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
+        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state FILE angeben</translation>
+    </message>
+    <message>
+        <source>--searches: %1 holds no search; %2</source>
+        <translation>--searches: %1 enthält keine Suche; %2</translation>
+    </message>
+</context>
+<context>
+    <name>watchrun</name>
+    <message>
+        <source>1 ad</source>
+        <translation>1 Anzeige</translation>
+    </message>
+    <message>
+        <source>%1 ads</source>
+        <translation>%1 Anzeigen</translation>
+    </message>
     <message>
         <source>%1 is being updated by another %2; waiting for it</source>
         <translation>%1 wird gerade von einem anderen %2 aktualisiert; es wird gewartet</translation>
@@ -774,6 +774,10 @@ Siehe %2(1).</translation>
     <message>
         <source>%1 is in use by another %2; waited %3 seconds for it (SEARCHAGENT_WATCH_WAIT sets how long)</source>
         <translation>%1 wird von einem anderen %2 verwendet; %3 Sekunden darauf gewartet (SEARCHAGENT_WATCH_WAIT legt fest, wie lange)</translation>
+    </message>
+    <message>
+        <source>; this run is not remembered, and its news will be reported by the next</source>
+        <translation>; dieser Lauf wird nicht festgehalten, seine Neuigkeiten meldet der nächste</translation>
     </message>
     <message>
         <source>first run of &quot;%1&quot;: remembered %2; later runs report what is new</source>
@@ -792,20 +796,16 @@ Siehe %2(1).</translation>
         <translation>%1 neuen oder günstigeren Anzeigen</translation>
     </message>
     <message>
-        <source>was not run, the watch having been %1</source>
-        <translation>wurde nicht ausgeführt, da watch %1 wurde</translation>
+        <source>; nothing of this run is remembered</source>
+        <translation>; von diesem Lauf wird nichts festgehalten</translation>
     </message>
     <message>
-        <source>stopped by --max-time</source>
-        <translation>durch --max-time beendet</translation>
+        <source>; the %1 will be reported again</source>
+        <translation>; der nächste Lauf meldet die %1 erneut</translation>
     </message>
     <message>
-        <source>--then: the command %1; the %2 will be reported again</source>
-        <translation>--then: der Befehl %1; der nächste Lauf meldet die %2 erneut</translation>
-    </message>
-    <message>
-        <source>--notify: %1; the %2 will be reported again</source>
-        <translation>--notify: %1; der nächste Lauf meldet die %2 erneut</translation>
+        <source>%1: %2; the %3 will be reported again</source>
+        <translation>%1: %2; der nächste Lauf meldet die %3 erneut</translation>
     </message>
     <message>
         <source>interrupted by %1; reported the %2 that the pages that came whole brought, and ran no further search</source>
@@ -814,72 +814,6 @@ Siehe %2(1).</translation>
     <message>
         <source>stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole brought, and ran no further search</source>
         <translation>durch --max-time %1 (Sekunden) beendet; die %2 der vollständig angekommenen Seiten gemeldet und keine weitere Suche ausgeführt</translation>
-    </message>
-    <message>
-        <source>%1: no such state; no watch has run with it</source>
-        <translation>%1: kein solcher Zustand; kein watch-Lauf hat ihn verwendet</translation>
-    </message>
-    <message>
-        <source>  last run:       %1
-</source>
-        <translation>  letzter Lauf:               %1
-</translation>
-    </message>
-    <message>
-        <source>  last whole run: %1</source>
-        <translation>  letzter vollständiger Lauf: %1</translation>
-    </message>
-    <message>
-        <source>, which met %1
-</source>
-        <translation>, der %1 antraf
-</translation>
-    </message>
-    <message>
-        <source>  remembered:     %1
-</source>
-        <translation>  festgehalten:               %1
-</translation>
-    </message>
-    <message>
-        <source>  last failure:   %1
-</source>
-        <translation>  letzter Fehler:             %1
-</translation>
-    </message>
-    <message>
-        <source>no searches watched yet
-</source>
-        <translation>noch keine Suchen beobachtet
-</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>keiner</translation>
-    </message>
-    <message>
-        <source>1 ad</source>
-        <translation>1 Anzeige</translation>
-    </message>
-    <message>
-        <source>%1 ads</source>
-        <translation>%1 Anzeigen</translation>
-    </message>
-    <message>
-        <source>interrupted</source>
-        <translation>unterbrochen</translation>
-    </message>
-    <message>
-        <source>; this run is not remembered, and its news will be reported by the next</source>
-        <translation>; dieser Lauf wird nicht festgehalten, seine Neuigkeiten meldet der nächste</translation>
-    </message>
-    <message>
-        <source>; nothing of this run is remembered</source>
-        <translation>; von diesem Lauf wird nichts festgehalten</translation>
-    </message>
-    <message>
-        <source>; the %1 will be reported again</source>
-        <translation>; der nächste Lauf meldet die %1 erneut</translation>
     </message>
 </context>
 <context>
@@ -971,6 +905,59 @@ Siehe %2(1).</translation>
     <message>
         <source>%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own</source>
         <translation>%1: gehört %2 und ist für Sie nicht beschreibbar; als %2 ausführen oder --state FILE mit einer eigenen Datei angeben</translation>
+    </message>
+</context>
+<context>
+    <name>watchstatus</name>
+    <message>
+        <source>1 ad</source>
+        <translation>1 Anzeige</translation>
+    </message>
+    <message>
+        <source>%1 ads</source>
+        <translation>%1 Anzeigen</translation>
+    </message>
+    <message>
+        <source>%1: no such state; no watch has run with it</source>
+        <translation>%1: kein solcher Zustand; kein watch-Lauf hat ihn verwendet</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>  last run:       %1
+</source>
+        <translation>  letzter Lauf:               %1
+</translation>
+    </message>
+    <message>
+        <source>  last whole run: %1</source>
+        <translation>  letzter vollständiger Lauf: %1</translation>
+    </message>
+    <message>
+        <source>, which met %1
+</source>
+        <translation>, der %1 antraf
+</translation>
+    </message>
+    <message>
+        <source>  remembered:     %1
+</source>
+        <translation>  festgehalten:               %1
+</translation>
+    </message>
+    <message>
+        <source>  last failure:   %1
+</source>
+        <translation>  letzter Fehler:             %1
+</translation>
+    </message>
+    <message>
+        <source>no searches watched yet
+</source>
+        <translation>noch keine Suchen beobachtet
+</translation>
     </message>
 </context>
 </TS>

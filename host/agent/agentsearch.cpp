@@ -1,0 +1,184 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "agent/agentsearch.h"
+
+#include "agent/agentloader.h"
+#include "agent/interruption.h"
+#include "agent/progressline.h"
+#include "cli/exitstatus.h"
+#include "output/output.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+#include <csignal>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(agentsearch)
+};
+
+} // namespace
+
+bool trustCertificates(const QStringList &files, QString *error)
+{
+    QList<QSslCertificate> extra;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            *error = Text::tr("--ca-cert: \"%1\": no such file").arg(file);
+            return false;
+        }
+        if (!info.isFile() || !info.isReadable()) {
+            *error = Text::tr("--ca-cert: \"%1\": %2").arg(file, info.isFile() ? Text::tr("cannot be read")
+                                                                                   : Text::tr("not a file"));
+            return false;
+        }
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
+        if (certificates.isEmpty()) {
+            *error = Text::tr("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
+                              "\"-----BEGIN CERTIFICATE-----\")")
+                         .arg(file);
+            return false;
+        }
+        extra += certificates;
+    }
+    if (!extra.isEmpty()) {
+        // Besides the system's: Qt loads those on demand only while no list is set, and the
+        // default configuration's own list is empty on Linux.
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(configuration.caCertificates() + QSslConfiguration::systemCaCertificates() + extra);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    return true;
+}
+
+bool pluginExists(const AgentOptions &options)
+{
+    if (!options.defaultPlugin || QFileInfo::exists(options.pluginFile))
+        return true;
+    fail(Text::tr("%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE")
+             .arg(options.pluginFile, programName()));
+    return false;
+}
+
+SearchAgentInterface *prepareAgent(const AgentOptions &options, AgentLoader &loader, Interruption &interruption)
+{
+    QString error;
+    if (!trustCertificates(options.caCertificates, &error)) {
+        fail(error);
+        return nullptr;
+    }
+    if (!pluginExists(options))
+        return nullptr;
+    SearchAgentInterface *agent = loader.agent();
+    if (!agent) {
+        fail(loader.error());
+        return nullptr;
+    }
+    if (!interruption.isValid()) {
+        fail(interruption.error());
+        return nullptr;
+    }
+    if (options.maxTime.count() > 0)
+        interruption.limitTime(options.maxTime);
+    return agent;
+}
+
+SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages, bool quiet)
+{
+    SearchResult result;
+    {
+        const ProgressLine progress(Text::tr("searching %1").arg(url.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
+                                    !quiet);
+        result.items = agent.search(url, pages);
+    }
+    result.failure = agent.lastError();
+    return result;
+}
+
+bool searchOnce(const AgentOptions &options, const QUrl &url, int pages, Interruption &interruption,
+                SearchResult *result)
+{
+    // Qt's plugin loader keeps the library loaded when the loader goes.
+    AgentLoader loader(options.pluginFile);
+    SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
+    if (!agent)
+        return false;
+    *result = searchWith(*agent, url, pages, options.quiet);
+    return true;
+}
+
+bool unknownIssuer(const QString &failure)
+{
+    static const char *const Texts[] = {
+        "The certificate is self-signed, and untrusted",
+        "The root certificate of the certificate chain is self-signed, and untrusted",
+        "The issuer certificate of a locally looked up certificate could not be found",
+        "The issuer certificate could not be found",
+        "No certificates could be verified",
+        "The root CA certificate is not trusted for this purpose",
+    };
+    // Qt's texts, in English or in the language of Qt's catalogue.
+    for (const char *text : Texts) {
+        if (failure.contains(QLatin1String(text)) || failure.contains(QCoreApplication::translate("QSslSocket", text)))
+            return true;
+    }
+    return false;
+}
+
+int sayHowItEnded(const SearchResult &result, const Interruption &interruption, const AgentOptions &options,
+                  RecordsWere were, int status)
+{
+    // search prints the records; check reports on them.
+    const int count = int(result.items.size());
+    const bool check = were == RecordsWere::Checked;
+    QString done;
+    if (count == 0)
+        done = check ? Text::tr("no page came whole, so no record was checked")
+                     : Text::tr("no page came whole, so no record was printed");
+    else if (count == 1)
+        done = check ? Text::tr("checked the 1 record of the pages that came whole")
+                     : Text::tr("printed the 1 record of the pages that came whole");
+    else
+        done = check ? Text::tr("checked the %1 records of the pages that came whole").arg(count)
+                     : Text::tr("printed the %1 records of the pages that came whole").arg(count);
+    // A signal that came while the records were written counts too: they were all written.
+    const int signal = Interruption::signalReceived();
+    if (signal != 0) {
+        say(Text::tr("interrupted by %1; %2")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), done));
+        return 128 + signal;
+    }
+    if (interruption.timeLimitReached()) {
+        say(Text::tr("stopped by --max-time %1 (seconds); %2").arg(options.maxTimeText, done));
+        return SearchFailed;
+    }
+    if (!result.failure.isEmpty()) {
+        say(cameBackShort(result.failure));
+        return SearchFailed;
+    }
+    return status;
+}
+
+QString cameBackShort(const QString &failure)
+{
+    // Qt's text, in English or in the language of Qt's catalogue (not searchagent's).
+    static const char ConnectionClosedContext[] = "QHttp";
+    static const char ConnectionClosed[] = "Connection closed";
+    QString message = Text::tr("the search came back short: %1").arg(failure);
+    if (unknownIssuer(failure))
+        message += Text::tr("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
+    // A server that speaks only TLS closes the connection on a plain request.
+    else if ((failure.startsWith(QLatin1String(ConnectionClosed))
+              || failure.startsWith(QCoreApplication::translate(ConnectionClosedContext, ConnectionClosed)))
+             && failure.contains(QLatin1String("(http://")))
+        message += Text::tr("; if the server speaks only https, give the https:// address");
+    return message;
+}

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "cli/commandline.h"
+
+#include "cli/exitstatus.h"
+#include "output/output.h"
+#include "text/terminaltext.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(commandline)
+};
+
+} // namespace
+
+CommandLine::CommandLine(const QString &name, const QString &usage, const QString &description)
+    : command(name), usage(usage)
+{
+    parser.setApplicationDescription(description);
+    for (const QString &helpName : parser.addHelpOption().names())
+        names << helpName;
+    // Qt 5.15 and 6 add --help-all with --help.
+    names << QStringLiteral("help-all");
+}
+
+void CommandLine::addOption(const QCommandLineOption &option)
+{
+    parser.addOption(option);
+    names << option.names();
+    options << option;
+}
+
+void CommandLine::addOptions(const QList<QCommandLineOption> &options)
+{
+    for (const QCommandLineOption &option : options)
+        addOption(option);
+}
+
+std::optional<int> CommandLine::parse(const QStringList &arguments)
+{
+    if (!parser.parse(arguments)) {
+        // Qt's "Unknown option 'status'." or "Missing value after '--pages'.", and where to look.
+        say(parser.errorText()
+            + Text::tr(" Try '%1 %2 --help'.").arg(QCoreApplication::applicationName(), command));
+        return UsageError;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Qt's own help, with the options that every Qt program takes; it exits.
+        parser.process(arguments);
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        return print(TerminalText::encoded(helpText()), Success);
+    return std::nullopt;
+}
+
+bool CommandLine::takes(const QString &name) const
+{
+    return names.contains(name);
+}
+
+bool CommandLine::isSet(const QString &name) const
+{
+    return takes(name) && parser.isSet(name);
+}
+
+QString CommandLine::value(const QString &name) const
+{
+    return takes(name) ? parser.value(name) : QString();
+}
+
+QStringList CommandLine::values(const QString &name) const
+{
+    return takes(name) ? parser.values(name) : QStringList();
+}
+
+QString CommandLine::helpText() const
+{
+    // Qt's first line is "Usage: PROGRAM [options]"; the command's own says more.
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(QLatin1Char('\n')),
+                 Text::tr("Usage: ") + QCoreApplication::applicationName() + QLatin1Char(' ') + command
+                     + QLatin1Char(' ') + usage);
+    return text;
+}
+
+QString CommandLine::usageError() const
+{
+    // The arguments as the help's usage line has them, before its "[options]".
+    QString text = QCoreApplication::applicationName() + QLatin1Char(' ') + command + QLatin1Char(' ')
+                   + usage.left(usage.indexOf(QLatin1String(" [options]")));
+    for (const QCommandLineOption &option : options) {
+        const QString name = option.names().constFirst();
+        text += QStringLiteral(" [") + (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        if (!option.valueName().isEmpty())
+            text += QLatin1Char(' ') + option.valueName();
+        text += QLatin1Char(']');
+    }
+    return Text::tr("usage: %1").arg(text);
+}

@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "output/recordformat.h"
+
+#include "output/recordrows.h"
+#include "text/safetext.h"
+#include "text/terminaltext.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QJsonObject jsonObject(const Row &row)
+{
+    const QStringList texts = fieldTexts(*row.item, *row.page);
+    QJsonObject object;
+    for (int f = 0; f < texts.size(); ++f)
+        object.insert(QLatin1String(FieldNames[f]), texts.at(f));
+    object.insert(QStringLiteral("price"), row.item->price);
+    object.insert(QStringLiteral("kind"), row.item->kind);
+    if (row.change) {
+        object.insert(QLatin1String(ChangeNames[0]), row.change->change);
+        object.insert(QLatin1String(ChangeNames[1]),
+                      row.change->previousPrice > 0 ? QJsonValue(row.change->previousPrice) : QJsonValue());
+        object.insert(QLatin1String(ChangeNames[2]), SafeText::wellFormed(row.change->search));
+    }
+    return object;
+}
+
+// Qt's indented array of these objects, made an object at a time: each object as Qt
+// indents it on its own, moved in by one level.
+void writeJson(const QList<Row> &rows, const WriteBytes &write)
+{
+    if (!write("["))
+        return;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QByteArray object = QJsonDocument(jsonObject(rows.at(i))).toJson(QJsonDocument::Indented);
+        QByteArray indented = i == 0 ? QByteArray("\n") : QByteArray(",\n");
+        indented.reserve(object.size() + object.count('\n') * 4 + 2);
+        for (const QByteArray &line : object.left(object.size() - 1).split('\n'))
+            indented += "    " + line + '\n';
+        indented.chop(1);
+        if (!write(indented))
+            return;
+    }
+    write("\n]\n");
+}
+
+void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
+{
+    for (const Row &row : rows) {
+        if (!write(QJsonDocument(jsonObject(row)).toJson(QJsonDocument::Compact) + '\n'))
+            return;
+    }
+}
+
+void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QStringList names = fieldNames();
+    if (changes) {
+        for (const char *name : ChangeNames)
+            names << QLatin1String(name);
+    }
+    if (!write((names.join(QLatin1Char(',')) + lineEnd).toUtf8()))
+        return;
+    for (const Row &row : rows) {
+        QStringList fields = fieldTexts(*row.item, *row.page);
+        for (int f = 0; f < fields.size(); ++f) {
+            // The time stamps and numbers are this program's; the rest came from the page.
+            if (!isOwnField(FieldNames[f]))
+                fields[f] = SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f));
+            fields[f] = csvField(fields.at(f));
+        }
+        if (changes) {
+            // The search's address is the user's; change and previousPrice are this program's.
+            fields << row.change->change
+                   << (row.change->previousPrice > 0 ? QString::number(row.change->previousPrice) : QString())
+                   << csvField(SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
+        }
+        if (!write((fields.join(QLatin1Char(',')) + lineEnd).toUtf8()))
+            return;
+    }
+}
+
+void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)
+{
+    if (format == QLatin1String("json"))
+        writeJson(rows, write);
+    else if (format == QLatin1String("jsonl"))
+        writeJsonLines(rows, write);
+    else
+        writeCsv(rows, changes, forTerminal, write);
+}
+
+QByteArray collected(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal = false)
+{
+    QByteArray bytes;
+    writeRowsAs(rows, changes, format, forTerminal, [&bytes](const QByteArray &piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
+}
+
+} // namespace
+
+void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QString &format, bool forTerminal,
+                  const WriteBytes &write)
+{
+    writeRowsAs(rowsOf(items, page), false, format, forTerminal, write);
+}
+
+void writeReports(const QList<ReportedRecord> &records, const QString &format, bool forTerminal, const WriteBytes &write)
+{
+    writeRowsAs(rowsOf(records), true, format, forTerminal, write);
+}
+
+QByteArray formatJson(const QList<SearchItem> &items, const QUrl &page)
+{
+    return collected(rowsOf(items, page), false, QStringLiteral("json"));
+}
+
+QByteArray formatJsonLines(const QList<SearchItem> &items, const QUrl &page)
+{
+    return collected(rowsOf(items, page), false, QStringLiteral("jsonl"));
+}
+
+QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerminal)
+{
+    const QByteArray bytes = collected(rowsOf(items, page), false, QStringLiteral("csv"), forTerminal);
+    // Whole, NULs and all: Qt 5 reads a QByteArray's text only up to its first NUL.
+    return QString::fromUtf8(bytes.constData(), int(bytes.size()));
+}
+
+QByteArray formatReportJson(const QList<ReportedRecord> &records)
+{
+    return collected(rowsOf(records), true, QStringLiteral("json"));
+}
+
+QByteArray formatReportJsonLines(const QList<ReportedRecord> &records)
+{
+    return collected(rowsOf(records), true, QStringLiteral("jsonl"));
+}
+
+QString formatReportCsv(const QList<ReportedRecord> &records, bool forTerminal)
+{
+    const QByteArray bytes = collected(rowsOf(records), true, QStringLiteral("csv"), forTerminal);
+    return QString::fromUtf8(bytes.constData(), int(bytes.size()));
+}
+
+void writeReportsIn(const QList<ReportedRecord> &reports, const QString &format, int width, bool links,
+                    bool forTerminal, bool forPerson, const WriteBytes &write)
+{
+    if (format != QLatin1String("table")) {
+        writeReports(reports, format, forTerminal, write);
+        return;
+    }
+    const auto encoded = [forPerson](const QString &text) {
+        return forPerson ? TerminalText::encoded(text) : text.toUtf8();
+    };
+    writeReportTable(
+        reports, width, [&write, &encoded](const QString &line) { return write(encoded(line)); }, links);
+    write(encoded(newsSummary(reports) + QLatin1Char('\n')));
+}

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "output/recordrows.h"
+
+#include "characterreferences.h"
+#include "text/safetext.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+// This file's texts, in the user's language (the formats' context).
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(recordformat)
+};
+
+QString isoTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+} // namespace
+
+bool isOwnField(const char *name)
+{
+    for (const char *own : {"startTime", "endTime", "price", "kind"}) {
+        if (std::strcmp(name, own) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList fieldNames()
+{
+    QStringList names;
+    for (const char *name : FieldNames)
+        names << QLatin1String(name);
+    return names;
+}
+
+QStringList fieldTexts(const SearchItem &item, const QUrl &page)
+{
+    return {SafeText::wellFormed(item.id),
+            SafeText::wellFormed(item.title),
+            SafeText::wellFormed(item.description),
+            SafeText::wellFormed(item.url),
+            isoTime(item.startTime),
+            isoTime(item.endTime),
+            SafeText::wellFormed(item.imageUrl),
+            SafeText::wellFormed(item.location),
+            QString::number(item.price),
+            QString::number(item.kind),
+            addressOf(item, page)};
+}
+
+QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page)
+{
+    QList<Row> rows;
+    rows.reserve(items.size());
+    for (const SearchItem &item : items)
+        rows.append(Row{&item, &page, nullptr});
+    return rows;
+}
+
+QList<Row> rowsOf(const QList<ReportedRecord> &records)
+{
+    QList<Row> rows;
+    rows.reserve(records.size());
+    for (const ReportedRecord &record : records)
+        rows.append(Row{&record.item, &record.page, &record.change});
+    return rows;
+}
+
+QString changeShown(const QString &change)
+{
+    static const char *const Changes[] = {QT_TRANSLATE_NOOP("recordformat", "new"), QT_TRANSLATE_NOOP("recordformat", "cheaper")};
+    for (const char *known : Changes) {
+        if (change == QLatin1String(known))
+            return Text::tr(known);
+    }
+    return change;
+}
+
+QString addressOf(const SearchItem &item, const QUrl &page)
+{
+    if (item.url.isEmpty())
+        return QString();
+    // As a browser makes it from the attribute: its references decoded, then resolved.
+    const QUrl address = page.resolved(QUrl(decodeCharacterReferences(item.url), QUrl::TolerantMode));
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+        return QString();
+    return address.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
+}
+
+int cheaperCount(const QList<ReportedRecord> &records)
+{
+    int cheaper = 0;
+    for (const ReportedRecord &record : records)
+        cheaper += record.change.change == QLatin1String("cheaper") ? 1 : 0;
+    return cheaper;
+}
+
+QString newsSummary(const QList<ReportedRecord> &records)
+{
+    const int cheaper = cheaperCount(records);
+    return Text::tr("%1 new, %2 cheaper").arg(records.size() - cheaper).arg(cheaper);
+}

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watch/desktopnotice.h"
+
+#include "output/output.h"
+#include "text/language.h"
+#include "text/safetext.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(desktopnotice)
+};
+
+const QString Service = QStringLiteral("org.freedesktop.Notifications");
+const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+// A service that does not answer within this is as good as none.
+constexpr int CallMilliseconds = 10000;
+// The body shows this many ads; the rest are counted.
+constexpr int AdsShown = 5;
+// A title or a place wider than this (in cells) is cut in the body.
+constexpr int TitleCells = 80;
+constexpr int PlaceCells = 60;
+// An address longer than this is no link: far longer than the site's.
+constexpr int MaxLinkChars = 1000;
+
+QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, Service, method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, CallMilliseconds);
+}
+
+// The page author's text as the notice shows it: controls visible, cut to cells.
+QString shown(const QString &text, int cells, bool markup)
+{
+    const QString cut = SafeText::fitted(SafeText::visible(SafeText::bounded(text)), cells);
+    return markup ? cut.toHtmlEscaped() : cut;
+}
+
+} // namespace
+
+QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, bool links)
+{
+    const auto more = [](int count) { return Text::tr("and %1 more").arg(count); };
+    QString text;
+    int shownAds = 0;
+    for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
+        const SearchItem &item = report.item;
+        const QString title = shown(item.title, TitleCells, markup);
+        // A no-break space keeps the sign with its number where the notice wraps.
+        const QString price = item.price > 0 ? Language::number(item.price) + QStringLiteral("\u00a0€") : QStringLiteral("VB");
+        const QString place = shown(item.location, PlaceCells, markup);
+        // A service that reads the body as markup (one that shows links does) gets the ad's
+        // texts escaped: they are the page author's, not markup of ours.
+        const QString address = addressOf(item, report.page);
+        const QString plain = QStringLiteral("%1, %2, %3").arg(title, price, place);
+        QString line = links && !address.isEmpty() && address.size() <= MaxLinkChars
+                           ? QStringLiteral("<a href=\"%1\">%2</a>, %3, %4").arg(address.toHtmlEscaped(), title, price, place)
+                           : plain;
+        // Room is kept for the line that counts the rest.
+        const int room = MaxBodyChars - int(more(reports.size()).size()) - 1;
+        if (text.size() + 1 + line.size() > room)
+            line = plain;
+        if (text.size() + 1 + line.size() > room)
+            break;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += line;
+        ++shownAds;
+    }
+    if (reports.size() > shownAds) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += more(int(reports.size()) - shownAds);
+    }
+    return text;
+}
+
+QString DesktopNotice::show(const QList<ReportedRecord> &reports)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Text::tr("no session bus to show a notice on (%1); a desktop session has one, and so has the "
+                        "systemd user service, but cron has none")
+            .arg(bus.lastError().message());
+    const QDBusReply<QStringList> capabilities = call(bus, QStringLiteral("GetCapabilities"));
+    if (!capabilities.isValid())
+        return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
+                        "as dunst")
+            .arg(Service, capabilities.error().message());
+    const QString summary = newsSummary(reports);
+    const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
+    const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
+    const QDBusReply<uint> id =
+        call(bus, QStringLiteral("Notify"),
+             {programName(), uint(0), QString(), summary, body(reports, markup, links), QStringList(), QVariantMap(), int(-1)});
+    if (!id.isValid())
+        return Text::tr("the notification service did not take the notice (%1: %2)")
+            .arg(id.error().name(), id.error().message());
+    return QString();
+}
+
+QString DesktopNotifier::option() const
+{
+    return QStringLiteral("--notify");
+}
+
+QString DesktopNotifier::deliver(const QList<ReportedRecord> &reports, const Interruption &)
+{
+    return DesktopNotice::show(reports);
+}

@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef DESKTOPNOTICE_H
+#define DESKTOPNOTICE_H
+
+#include "output/recordformat.h"
+#include "watch/notifier.h"
+
+#include <QList>
+#include <QString>
+
+// watch --notify: a run's news as one notice on the person's desktop, through the
+// freedesktop notification service on the session bus.
+namespace DesktopNotice {
+
+// Shows one notice for the reports: summary "3 new, 1 cheaper", body the first few ads
+// (title, price, place), each title a link to its ad where the service shows links. Null
+// once the service has answered with the notice's id; else why it was not shown (no
+// session bus, no service, the service's error).
+QString show(const QList<ReportedRecord> &reports);
+
+// The most characters a body has, whatever the ads' texts: a notice is a glance.
+constexpr int MaxBodyChars = 2000;
+
+// The body show() sends: at most five ads, "title, price, place" a line, and "and N more"
+// for the rest. The page's texts show controls as visible escapes (a NUL or a line break
+// of theirs cannot cut or reshape it) and are cut to a few dozen cells with "…", never
+// inside a character; for a service that reads markup (markup) they are escaped, and
+// with links each title links to its ad. At most MaxBodyChars characters: the ads that
+// do not fit are counted with the rest.
+QString body(const QList<ReportedRecord> &reports, bool markup, bool links);
+
+} // namespace DesktopNotice
+
+// --notify as a notifier: DesktopNotice::show().
+class DesktopNotifier : public Notifier
+{
+public:
+    QString option() const override;
+    QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) override;
+};
+
+#endif // DESKTOPNOTICE_H

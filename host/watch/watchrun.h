@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef WATCHRUN_H
+#define WATCHRUN_H
+
+#include "agent/agentoptions.h"
+#include "watch/notifier.h"
+#include "watch/watchedsearch.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// What a watch run is asked to do, as the watch command read it from the command line.
+struct WatchOptions
+{
+    AgentOptions agent;
+    QList<WatchedSearch> searches; // each once, in the order first given
+    QString stateFile;
+    bool defaultStateFile = true; // made with its folder when missing
+    bool reportFirst = false;     // a search's first run reports its ads too
+    std::chrono::milliseconds forgetAfter{0};
+    QString format = QStringLiteral("table");
+    bool formatGiven = false; // --format was given, not taken by default
+    bool raw = false;         // the agent's texts as it gave them, character references and all
+    bool links = true;        // the table's titles may be links (OSC 8) on a terminal that follows them
+    // Each takes the news; the run is remembered only when all took them.
+    std::vector<std::unique_ptr<Notifier>> notifiers;
+};
+
+// Runs each watched search and prints only what is new since the last run of the state,
+// or cheaper; remembers what it printed once the output is written and every notifier
+// took it. Returns the exit status.
+int runWatch(const WatchOptions &options);
+
+// A watched search is known by its address as the agent knows a page: without user info,
+// fragment or default port.
+QString watchKey(const QUrl &url);
+
+#endif // WATCHRUN_H

@@ -1,0 +1,297 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watch/watchstate.h"
+
+#include "text/safetext.h"
+#include "watch/watchstatesql.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchstate)
+};
+
+// SQLite's result codes: for a database another connection holds (Busy, Locked), and for
+// a file that cannot be used as it is.
+enum class Sqlite { Busy = 5, Locked = 6, IoError = 10, Corrupt = 11, Full = 13, NotADatabase = 26 };
+
+// Whether SQLite failed with one of codes.
+bool failedWith(const QSqlError &error, std::initializer_list<Sqlite> codes)
+{
+    for (const Sqlite code : codes) {
+        if (error.nativeErrorCode() == QString::number(int(code)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+
+QSqlQuery &WatchState::prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement)
+{
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(db);
+        query->prepare(statement);
+    }
+    return *query;
+}
+
+QString WatchState::explained(const QSqlError &error) const
+{
+    if (failedWith(error, {Sqlite::Full}))
+        return Text::tr("the disk holding %1 is full: free space, or give --state FILE elsewhere").arg(file);
+    if (failedWith(error, {Sqlite::IoError}))
+        return Text::tr("%1: the disk cannot be written or read (%2): check it, or give --state FILE elsewhere")
+            .arg(file, WatchStateSql::describe(error));
+    if (failedWith(error, {Sqlite::Corrupt, Sqlite::NotADatabase}))
+        return Text::tr("%1: the state is damaged (%2); 'sqlite3 %1 .recover' may save what it holds, or remove it "
+                        "to start again (its ads are then new once more)")
+            .arg(file, WatchStateSql::describe(error));
+    return QStringLiteral("%1: %2").arg(file, WatchStateSql::describe(error));
+}
+
+bool WatchState::diskFailed() const
+{
+    return failedWith(failure, {Sqlite::Full, Sqlite::IoError});
+}
+
+QString WatchState::storedKey(const QString &key)
+{
+    if (key.size() <= MaxKeyChars)
+        return key;
+    return QStringLiteral("sha256:")
+           + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256)
+                                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+bool WatchState::execute(QSqlQuery &query)
+{
+    return !failure.isValid() && (query.exec() || stop(query));
+}
+
+bool WatchState::execute(QSqlQuery &query, const QString &statement)
+{
+    return !failure.isValid() && (query.exec(statement) || stop(query));
+}
+
+bool WatchState::stop(QSqlQuery &failed)
+{
+    if (failure.isValid())
+        return false;
+    failure = failed.lastError();
+    errorText = explained(failure);
+    // SQLite may have ended the transaction itself (it does on a full disk): each later
+    // statement would then be committed on its own, a run half remembered.
+    failed.finish();
+    rollback();
+    return false;
+}
+
+WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QString *error)
+{
+    failure = QSqlError();
+    // First without waiting, so that the wait can be announced. Only the BEGIN goes
+    // without: the rest of the run, its commit above all (which waits for those reading the
+    // state: another run's first look at it, --status), waits as long as the connection does.
+    const auto tryBegin = [this](int wait, QSqlError *failed) {
+        QSqlQuery query(db);
+        bool begun = query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait))
+                     && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            *failed = query.lastError();
+        if (!query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(WatchStateSql::waitMilliseconds())) && begun) {
+            *failed = query.lastError();
+            rollback();
+            begun = false;
+        }
+        return begun;
+    };
+    const auto busy = [](const QSqlError &failed) {
+        return failedWith(failed, {Sqlite::Busy, Sqlite::Locked});
+    };
+    QSqlError failed;
+    if (!tryBegin(0, &failed)) {
+        if (busy(failed)) {
+            waiting();
+            if (tryBegin(WatchStateSql::waitMilliseconds(), &failed))
+                failed = QSqlError();
+        }
+        if (failed.isValid()) {
+            if (busy(failed))
+                return Begin::InUse;
+            failure = failed;
+            *error = errorText = explained(failed);
+            return Begin::Failed;
+        }
+    }
+    if (!ensureSchema(error)) {
+        rollback();
+        return Begin::Failed;
+    }
+    return Begin::Begun;
+}
+
+bool WatchState::commit(QString *error)
+{
+    if (failure.isValid()) {
+        *error = errorText;
+        return false;
+    }
+    if (run(QStringLiteral("COMMIT"), error))
+        return true;
+    // A COMMIT that failed may leave the transaction open: nothing of it is kept.
+    rollback();
+    return false;
+}
+
+void WatchState::rollback()
+{
+    // Also after SQLite ended the transaction itself, when this ROLLBACK finds none.
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool WatchState::isFirstRun(const QString &search)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT firstRunDone FROM searches WHERE address = ?"));
+    query.addBindValue(search);
+    // Read after a failure too: what the state held before this run.
+    if (!query.exec()) {
+        stop(query);
+        return true;
+    }
+    return !query.next() || query.value(0).toInt() == 0;
+}
+
+WatchState::Seen WatchState::seen(const QString &key)
+{
+    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lowestPrice FROM ads WHERE key = ?"));
+    query.addBindValue(storedKey(key));
+    Seen seen;
+    if (!query.exec()) {
+        stop(query);
+        return seen;
+    }
+    if (query.next()) {
+        seen.known = true;
+        seen.lowestPrice = query.value(0).toInt();
+    }
+    query.finish();
+    return seen;
+}
+
+bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now)
+{
+    QSqlQuery &query = prepared(
+        meetQuery, QStringLiteral(
+                       "INSERT INTO ads (key, lowestPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE "
+                       "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR excluded.lowestPrice < "
+                       "lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
+                       "lastSeen = excluded.lastSeen, search = excluded.search"));
+    query.addBindValue(storedKey(key));
+    query.addBindValue(qMax(0, price));
+    query.addBindValue(now.toMSecsSinceEpoch());
+    query.addBindValue(search);
+    return execute(query);
+}
+
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met)
+{
+    // A run that came whole is the search's last whole one; one that did not leaves it.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun) "
+        "VALUES (?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
+        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
+        "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
+        "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun)"));
+    const bool whole = failed.isEmpty();
+    query.addBindValue(search);
+    query.addBindValue(baseline ? 1 : 0);
+    query.addBindValue(now.toMSecsSinceEpoch());
+    query.addBindValue(whole ? QVariant() : QVariant(failed));
+    query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
+    query.addBindValue(whole ? QVariant(met) : QVariant());
+    if (!execute(query))
+        return false;
+    // However many runs bring new ads, the search keeps those it met last. There is no
+    // index by search: counting is one pass over the ads, as --status makes.
+    QSqlQuery count(db);
+    count.prepare(QStringLiteral("SELECT count(*) FROM ads WHERE search = ?"));
+    count.addBindValue(search);
+    if (!execute(count) || !count.next())
+        return false;
+    const qint64 ads = count.value(0).toLongLong();
+    count.finish();
+    if (ads <= MaxAdsPerSearch)
+        return true;
+    QSqlQuery trim(db);
+    trim.prepare(QStringLiteral("DELETE FROM ads WHERE key IN (SELECT key FROM ads WHERE search = ? "
+                                "ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
+    trim.addBindValue(search);
+    trim.addBindValue(MaxAdsPerSearch);
+    return execute(trim);
+}
+
+bool WatchState::forget(const QDateTime &before)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
+    query.addBindValue(before.toMSecsSinceEpoch());
+    return execute(query);
+}
+
+QList<WatchState::SearchStatus> WatchState::searches(QString *error)
+{
+    QList<SearchStatus> list;
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'searches'")) || !tables.next()) {
+        *error = explained(tables.lastError());
+        return list;
+    }
+    if (tables.value(0).toInt() == 0)
+        return list; // made, but no run has finished with it
+    // One pass over the ads for all searches: there is no index by search.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), lastWholeRun, "
+                                   "metInLastWholeRun FROM searches "
+                                   "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
+                                   "ON counted.search = searches.address ORDER BY address"))) {
+        *error = explained(query.lastError());
+        return list;
+    }
+    while (query.next()) {
+        SearchStatus status;
+        status.address = query.value(0).toString();
+        if (!query.value(1).isNull())
+            status.lastRun = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+        status.lastFailure = query.value(2).isNull() ? QString() : query.value(2).toString();
+        status.ads = query.value(3).toInt();
+        if (!query.value(4).isNull())
+            status.lastWholeRun = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+        status.metInLastWholeRun = query.value(5).isNull() ? -1 : query.value(5).toInt();
+        list << status;
+    }
+    return list;
+}

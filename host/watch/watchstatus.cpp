@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watch/watchstatus.h"
+
+#include "cli/exitstatus.h"
+#include "output/output.h"
+#include "text/safetext.h"
+#include "text/terminaltext.h"
+#include "watch/watchstate.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchstatus)
+};
+
+QString adsText(int count)
+{
+    return count == 1 ? Text::tr("1 ad") : Text::tr("%1 ads").arg(count);
+}
+
+} // namespace
+
+int showWatchStatus(const QString &stateFile, const QString &format)
+{
+    WatchState state;
+    QString error;
+    bool missing = false;
+    if (!state.openToRead(stateFile, &missing, &error))
+        return fail(error);
+    QList<WatchState::SearchStatus> searches;
+    if (missing) {
+        say(Text::tr("%1: no such state; no watch has run with it").arg(stateFile));
+    } else {
+        searches = state.searches(&error);
+        if (!error.isEmpty())
+            return fail(error);
+    }
+    // For scripts in UTC; for a person in local time with its zone.
+    const auto utc = [](const QDateTime &when) {
+        return when.isValid() ? QJsonValue(when.toUTC().toString(Qt::ISODate)) : QJsonValue();
+    };
+    // In the locale's form where there is one: 25.12.26 07:30:00 CET in German.
+    const QLocale locale;
+    const QString dateForm =
+        locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd") : locale.dateFormat(QLocale::ShortFormat);
+    const auto local = [&dateForm](const QDateTime &when) {
+        return when.isValid() ? when.toLocalTime().toString(dateForm + QStringLiteral(" HH:mm:ss t")) : Text::tr("none");
+    };
+    if (format == QLatin1String("json")) {
+        QJsonArray array;
+        for (const WatchState::SearchStatus &search : qAsConst(searches)) {
+            array.append(QJsonObject{
+                {QStringLiteral("address"), search.address},
+                {QStringLiteral("lastRun"), utc(search.lastRun)},
+                {QStringLiteral("lastWholeRun"), utc(search.lastWholeRun)},
+                {QStringLiteral("metInLastWholeRun"),
+                 search.metInLastWholeRun < 0 ? QJsonValue() : QJsonValue(search.metInLastWholeRun)},
+                {QStringLiteral("ads"), search.ads},
+                {QStringLiteral("lastFailure"),
+                 search.lastFailure.isNull() ? QJsonValue() : QJsonValue(SafeText::wellFormed(SafeText::bounded(search.lastFailure)))},
+            });
+        }
+        return print(QJsonDocument(array).toJson(QJsonDocument::Indented), Success);
+    }
+    if (missing)
+        return Success;
+    QString text;
+    for (const WatchState::SearchStatus &search : qAsConst(searches)) {
+        text += SafeText::visible(search.address) + QLatin1Char('\n');
+        text += Text::tr("  last run:       %1\n").arg(local(search.lastRun));
+        text += Text::tr("  last whole run: %1").arg(local(search.lastWholeRun));
+        text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
+                                             : Text::tr(", which met %1\n").arg(adsText(search.metInLastWholeRun));
+        text += Text::tr("  remembered:     %1\n").arg(adsText(search.ads));
+        if (!search.lastFailure.isNull())
+            text += Text::tr("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
+    }
+    if (searches.isEmpty())
+        text = Text::tr("no searches watched yet\n");
+    return print(TerminalText::encoded(text), Success);
+}

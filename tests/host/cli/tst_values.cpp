@@ -1,0 +1,187 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "cli/values.h"
+#include "watch/searchesfile.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <climits>
+
+// The checks of the values that every command's options and the searches file give.
+class TestValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeNumber_data();
+    void wholeNumber();
+    void timeLimit_data();
+    void timeLimit();
+    void dayCount_data();
+    void dayCount();
+    void webAddress_data();
+    void webAddress();
+    void searchesFile_data();
+    void searchesFile();
+};
+
+void TestValues::wholeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("value"); // -1: refused
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one") << "1" << 1 << 1 << QString();
+    QTest::newRow("the largest") << "2147483647" << 1 << INT_MAX << QString();
+    QTest::newRow("a sign") << "+3" << 1 << 3 << QString();
+    QTest::newRow("zero where it may be") << "0" << 0 << 0 << QString();
+    QTest::newRow("zero below the least") << "0" << 1 << -1
+                                          << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
+    QTest::newRow("past int") << "99999999999" << 1 << -1 << "--pages: 99999999999 is out of range";
+    QTest::newRow("past 64 bits") << QString(30, '9') << 1 << -1 << "is out of range";
+    QTest::newRow("a word") << "drei" << 1 << -1 << "--pages: not a whole number: drei";
+    QTest::newRow("a fraction") << "2.5" << 1 << -1 << "not a whole number";
+    QTest::newRow("spaces") << " 2" << 1 << -1 << "not a whole number";
+    QTest::newRow("nothing") << "" << 1 << -1 << "not a whole number";
+}
+
+void TestValues::wholeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, minimum);
+    QFETCH(int, value);
+    QFETCH(QString, error);
+    int got = -1;
+    QString said;
+    QCOMPARE(::wholeNumber(QStringLiteral("pages"), text, minimum, INT_MAX, &got, &said), value >= 0);
+    QCOMPARE(got, value);
+    QVERIFY2(said.contains(error) && said.isEmpty() == error.isEmpty(), qPrintable(said));
+}
+
+void TestValues::timeLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("milliseconds"); // 0: refused
+    QTest::newRow("seconds") << "3" << qint64(3000);
+    QTest::newRow("a fraction") << "0.25" << qint64(250);
+    QTest::newRow("less than a millisecond is one") << "0.0001" << qint64(1);
+    QTest::newRow("the longest") << "2147483" << qint64(2147483000);
+    QTest::newRow("longer than a timer counts") << "2147484" << qint64(0);
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("negative") << "-1" << qint64(0);
+    QTest::newRow("nan") << "nan" << qint64(0);
+    QTest::newRow("inf") << "inf" << qint64(0);
+    QTest::newRow("a word") << "kurz" << qint64(0);
+}
+
+void TestValues::timeLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, milliseconds);
+    std::chrono::milliseconds got{0};
+    QString error;
+    QCOMPARE(::timeLimit(QStringLiteral("max-time"), text, &got, &error), milliseconds > 0);
+    QCOMPARE(qint64(got.count()), milliseconds);
+    if (milliseconds == 0)
+        QCOMPARE(error, "--max-time: " + text + " is not a number of seconds above 0 and up to 2147483");
+}
+
+void TestValues::dayCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("milliseconds"); // 0: refused
+    QTest::newRow("days") << "60" << qint64(60) * 86400000;
+    QTest::newRow("half a day") << "0.5" << qint64(43200000);
+    QTest::newRow("a million days") << "1000000" << qint64(1000000) * 86400000;
+    QTest::newRow("more") << "1000001" << qint64(0);
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("nan") << "nan" << qint64(0);
+}
+
+void TestValues::dayCount()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, milliseconds);
+    std::chrono::milliseconds got{0};
+    QString error;
+    QCOMPARE(::dayCount(QStringLiteral("forget-after"), text, &got, &error), milliseconds > 0);
+    QCOMPARE(qint64(got.count()), milliseconds);
+    if (milliseconds == 0)
+        QCOMPARE(error, "--forget-after: " + text + " is not a number of days above 0 and up to 1000000");
+}
+
+void TestValues::webAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("https") << "https://www.zettelbord.de/s/fahrrad/k0" << true;
+    QTest::newRow("http with a port") << "http://127.0.0.1:8443/s/k0?p=1" << true;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x" << false;
+    QTest::newRow("valid to Qt, but no host") << "https:/s/fahrrad/k0" << false;
+    QTest::newRow("a file") << "/tmp/page.html" << false;
+    QTest::newRow("a space in it") << "https://host/s k0 " << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestValues::webAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QUrl url;
+    QString error;
+    QCOMPARE(::webAddress(text, &url, &error), taken);
+    if (taken)
+        QCOMPARE(url, QUrl(text));
+    else
+        QCOMPARE(error, "not an http or https address: \"" + text + "\"");
+}
+
+void TestValues::searchesFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("searches"); // "URL PAGES" each
+    QTest::addColumn<QString>("error");
+    const QByteArray a = "https://a.test/s/k0";
+    QTest::newRow("a search a line, pages or not")
+        << a + "\nhttps://b.test/s 3\n" << QStringList{a + " 2", "https://b.test/s 3"} << QString();
+    QTest::newRow("comments and blank lines") << "# Räder\n\n  " + a + "  # meins\n\t\n"
+                                              << QStringList{a + " 2"} << QString();
+    QTest::newRow("a fragment is the address's") << a + "#oben 4\n" << QStringList{a + "#oben 4"} << QString();
+    QTest::newRow("no end of line") << a << QStringList{a + " 2"} << QString();
+    QTest::newRow("three words") << a + " 2 3\n" << QStringList()
+                                 << "list:1: give an address and at most a page count, not \"" + QString::fromLatin1(a) + " 2 3\"";
+    QTest::newRow("no address") << QByteArray("\nfahrrad 2\n") << QStringList()
+                                << "list:2: not an http or https address: \"fahrrad\"";
+    QTest::newRow("no page count") << a + " viele\n" << QStringList() << "list:1: --searches: not a whole number: viele";
+    QTest::newRow("zero pages") << a + " 0\n" << QStringList() << "list:1: --searches: 0 is out of range";
+    QTest::newRow("a NUL") << a + QByteArray("\0 2\n", 4) << QStringList() << "list:1: a NUL byte in the line";
+    QTest::newRow("a line longer than any address") << QByteArray(MaxSearchLineBytes + 1, 'a') << QStringList()
+                                                    << "list:1: a line of more than 8192 bytes";
+    QTest::newRow("a line as long as one may be") << a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x')
+                                                  << QStringList{a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x') + " 2"}
+                                                  << QString();
+}
+
+void TestValues::searchesFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, searches);
+    QFETCH(QString, error);
+    QBuffer input(&file);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QList<WatchedSearch> read;
+    QString said;
+    QCOMPARE(readSearches(input, QStringLiteral("list"), 2, &read, &said), error.isEmpty());
+    QVERIFY2(said.startsWith(error), qPrintable(said));
+    if (!error.isEmpty())
+        return;
+    QStringList got;
+    for (const WatchedSearch &search : qAsConst(read))
+        got << search.url.toString() + QLatin1Char(' ') + QString::number(search.pages);
+    QCOMPARE(got, searches);
+}
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "tst_values.moc"
