@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
 # Checks a manual page: groff renders it (UTF-8) without a warning, and it names every
-# command and every option that the program's --help lists, in the page's language.
+# command and every option that the program's --help and its commands' list, in the
+# page's language.
 #
 #   cmake -DPAGE=FILE -DPROGRAM=FILE [-DLOCALE=de_DE.UTF-8] -P manpage.cmake
 foreach(variable PAGE PROGRAM)
@@ -18,11 +19,16 @@ if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff renders ${PAGE} with warnings (${status}):\n${warnings}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} ${PROGRAM} --help RESULT_VARIABLE status
-    OUTPUT_VARIABLE help)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
-endif()
+# The program's help, then each command's.
+set(help "")
+foreach(asked "" info search check watch)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} ${PROGRAM} ${asked} --help RESULT_VARIABLE status
+        OUTPUT_VARIABLE text)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} ${asked} --help failed (${status})")
+    endif()
+    string(APPEND help "${text}")
+endforeach()
 file(READ ${PAGE} page)
 string(REGEX MATCHALL "--[a-z][-a-z]*" options "${help}")
 list(REMOVE_DUPLICATES options)
