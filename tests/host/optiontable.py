@@ -59,7 +59,7 @@ def completion(completion_file, name, words, cwd):
     return set(filter(None, done.stdout.splitlines()))
 
 
-def page_entries(page):
+def page_entries(page, commands):
     """{long option: (the commands its entry names, or None for all; whether it shows a value)}
     from the page's OPTIONS section, in whichever language."""
     text = open(page, encoding='utf-8').read()
@@ -73,10 +73,11 @@ def page_entries(page):
             continue
         tag, first = lines[i + 1], lines[i + 2]
         names = [name.replace('\\-', '-') for name in re.findall(r'\\-\\-((?:[a-z]|\\-)+)', tag)]
-        prefix = re.match(r'^((?:info|search|check|watch)(?:, (?:info|search|check|watch))*):', first)
-        commands = set(prefix.group(1).split(', ')) if prefix else None
+        name = '(?:' + '|'.join(map(re.escape, commands)) + ')'
+        prefix = re.match(rf'^({name}(?:, {name})*):', first)
+        named = set(prefix.group(1).split(', ')) if prefix else None
         for long_name in names:
-            entries[long_name] = (commands, tag.startswith('.BI'))
+            entries[long_name] = (named, tag.startswith('.BI'))
     return entries
 
 
@@ -114,7 +115,7 @@ def main():
 
     for argument in sys.argv[3:]:
         page, locale = argument.rsplit(':', 1)
-        entries = page_entries(page)
+        entries = page_entries(page, commands)
         # The options as the page's language has them (their names are the same in each).
         for command in commands:
             options = options_of(run(program, [command, '--help'], locale))
