@@ -17,10 +17,8 @@ class TestValues : public QObject
 private slots:
     void wholeNumber_data();
     void wholeNumber();
-    void timeLimit_data();
-    void timeLimit();
-    void dayCount_data();
-    void dayCount();
+    void amounts_data();
+    void amounts();
     void webAddress_data();
     void webAddress();
     void searchesFile_data();
@@ -60,56 +58,45 @@ void TestValues::wholeNumber()
     QVERIFY2(said.contains(error) && said.isEmpty() == error.isEmpty(), qPrintable(said));
 }
 
-void TestValues::timeLimit_data()
+// --max-time and --then-timeout take seconds, --forget-after days: decimal numbers above 0.
+void TestValues::amounts_data()
 {
+    QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("milliseconds"); // 0: refused
-    QTest::newRow("seconds") << "3" << qint64(3000);
-    QTest::newRow("a fraction") << "0.25" << qint64(250);
-    QTest::newRow("less than a millisecond is one") << "0.0001" << qint64(1);
-    QTest::newRow("the longest") << "2147483" << qint64(2147483000);
-    QTest::newRow("longer than a timer counts") << "2147484" << qint64(0);
-    QTest::newRow("zero") << "0" << qint64(0);
-    QTest::newRow("negative") << "-1" << qint64(0);
-    QTest::newRow("nan") << "nan" << qint64(0);
-    QTest::newRow("inf") << "inf" << qint64(0);
-    QTest::newRow("a word") << "kurz" << qint64(0);
+    QTest::newRow("seconds") << "seconds" << "3" << qint64(3000);
+    QTest::newRow("a fraction of a second") << "seconds" << "0.25" << qint64(250);
+    QTest::newRow("less than a millisecond is one") << "seconds" << "0.0001" << qint64(1);
+    QTest::newRow("the longest time") << "seconds" << "2147483" << qint64(2147483000);
+    QTest::newRow("longer than a timer counts") << "seconds" << "2147484" << qint64(0);
+    QTest::newRow("no seconds") << "seconds" << "0" << qint64(0);
+    QTest::newRow("negative") << "seconds" << "-1" << qint64(0);
+    QTest::newRow("nan") << "seconds" << "nan" << qint64(0);
+    QTest::newRow("inf") << "seconds" << "inf" << qint64(0);
+    QTest::newRow("a word") << "seconds" << "kurz" << qint64(0);
+    QTest::newRow("days") << "days" << "60" << qint64(60) * 86400000;
+    QTest::newRow("half a day") << "days" << "0.5" << qint64(43200000);
+    QTest::newRow("a million days") << "days" << "1000000" << qint64(1000000) * 86400000;
+    QTest::newRow("more days") << "days" << "1000001" << qint64(0);
+    QTest::newRow("no days") << "days" << "0" << qint64(0);
+    QTest::newRow("nan days") << "days" << "nan" << qint64(0);
 }
 
-void TestValues::timeLimit()
+void TestValues::amounts()
 {
+    QFETCH(QString, unit);
     QFETCH(QString, text);
     QFETCH(qint64, milliseconds);
     std::chrono::milliseconds got{0};
     QString error;
-    QCOMPARE(::timeLimit(QStringLiteral("max-time"), text, &got, &error), milliseconds > 0);
+    const bool seconds = unit == QLatin1String("seconds");
+    const bool taken = seconds ? ::timeLimit(QStringLiteral("max-time"), text, &got, &error)
+                               : ::dayCount(QStringLiteral("forget-after"), text, &got, &error);
+    QCOMPARE(taken, milliseconds > 0);
     QCOMPARE(qint64(got.count()), milliseconds);
-    if (milliseconds == 0)
-        QCOMPARE(error, "--max-time: " + text + " is not a number of seconds above 0 and up to 2147483");
-}
-
-void TestValues::dayCount_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("milliseconds"); // 0: refused
-    QTest::newRow("days") << "60" << qint64(60) * 86400000;
-    QTest::newRow("half a day") << "0.5" << qint64(43200000);
-    QTest::newRow("a million days") << "1000000" << qint64(1000000) * 86400000;
-    QTest::newRow("more") << "1000001" << qint64(0);
-    QTest::newRow("zero") << "0" << qint64(0);
-    QTest::newRow("nan") << "nan" << qint64(0);
-}
-
-void TestValues::dayCount()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, milliseconds);
-    std::chrono::milliseconds got{0};
-    QString error;
-    QCOMPARE(::dayCount(QStringLiteral("forget-after"), text, &got, &error), milliseconds > 0);
-    QCOMPARE(qint64(got.count()), milliseconds);
-    if (milliseconds == 0)
-        QCOMPARE(error, "--forget-after: " + text + " is not a number of days above 0 and up to 1000000");
+    if (!taken)
+        QCOMPARE(error, seconds ? "--max-time: " + text + " is not a number of seconds above 0 and up to 2147483"
+                                : "--forget-after: " + text + " is not a number of days above 0 and up to 1000000");
 }
 
 void TestValues::webAddress_data()
