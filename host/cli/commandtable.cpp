@@ -5,6 +5,7 @@
 
 #include "agent/defaultplugin.h"
 #include "cli/exitstatus.h"
+#include "cli/sharedoptions.h"
 #include "commands/checkcommand.h"
 #include "commands/infocommand.h"
 #include "commands/searchcommand.h"
@@ -103,6 +104,28 @@ QString helpText(bool includeQt = false)
     return text;
 }
 
+// The first argument that is neither an option nor the value of a shared option before it
+// ("--plugin FILE"): what was meant as the command in "searchagent -q serach URL".
+QString firstWord(const QStringList &arguments)
+{
+    QStringList valued;
+    for (const QCommandLineOption &option : SharedOptions::searching(SharedOptions::recordFormats())) {
+        if (!option.valueName().isEmpty())
+            valued += option.names();
+    }
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &word = arguments.at(i);
+        if (word.startsWith(QLatin1Char('-'))) {
+            const QString name = word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1);
+            if (valued.contains(name))
+                ++i;
+            continue;
+        }
+        return word;
+    }
+    return QString();
+}
+
 int show(const QString &text)
 {
     return print(TerminalText::encoded(text), Success);
@@ -154,10 +177,10 @@ int runCommandLine(const QStringList &arguments)
     if (first == QLatin1String("-V") || first == QLatin1String("--version"))
         return show(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
                     + QLatin1Char('\n'));
+    if (const QString word = firstWord(rest); !word.isEmpty())
+        return fail(Text::tr("unknown command \"%1\"; try --help").arg(word));
     if (first.isEmpty())
         return fail(Text::tr("no command given; try --help"));
-    if (first.startsWith(QLatin1Char('-')))
-        return fail(Text::tr("Unknown option '%1'. Try '%2 --help'.")
-                        .arg(first.mid(first.startsWith(QLatin1String("--")) ? 2 : 1), programName()));
-    return fail(Text::tr("unknown command \"%1\"; try --help").arg(first));
+    return fail(Text::tr("Unknown option '%1'. Try '%2 --help'.")
+                    .arg(first.mid(first.startsWith(QLatin1String("--")) ? 2 : 1), programName()));
 }

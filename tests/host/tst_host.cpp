@@ -222,6 +222,13 @@ void TestHost::rejected_data()
                                           << "is not a SearchAgentInterface";
     QTest::newRow("no command") << QStringList{} << QString() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString() << "unknown command";
+    QTest::newRow("unknown command after an option") << QStringList{"-q", "frobnicate"} << QString()
+                                                     << "unknown command \"frobnicate\"";
+    QTest::newRow("unknown command after a shared option's value")
+        << QStringList{"--plugin", ZETTELBORD_PLUGIN, "serach", "https://example.org/"} << QString()
+        << "unknown command \"serach\"";
+    QTest::newRow("no command, an option") << QStringList{"--verison"} << QString()
+                                           << "Unknown option 'verison'. Try '" SEARCHAGENT_NAME " --help'.";
     QTest::newRow("info with two plugins") << QStringList{"info", ZETTELBORD_PLUGIN, ZETTELBORD_PLUGIN} << QString()
                                            << "usage: " SEARCHAGENT_NAME " info [PLUGIN]";
     QTest::newRow("plugin named twice") << QStringList{"info", ZETTELBORD_PLUGIN, "--plugin", ZETTELBORD_PLUGIN}
