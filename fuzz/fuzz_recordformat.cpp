@@ -51,8 +51,19 @@ void checkTable(const QList<SearchItem> &items, const QUrl &page, int width, boo
                 check(!c.isLowSurrogate() || (i > 0 && shown.at(i - 1).isHighSurrogate()));
             }
             // An address stands whole on a line of its own, under its row, where it is no
-            // link: cut, it would lead nowhere.
-            check(SafeText::cells(shown) <= width || (!links && addresses.contains(shown)));
+            // link: cut, it would lead nowhere. Only one longer than any real address (2000
+            // cells) is cut, and ends in "…".
+            const auto longAddress = [&addresses](const QString &line) {
+                if (!line.endsWith(QChar(0x2026)) || SafeText::cells(line) > 4 + 2000)
+                    return false;
+                const QString start = line.left(line.size() - 1);
+                for (const QString &address : addresses) {
+                    if (address.startsWith(start) && SafeText::cells(address) > 4 + 2000)
+                        return true;
+                }
+                return false;
+            };
+            check(SafeText::cells(shown) <= width || (!links && (addresses.contains(shown) || longAddress(shown))));
             return true;
         },
         links);
