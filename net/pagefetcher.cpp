@@ -9,6 +9,7 @@
 #include "pagedecoder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -104,6 +105,49 @@ QString withoutUserInfo(QString text, const QString &address)
 
 // The network module's text, with the reasons a certificate was refused (which that text
 // leaves out) and the address where the text does not name it.
+// Whether the network module's failure may pass by itself: the connection, not the peer's
+// identity or the request.
+bool isTransient(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The statuses of a server that is busy or whose gateway failed: asked again, it may answer.
+bool isTransientStatus(int status)
+{
+    return status == 429 || status == 502 || status == 503 || status == 504;
+}
+
+// Retry-After's seconds (RFC 9110: a number of seconds, or an HTTP date); -1 when there
+// is none or it is neither.
+qint64 retryAfterSeconds(const QByteArray &value)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return -1;
+    bool ok = false;
+    const qint64 seconds = text.toLongLong(&ok);
+    if (ok)
+        return seconds >= 0 ? seconds : -1;
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+    if (!when.isValid())
+        return -1;
+    return qMax(qint64(0), QDateTime::currentDateTimeUtc().secsTo(when));
+}
+
 QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, const QString &address)
 {
     QString text = withoutUserInfo(reply.errorString(), address);
@@ -266,6 +310,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     // An answer that is no page ends the download at its headers: its body, however long,
     // is not read. (A redirect's headers come here too when Qt follows it.)
     int status = 0;
+    QByteArray retryAfter;
     QString transferCoding;
     const auto keepAlive = [&idle] { idle.start(); };
     // Until the status and headers have come whole, Qt says nothing of what arrives: a
@@ -275,6 +320,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         answered = true;
         idle.start();
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        retryAfter = reply->rawHeader("Retry-After");
         transferCoding = unaskedTransferCoding(*reply);
         if (status >= 400)
             giveUp(GivenUp::HttpError);
@@ -377,6 +423,27 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         page.text = decoder->finish();
     }
     page.error = BoundedText::cut(page.error, BoundedText::MaxFailureChars);
+    switch (givenUp) {
+    case GivenUp::Idle:
+    case GivenUp::Total:
+        page.transient = true;
+        break;
+    case GivenUp::HttpError:
+    case GivenUp::NotAPage:
+        page.transient = isTransientStatus(status);
+        break;
+    case GivenUp::Incomplete:
+        // Cut off on the way; a transfer coding that is not understood stays so.
+        page.transient = transferCoding.isNull();
+        break;
+    case GivenUp::No:
+        page.transient = !page.error.isNull() && isTransient(reply->error());
+        break;
+    default:
+        break;
+    }
+    if (page.transient)
+        page.retryAfterSeconds = retryAfterSeconds(retryAfter);
     // The reply outlives this call's other locals by a moment (the manager deletes it last):
     // none of its signals may reach them.
     QObject::disconnect(reply, nullptr, nullptr, nullptr);

@@ -19,6 +19,13 @@ struct FetchedPage
     QString text;
     QUrl url;      // where the page came from after any redirects: its links are relative to it
     QString error;
+    // The failure may pass if the page is asked for again a little later: the connection
+    // failed or was cut, a limit of time ran out, or the server answered 429, 502, 503 or
+    // 504. A certificate, a 404, a page too large or an interruption is none.
+    bool transient = false;
+    // How long the server asked to be left alone (its Retry-After, in seconds); -1 when it
+    // did not say.
+    qint64 retryAfterSeconds = -1;
 };
 
 // When a download is given up. The agent always uses the defaults; tests shorten them.

@@ -40,6 +40,7 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
 {
     // lastError() tells about this search only.
     lastErrorText = QString();
+    lastFailureDetails.clear();
     // While a page loads, the host's events are delivered, and one of them may delete this
     // object (directly, or by unloading the plugin). The search then touches nothing of it,
     // keeps the page that has just arrived and asks for no further one.
@@ -51,8 +52,12 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
         const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
         if (!alive)
             return LoadedPage{page.text, page.url, true};
-        if (!page.error.isNull())
+        if (!page.error.isNull()) {
             lastErrorText = page.error;
+            lastFailureDetails = {{QStringLiteral("transient"), page.transient}};
+            if (page.retryAfterSeconds >= 0)
+                lastFailureDetails.insert(QStringLiteral("retryAfter"), page.retryAfterSeconds);
+        }
         return LoadedPage{page.text, page.url, false};
     });
 }

@@ -89,6 +89,19 @@ void TestPageFetcher::initTestCase()
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
     addFaultRoutes(server);
     addFaultRoutes(stranger);
+    // A server that is busy, as it says: for a while (seconds, or until a date), or not.
+    const auto busy = [](int status, const QByteArray &retryAfter) {
+        return [status, retryAfter](const HttpRequest &) {
+            HttpResponse response = HttpResponse::page("<html>busy</html>");
+            response.status = status;
+            if (!retryAfter.isEmpty())
+                response.headers << qMakePair(QByteArray("Retry-After"), retryAfter);
+            return response;
+        };
+    };
+    server.route("/busy-seconds", busy(503, "7"));
+    server.route("/busy-until", busy(429, QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::RFC2822Date).toLatin1()));
+    server.route("/bad-gateway", busy(502, QByteArray()));
     QVERIFY(server.start());
     QVERIFY(stranger.start());
 }
@@ -168,42 +181,49 @@ void TestPageFetcher::failures_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("transient");   // the same page may well come a little later
+    QTest::addColumn<int>("retryAfter");   // -1: the server asked for no pause; -2: about a minute
 
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const QString unreachable = QStringLiteral("https://127.0.0.1:%1/page").arg(closed.serverPort());
     closed.close();
 
-    QTest::newRow("404 with a body") << server.url("/404").toString() << "Not Found";
-    QTest::newRow("an address holding %2F") << server.url("/404%2Fx").toString() << "404 Not Found";
-    QTest::newRow("500") << server.url("/500").toString() << "Internal Server Error";
-    QTest::newRow("unreachable port") << unreachable << "Connection refused";
-    QTest::newRow("untrusted certificate") << stranger.url("/page").toString() << "self-signed, and untrusted";
-    QTest::newRow("downgrade to http refused") << server.url("/downgrade").toString() << "Insecure redirect";
-    QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects";
-    QTest::newRow("eleven redirects") << server.url("/redirect?n=11").toString() << "Too many redirects";
-    QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed";
+    QTest::newRow("404 with a body") << server.url("/404").toString() << "Not Found" << false << -1;
+    QTest::newRow("an address holding %2F") << server.url("/404%2Fx").toString() << "404 Not Found" << false << -1;
+    QTest::newRow("500") << server.url("/500").toString() << "Internal Server Error" << false << -1;
+    QTest::newRow("unreachable port") << unreachable << "Connection refused" << true << -1;
+    QTest::newRow("untrusted certificate") << stranger.url("/page").toString() << "self-signed, and untrusted" << false << -1;
+    QTest::newRow("downgrade to http refused") << server.url("/downgrade").toString() << "Insecure redirect" << false << -1;
+    QTest::newRow("endless redirect") << server.url("/loop").toString() << "Too many redirects" << false << -1;
+    QTest::newRow("eleven redirects") << server.url("/redirect?n=11").toString() << "Too many redirects" << false << -1;
+    QTest::newRow("closed mid-body") << server.url("/close-mid-body").toString() << "closed" << true << -1;
     QTest::newRow("never answers") << server.url("/never").toString()
-                                   << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds";
+                                   << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds" << true << -1;
     QTest::newRow("headers without end") << server.url("/endless-headers").toString()
-                                         << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds";
+                                         << "Timed out: no complete response (status and headers) from %1 within 0.3 seconds" << true << -1;
     QTest::newRow("silent after the headers") << server.url("/silent-body").toString()
-                                              << "Timed out: no data from %1 for 0.3 seconds";
-    QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown";
-    QTest::newRow("no address") << "" << "no address given";
-    QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol";
-    QTest::newRow("larger than allowed") << server.url("/large").toString() << "Page too large";
+                                              << "Timed out: no data from %1 for 0.3 seconds" << true << -1;
+    QTest::newRow("unknown scheme") << "nosuch://127.0.0.1/page" << "unknown" << false << -1;
+    QTest::newRow("no address") << "" << "no address given" << false << -1;
+    QTest::newRow("redirect to a local file") << server.url("/to-file").toString() << "Unknown protocol" << false << -1;
+    QTest::newRow("larger than allowed") << server.url("/large").toString() << "Page too large" << false << -1;
     QTest::newRow("larger than allowed, length not announced")
-        << server.url("/large-chunked").toString() << "Page too large";
+        << server.url("/large-chunked").toString() << "Page too large" << false << -1;
     QTest::newRow("data keeps coming past the total limit")
-        << server.url("/trickle-endless").toString() << "did not send the whole page within 1.5 seconds";
-    QTest::newRow("application quits mid-body") << server.url("/hold").toString() << "Download interrupted";
+        << server.url("/trickle-endless").toString() << "did not send the whole page within 1.5 seconds" << true << -1;
+    QTest::newRow("503, Retry-After: 7") << server.url("/busy-seconds").toString() << "503" << true << 7;
+    QTest::newRow("429, Retry-After: a date a minute on") << server.url("/busy-until").toString() << "429" << true << -2;
+    QTest::newRow("502") << server.url("/bad-gateway").toString() << "502" << true << -1;
+    QTest::newRow("application quits mid-body") << server.url("/hold").toString() << "Download interrupted" << false << -1;
 }
 
 void TestPageFetcher::failures()
 {
     QFETCH(QString, address);
     QFETCH(QString, reason);
+    QFETCH(bool, transient);
+    QFETCH(int, retryAfter);
     FetchLimits limits;
     limits.idleTimeout = 300ms;
     limits.totalTimeout = 1500ms;
@@ -223,6 +243,11 @@ void TestPageFetcher::failures()
     QVERIFY(page.text.isNull());
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
+    QCOMPARE(page.transient, transient);
+    if (retryAfter == -2)
+        QVERIFY2(page.retryAfterSeconds > 50 && page.retryAfterSeconds <= 60, qPrintable(QString::number(page.retryAfterSeconds)));
+    else
+        QCOMPARE(page.retryAfterSeconds, qint64(retryAfter));
 }
 
 void TestPageFetcher::noUserInfoInFailures_data()

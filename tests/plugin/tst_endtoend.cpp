@@ -131,12 +131,20 @@ void TestEndToEnd::threePages()
                                    "/s/seite:3/fahrrad/k0?p=3&sort=neu"}));
 }
 
+// lastError() and, beside it, the lastFailure property that a host reads through Qt's
+// meta-object system: whether the failure may pass (a page cut off on the way) or not (a
+// 404), and nothing after a search that came whole.
 void TestEndToEnd::lastErrorTellsAboutThisSearchOnly()
 {
+    const QObject *object = loader.instance();
     QVERIFY(agent->search(server.url("/404"), 1).isEmpty());
     QVERIFY(agent->lastError().contains("Not Found"));
+    QCOMPARE(object->property("lastFailure").toMap(), (QVariantMap{{"transient", false}}));
+    QVERIFY(agent->search(server.url("/close-mid-body"), 1).isEmpty());
+    QCOMPARE(object->property("lastFailure").toMap(), (QVariantMap{{"transient", true}}));
     QCOMPARE(agent->search(server.url(MarketSearch::pagePath(5)), 1).size(), 25);
     QVERIFY(agent->lastError().isNull());
+    QCOMPARE(object->property("lastFailure").toMap(), QVariantMap());
 }
 
 void TestEndToEnd::failedFirstPage()
