@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // Any bytes as a file of watched searches: every search it accepts is an http or https
-// address with a host and reads at least one page; a file holding a NUL byte is refused;
-// every refusal names its line.
+// address with a host and reads at least one page, and the line the file would keep of it
+// reads back as the same search; a file holding a NUL byte is refused; every refusal names
+// its line.
 
 #include "watch/searchesfile.h"
 
@@ -31,6 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (searches.size() > bytes.count('\n') + 1)
             std::abort();
+        for (const WatchedSearch &search : searches) {
+            QByteArray line = SearchesFile::line(search).toUtf8();
+            if (line.size() > MaxSearchLineBytes)
+                continue;
+            QBuffer again(&line);
+            again.open(QIODevice::ReadOnly);
+            QList<WatchedSearch> back;
+            if (!readSearches(again, QStringLiteral("again"), 1, &back, &error) || back.size() != 1
+                || back.first().url != search.url || back.first().name != search.name || back.first().pages != search.pages
+                || !(back.first().filter == search.filter))
+                std::abort();
+        }
     } else {
         static const QRegularExpression where(QStringLiteral("^searches:[1-9][0-9]*: "));
         if (!where.match(error).hasMatch())

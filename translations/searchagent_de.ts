@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>adfilter</name>
+    <message>
+        <source>with %1</source>
+        <translation>mit %1</translation>
+    </message>
+    <message>
+        <source>without %1</source>
+        <translation>ohne %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2 €</source>
+        <translation>%1 bis %2 €</translation>
+    </message>
+    <message>
+        <source>from %1 €</source>
+        <translation>ab %1 €</translation>
+    </message>
+    <message>
+        <source>up to %1 €</source>
+        <translation>bis %1 €</translation>
+    </message>
+    <message>
+        <source>ads without a price too</source>
+        <translation>auch Anzeigen ohne Preis</translation>
+    </message>
+    <message>
+        <source>no ads without a price</source>
+        <translation>keine Anzeigen ohne Preis</translation>
+    </message>
+</context>
+<context>
     <name>agentloader</name>
     <message>
         <source>%1: no such file</source>
@@ -101,6 +132,37 @@
     <message>
         <source>printed the %1 records of the pages that came whole</source>
         <translation>die %1 Datensätze der vollständig angekommenen Seiten ausgegeben</translation>
+    </message>
+</context>
+<context>
+    <name>atomicfile</name>
+    <message>
+        <source>%1: cannot write a file beside it: %2</source>
+        <translation>%1: Keine Datei daneben schreibbar: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3; the file is as it was</source>
+        <translation>%1: %2: %3; die Datei ist, wie sie war</translation>
+    </message>
+    <message>
+        <source>cannot write</source>
+        <translation>nicht schreibbar</translation>
+    </message>
+    <message>
+        <source>cannot set its mode</source>
+        <translation>Zugriffsrechte nicht setzbar</translation>
+    </message>
+    <message>
+        <source>cannot write to the disk</source>
+        <translation>nicht auf die Platte zu bringen</translation>
+    </message>
+    <message>
+        <source>%1: cannot write: %2; the file is as it was</source>
+        <translation>%1: nicht schreibbar: %2; die Datei ist, wie sie war</translation>
+    </message>
+    <message>
+        <source>%1: cannot replace it: %2; the file is as it was</source>
+        <translation>%1: nicht ersetzbar: %2; die Datei ist, wie sie war</translation>
     </message>
 </context>
 <context>
@@ -393,6 +455,49 @@ Urteil: %1
     </message>
 </context>
 <context>
+    <name>filteroptions</name>
+    <message>
+        <source>--%1: give a word of 1 to %2 characters, not &quot;%3&quot;</source>
+        <translation>--%1: Ein Wort aus 1 bis %2 Zeichen angeben, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>--%1: a control character in &quot;%2&quot;</source>
+        <translation>--%1: ein Steuerzeichen in „%2“</translation>
+    </message>
+    <message>
+        <source>Show only ads whose title or description holds WORD (any case, ß as ss, also inside a longer word); repeatable, each must be there.</source>
+        <translation>Nur Anzeigen zeigen, deren Titel oder Beschreibung WORD enthält (gleich in welcher Schreibung, ß wie ss, auch in einem längeren Wort); wiederholbar, jedes muss vorkommen.</translation>
+    </message>
+    <message>
+        <source>Show no ad whose title or description holds WORD; repeatable.</source>
+        <translation>Keine Anzeige zeigen, deren Titel oder Beschreibung WORD enthält; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Show only ads of at least EUR whole euros.</source>
+        <translation>Nur Anzeigen ab EUR ganzen Euro zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only ads of at most EUR whole euros.</source>
+        <translation>Nur Anzeigen bis EUR ganze Euro zeigen.</translation>
+    </message>
+    <message>
+        <source>Under --min-price or --max-price, an ad without a price (VB, to give away) is shown (keep, the default: it may be cheap) or not (drop).</source>
+        <translation>Unter --min-price oder --max-price wird eine Anzeige ohne Preis (VB, zu verschenken) gezeigt (keep, die Vorgabe: Sie kann günstig sein) oder nicht (drop).</translation>
+    </message>
+    <message>
+        <source>--%1: must be keep or drop, not &quot;%2&quot;</source>
+        <translation>--%1: muss keep oder drop sein, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>no filter &quot;%1&quot;; the filters are %2</source>
+        <translation>kein Filter „%1“; die Filter sind %2</translation>
+    </message>
+    <message>
+        <source>--min-price %1 is above --max-price %2: no ad could be shown</source>
+        <translation>--min-price %1 liegt über --max-price %2: Keine Anzeige könnte gezeigt werden</translation>
+    </message>
+</context>
+<context>
     <name>infocommand</name>
     <message>
         <source>none</source>
@@ -511,6 +616,92 @@ die Kennwerte des Agenten.</translation>
     </message>
 </context>
 <context>
+    <name>retries</name>
+    <message>
+        <source>%1: trying again in %2 seconds (%3 of %4): %5</source>
+        <translation>%1: neuer Versuch in %2 Sekunden (%3 von %4): %5</translation>
+    </message>
+</context>
+<context>
+    <name>savedsearchcommands</name>
+    <message>
+        <source>The file of saved searches (default: %1).</source>
+        <translation>Die Datei der gespeicherten Suchen (Vorgabe: %1).</translation>
+    </message>
+    <message>
+        <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
+        <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
+    </message>
+    <message>
+        <source>Saves the search from the results page at URL, with its name, pages and filter, for
+&quot;%1 watch&quot; to run. Its first run remembers the ads it meets; later runs
+report what is new, or cheaper.</source>
+        <translation>Speichert die Suche ab der Ergebnisseite unter URL, mit Namen, Seitenzahl und Filter,
+damit „%1 watch“ sie ausführt. Ihr erster Lauf hält die gefundenen Anzeigen
+fest; spätere Läufe melden, was neu oder günstiger ist.</translation>
+    </message>
+    <message>
+        <source>Call the search NAME in notices, lists and watch remove.</source>
+        <translation>Die Suche in Benachrichtigungen, Listen und bei watch remove NAME nennen.</translation>
+    </message>
+    <message>
+        <source>saved &quot;%1&quot; in %2; the next &apos;%3 watch&apos; remembers its ads, and later runs report what is new</source>
+        <translation>„%1“ in %2 gespeichert; das nächste „%3 watch“ hält ihre Anzeigen fest, spätere Läufe melden, was neu ist</translation>
+    </message>
+    <message>
+        <source>Removes the saved search of that name or address, and forgets the ads it met
+(those that other searches met too stay theirs).</source>
+        <translation>Entfernt die gespeicherte Suche dieses Namens oder dieser Adresse und vergisst die
+Anzeigen, die sie fand (solche, die auch andere Suchen fanden, bleiben deren).</translation>
+    </message>
+    <message>
+        <source>The state that forgets its ads (default: the one watch uses).</source>
+        <translation>Der Zustand, der ihre Anzeigen vergisst (Vorgabe: der von watch).</translation>
+    </message>
+    <message>
+        <source>%1: no saved search is called or found at &quot;%2&quot;; &apos;%3 watch list&apos; shows them</source>
+        <translation>%1: Keine gespeicherte Suche heißt „%2“ oder liegt dort; „%3 watch list“ zeigt sie</translation>
+    </message>
+    <message>
+        <source>removed &quot;%1&quot; from %2, but its ads stay in %3 until --forget-after lets them go: %4</source>
+        <translation>„%1“ aus %2 entfernt, aber ihre Anzeigen bleiben in %3, bis --forget-after sie gehen lässt: %4</translation>
+    </message>
+    <message>
+        <source>removed &quot;%1&quot; from %2</source>
+        <translation>„%1“ aus %2 entfernt</translation>
+    </message>
+    <message>
+        <source>Lists the saved searches: name, pages, filter and address.</source>
+        <translation>Listet die gespeicherten Suchen auf: Name, Seiten, Filter und Adresse.</translation>
+    </message>
+    <message>
+        <source>no saved search in %1; add one with &apos;%2 watch add URL --name NAME&apos;</source>
+        <translation>keine gespeicherte Suche in %1; eine mit „%2 watch add URL --name NAME“ hinzufügen</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(ohne Namen)</translation>
+    </message>
+    <message>
+        <source>  address: %1
+</source>
+        <translation>  Adresse: %1
+</translation>
+    </message>
+    <message>
+        <source>  pages:   %1
+</source>
+        <translation>  Seiten:  %1
+</translation>
+    </message>
+    <message>
+        <source>  filter:  %1
+</source>
+        <translation>  Filter:  %1
+</translation>
+    </message>
+</context>
+<context>
     <name>searchcommand</name>
     <message>
         <source>1 ad
@@ -538,20 +729,76 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
 <context>
     <name>searchesfile</name>
     <message>
-        <source>--searches: %1: %2</source>
-        <translation>--searches: %1: %2</translation>
+        <source>a quote (&quot;) that does not end</source>
+        <translation>ein Anführungszeichen (&quot;), das nicht endet</translation>
     </message>
     <message>
-        <source>%1:%2: a line of more than %3 bytes, longer than any address; is it a file of searches?</source>
-        <translation>%1:%2: eine Zeile von mehr als %3 Bytes, länger als jede Adresse; ist das eine Datei mit Suchen?</translation>
+        <source>&quot;%1&quot; is no word of a search; give name=NAME, pages=N or a filter (%2)</source>
+        <translation>„%1“ gehört zu keiner Suche; name=NAME, pages=N oder einen Filter (%2) angeben</translation>
     </message>
     <message>
-        <source>%1:%2: a NUL byte in the line; is it a file of searches?</source>
-        <translation>%1:%2: ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
+        <source>--name: give 1 to %1 characters, without control characters or blanks at the ends, not &quot;%2&quot;</source>
+        <translation>--name: 1 bis %1 Zeichen angeben, ohne Steuerzeichen und ohne Leerraum an den Enden, nicht „%2“</translation>
     </message>
     <message>
-        <source>give an address and at most a page count, not &quot;%1&quot;</source>
-        <translation>eine Adresse und höchstens eine Seitenzahl angeben, nicht „%1“</translation>
+        <source>--name: &quot;%1&quot; is an address; give the search a name of words</source>
+        <translation>--name: „%1“ ist eine Adresse; der Suche einen Namen aus Wörtern geben</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the searches: %2</source>
+        <translation>%1: Die Suchen sind nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>a line of more than %1 bytes, longer than any search; is it a file of searches?</source>
+        <translation>eine Zeile von mehr als %1 Bytes, länger als jede Suche; ist das eine Datei mit Suchen?</translation>
+    </message>
+    <message>
+        <source>a NUL byte in the line; is it a file of searches?</source>
+        <translation>ein NUL-Byte in der Zeile; ist das eine Datei mit Suchen?</translation>
+    </message>
+    <message>
+        <source>the name &quot;%1&quot; is taken by line %2</source>
+        <translation>der Name „%1“ ist schon von Zeile %2 vergeben</translation>
+    </message>
+    <message>
+        <source>%1:%2: that address is watched already%3; remove it first to change it</source>
+        <translation>%1:%2: Diese Adresse wird schon beobachtet%3; zum Ändern zuerst entfernen</translation>
+    </message>
+    <message>
+        <source> as &quot;%1&quot;</source>
+        <translation> als „%1“</translation>
+    </message>
+    <message>
+        <source>%1:%2: the name &quot;%3&quot; is taken; give another with --name</source>
+        <translation>%1:%2: Der Name „%3“ ist vergeben; mit --name einen anderen angeben</translation>
+    </message>
+    <message>
+        <source># The searches that &quot;%1 watch&quot; runs, a line each (man %1 tells the words):</source>
+        <translation># Die Suchen, die „%1 watch“ ausführt, eine je Zeile (man %1 erklärt die Wörter):</translation>
+    </message>
+    <message>
+        <source>#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [min-price=EUR] [max-price=EUR] [unpriced=drop]</source>
+        <translation>#   ADRESSE [name=NAME] [pages=N] [keyword=WORT]... [exclude=WORT]... [min-price=EUR] [max-price=EUR] [unpriced=drop]</translation>
+    </message>
+    <message>
+        <source># &quot;%1 watch add&quot;, &quot;watch remove&quot; and &quot;watch list&quot; change and show it; so may you.</source>
+        <translation># „%1 watch add“, „watch remove“ und „watch list“ ändern und zeigen sie; Sie dürfen es auch.</translation>
+    </message>
+    <message>
+        <source>%1: cannot make the folder %2</source>
+        <translation>%1: Der Ordner %2 lässt sich nicht anlegen</translation>
+    </message>
+    <message>
+        <source>--searches: %1: no such file</source>
+        <translation>--searches: %1: Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1: the search&apos;s line would be longer than %2 bytes; give a shorter address</source>
+        <translation>%1: Die Zeile der Suche wäre länger als %2 Bytes; eine kürzere Adresse angeben</translation>
     </message>
 </context>
 <context>
@@ -603,6 +850,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>--format: must be %1 for %2, not %3</source>
         <translation>--format: muss für %2 %1 sein, nicht %3</translation>
+    </message>
+    <message>
+        <source>Run a search again, up to N times (default %1), when it failed in a way that may pass: a connection error, a timeout, 429, 502, 503 or 504. Waits as the site asks (Retry-After) or 1, 2, 4 ... seconds; never past --max-time.</source>
+        <translation>Eine Suche bis zu N-mal erneut ausführen (Vorgabe %1), wenn sie auf eine Weise scheiterte, die vorübergehen kann: ein Verbindungsfehler, eine Zeitüberschreitung, 429, 502, 503 oder 504. Wartet, wie die Website es verlangt (Retry-After), oder 1, 2, 4 ... Sekunden; nie über --max-time hinaus.</translation>
     </message>
 </context>
 <context>
@@ -676,11 +927,34 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
 </context>
 <context>
-    <name>watchcommand</name>
+    <name>watchalert</name>
     <message>
-        <source>Also watch the searches in FILE, a line &quot;URL [PAGES]&quot; each (# starts a comment).</source>
-        <translation>Auch die Suchen in FILE beobachten, je Zeile „URL [SEITEN]“ (# beginnt einen Kommentar).</translation>
+        <source>watch: &quot;%1&quot; is failing</source>
+        <translation>watch: „%1“ scheitert</translation>
     </message>
+    <message>
+        <source>watch: &quot;%1&quot; works again</source>
+        <translation>watch: „%1“ geht wieder</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; works again, after failing since %2; %3 ads now</source>
+        <translation>„%1“ geht wieder, nachdem sie seit %2 scheiterte; jetzt %3 Anzeigen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; failed on its last run, at %2</source>
+        <translation>„%1“ scheiterte beim letzten Lauf, um %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has failed on %2 runs in a row, since %3</source>
+        <translation>„%1“ scheiterte in %2 Läufen nacheinander, seit %3</translation>
+    </message>
+    <message>
+        <source>%1: %2; %3. Said once; said again when it works.</source>
+        <translation>%1: %2; %3. Das wird einmal gesagt, und wieder, wenn sie geht.</translation>
+    </message>
+</context>
+<context>
+    <name>watchcommand</name>
     <message>
         <source>Remember what was reported in FILE (default: %1).</source>
         <translation>Das Gemeldete in FILE festhalten (Vorgabe: %1).</translation>
@@ -692,10 +966,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>Forget an ad that no run has met for DAYS (default 60); if it comes back, it is new again.</source>
         <translation>Eine Anzeige vergessen, die DAYS lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
-    </message>
-    <message>
-        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given.</source>
-        <translation>Hat ein Lauf Neuigkeiten, COMMAND (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn es mit 0 endet. stdout bleibt leer, außer --format ist angegeben.</translation>
     </message>
     <message>
         <source>End --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
@@ -726,35 +996,73 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
     </message>
     <message>
-        <source>Runs each watched search and prints only the ads that no earlier run with this
-state has seen, and those at a new lowest price; nothing when there is no news.
-
-Three ways to have the news reach you:
-  cron mails what it prints:
-    30 7 * * *  %1 watch -q --pages 3 URL
-  a notifier takes it (the ads are remembered once it exits 0):
-    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW new&quot; ntfy://my-topic&apos;
-  a desktop notice every hour, from ~/.config/searchagent/searches:
-    systemctl --user enable --now %1-watch.timer</source>
-        <translation>Führt jede beobachtete Suche aus und gibt nur die Anzeigen aus, die kein
-früherer Lauf mit diesem Zustand gesehen hat, und die zu einem neuen
-Tiefstpreis; nichts, wenn es nichts Neues gibt.
-
-Drei Wege, auf denen die Neuigkeiten Sie erreichen:
-  cron schickt per Mail, was ausgegeben wird:
-    30 7 * * *  %1 watch -q --pages 3 URL
-  ein Benachrichtiger übernimmt sie (festgehalten, sobald er mit 0 endet):
-    %1 watch -q URL --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW neu&quot; ntfy://mein-thema&apos;
-  stündlich eine Desktop-Mitteilung, aus ~/.config/searchagent/searches:
-    systemctl --user enable --now %1-watch.timer</translation>
-    </message>
-    <message>
         <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
         <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state FILE angeben</translation>
     </message>
     <message>
-        <source>--searches: %1 holds no search; %2</source>
-        <translation>--searches: %1 enthält keine Suche; %2</translation>
+        <source>The saved searches are in FILE (default: %1), which watch add, remove and list edit and show; watched after the URLs given, if any.</source>
+        <translation>Die gespeicherten Suchen stehen in FILE (Vorgabe: %1), die watch add, remove und list bearbeiten und zeigen; beobachtet nach den angegebenen URLs, falls es welche gibt.</translation>
+    </message>
+    <message>
+        <source>When a search has failed on N runs in a row (default 3), or brings no ad where it brought many, say so once on stderr and to --notify and --then; and once more when it works again.</source>
+        <translation>Wenn eine Suche in N Läufen nacheinander scheiterte (Vorgabe 3) oder keine Anzeige bringt, wo sie viele brachte, das einmal auf stderr und an --notify und --then sagen; und noch einmal, wenn sie wieder geht.</translation>
+    </message>
+    <message>
+        <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
+        <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
+    </message>
+    <message>
+        <source>Runs each watched search (the URLs given, else the saved searches) and prints
+only the ads that no earlier run with this state has seen, and those at a new
+lowest price, that the search&apos;s filter lets through; nothing when there is no
+news. A search that keeps failing is told of once, and once when it works again.
+
+Save a search, then have the news reach you:
+  %1 watch add URL --name Fahrräder --max-price 200 --exclude defekt
+  a desktop notice every hour:
+    systemctl --user enable --now %1-watch.timer
+  or cron mails what it prints:
+    30 7 * * *  %1 watch -q
+  or a notifier takes it (the ads are remembered once it exits 0):
+    %1 watch -q --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW new&quot; ntfy://my-topic&apos;
+
+watch add URL: saves a search (--name, --pages, the filter options);
+watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.
+Each has its own --help.</source>
+        <translation>Führt jede beobachtete Suche aus (die angegebenen URLs, sonst die gespeicherten
+Suchen) und gibt nur die Anzeigen aus, die kein früherer Lauf mit diesem Zustand
+gesehen hat, und die zu einem neuen niedrigsten Preis, soweit der Filter der Suche
+sie durchlässt; nichts, wenn es nichts Neues gibt. Eine Suche, die immer wieder
+scheitert, wird einmal gemeldet, und einmal, wenn sie wieder geht.
+
+Eine Suche speichern, dann erreichen einen die Neuigkeiten:
+  %1 watch add URL --name Fahrräder --max-price 200 --exclude defekt
+  als Desktop-Benachrichtigung jede Stunde:
+    systemctl --user enable --now %1-watch.timer
+  oder cron mailt, was es ausgibt:
+    30 7 * * *  %1 watch -q
+  oder ein Benachrichtiger nimmt sie (die Anzeigen werden festgehalten, sobald er mit 0 endet):
+    %1 watch -q --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW neu&quot; ntfy://mein-thema&apos;
+
+watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
+watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie.
+Jeder hat seine eigene --help.</translation>
+    </message>
+    <message>
+        <source>no saved search in %1%2; save one with &apos;%3 watch add URL --name NAME&apos;</source>
+        <translation>keine gespeicherte Suche in %1%2; eine mit „%3 watch add URL --name NAME“ speichern</translation>
+    </message>
+    <message>
+        <source> (there is no such file yet)</source>
+        <translation> (die Datei gibt es noch nicht)</translation>
+    </message>
+    <message>
+        <source>the filter options are for the URLs given; a saved search keeps its own (watch remove, then watch add with the filter)</source>
+        <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter (watch remove, dann watch add mit dem Filter)</translation>
+    </message>
+    <message>
+        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
+        <translation>Hat ein Lauf Neuigkeiten, COMMAND (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn es mit 0 endet. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt es ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
     </message>
 </context>
 <context>
@@ -804,16 +1112,36 @@ Drei Wege, auf denen die Neuigkeiten Sie erreichen:
         <translation>; der nächste Lauf meldet die %1 erneut</translation>
     </message>
     <message>
-        <source>%1: %2; the %3 will be reported again</source>
-        <translation>%1: %2; der nächste Lauf meldet die %3 erneut</translation>
-    </message>
-    <message>
         <source>interrupted by %1; reported the %2 that the pages that came whole brought, and ran no further search</source>
         <translation>durch %1 unterbrochen; die %2 der vollständig angekommenen Seiten gemeldet und keine weitere Suche ausgeführt</translation>
     </message>
     <message>
         <source>stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole brought, and ran no further search</source>
         <translation>durch --max-time %1 (Sekunden) beendet; die %2 der vollständig angekommenen Seiten gemeldet und keine weitere Suche ausgeführt</translation>
+    </message>
+    <message>
+        <source>the site may have changed its pages: &apos;%1 check %2&apos; tells; a newer agent may be needed</source>
+        <translation>die Website hat vielleicht ihre Seiten geändert: „%1 check %2“ sagt es; vielleicht braucht es einen neueren Agenten</translation>
+    </message>
+    <message>
+        <source>the site may be down or busy: open %1 in a browser</source>
+        <translation>die Website ist vielleicht nicht erreichbar oder überlastet: %1 im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>&apos;%1 search %2 -v&apos; shows more</source>
+        <translation>„%1 search %2 -v“ zeigt mehr</translation>
+    </message>
+    <message>
+        <source>no ad on the page, where the last whole run met %1</source>
+        <translation>keine Anzeige auf der Seite, wo der letzte vollständige Lauf %1 fand</translation>
+    </message>
+    <message>
+        <source>the %1 will be reported again</source>
+        <translation>die %1 werden erneut gemeldet</translation>
+    </message>
+    <message>
+        <source>the alert of &quot;%1&quot; will be told again</source>
+        <translation>die Warnung zu „%1“ wird erneut gegeben</translation>
     </message>
 </context>
 <context>
@@ -957,6 +1285,12 @@ Drei Wege, auf denen die Neuigkeiten Sie erreichen:
         <source>no searches watched yet
 </source>
         <translation>noch keine Suchen beobachtet
+</translation>
+    </message>
+    <message>
+        <source>  failing since %1: %2
+</source>
+        <translation>  scheitert seit %1: %2
 </translation>
     </message>
 </context>

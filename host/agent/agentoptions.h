@@ -19,6 +19,7 @@ struct AgentOptions
     std::chrono::milliseconds maxTime{0}; // 0: no limit
     QString maxTimeText;                  // as given, for the message when it passes
     bool quiet = false;
+    int retries = 0; // --retry
 };
 
 #endif // AGENTOPTIONS_H

@@ -6,6 +6,7 @@
 #include "agent/agentloader.h"
 #include "agent/interruption.h"
 #include "agent/progressline.h"
+#include "agent/retries.h"
 #include "cli/exitstatus.h"
 #include "output/output.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QVariantMap>
 
 #include <csignal>
 
@@ -100,6 +102,13 @@ SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages,
         result.items = agent.search(url, pages);
     }
     result.failure = agent.lastError();
+    // Not part of the interface: an agent without the property is never retried.
+    if (const QObject *object = dynamic_cast<const QObject *>(&agent); object && !result.failure.isEmpty()) {
+        const QVariantMap details = object->property("lastFailure").toMap();
+        result.transient = details.value(QStringLiteral("transient")).toBool();
+        if (details.contains(QStringLiteral("retryAfter")))
+            result.retryAfterSeconds = details.value(QStringLiteral("retryAfter")).toLongLong();
+    }
     return result;
 }
 
@@ -111,7 +120,8 @@ bool searchOnce(const AgentOptions &options, const QUrl &url, int pages, Interru
     SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
     if (!agent)
         return false;
-    *result = searchWith(*agent, url, pages, options.quiet);
+    *result = Retries::search(*agent, url, pages, options.quiet, options.retries, interruption,
+                              url.adjusted(QUrl::RemoveUserInfo).toString());
     return true;
 }
 

@@ -21,6 +21,11 @@ struct SearchResult
 {
     QList<SearchItem> items;
     QString failure; // the agent's lastError(); empty when every download succeeded
+    // What the agent says of the failure beside its text (its "lastFailure" property, when
+    // it has one): whether the same search may succeed a little later, and the pause the
+    // server asked for (-1: none).
+    bool transient = false;
+    qint64 retryAfterSeconds = -1;
 };
 
 // Trusts the certificates in these files besides the system's, as curl's --cacert does;

@@ -103,3 +103,23 @@ QString CommandLine::usageError() const
     }
     return Text::tr("usage: %1").arg(text);
 }
+
+int firstWordIndex(const QStringList &arguments, const QList<QCommandLineOption> &options)
+{
+    QStringList valued;
+    for (const QCommandLineOption &option : options) {
+        if (!option.valueName().isEmpty())
+            valued += option.names();
+    }
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &word = arguments.at(i);
+        if (word == QLatin1String("--"))
+            return i + 1 < arguments.size() ? i + 1 : -1;
+        if (!word.startsWith(QLatin1Char('-')) || word == QLatin1String("-"))
+            return i;
+        // "--plugin FILE" takes the next word; "--plugin=FILE" does not.
+        if (!word.contains(QLatin1Char('=')) && valued.contains(word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1)))
+            ++i;
+    }
+    return -1;
+}

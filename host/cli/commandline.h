@@ -55,4 +55,9 @@ private:
     QList<QCommandLineOption> options;
 };
 
+// The index in arguments of the first word that is neither an option nor the value of one
+// of options before it ("--plugin FILE"); -1 when there is none. What names a command, or a
+// command of a command ("watch add"), before the parser that knows its options is chosen.
+int firstWordIndex(const QStringList &arguments, const QList<QCommandLineOption> &options);
+
 #endif // COMMANDLINE_H

@@ -4,6 +4,7 @@
 #include "cli/commandtable.h"
 
 #include "agent/defaultplugin.h"
+#include "cli/commandline.h"
 #include "cli/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "commands/checkcommand.h"
@@ -108,22 +109,7 @@ QString helpText(bool includeQt = false)
 // ("--plugin FILE"): what was meant as the command in "searchagent -q serach URL".
 QString firstWord(const QStringList &arguments)
 {
-    QStringList valued;
-    for (const QCommandLineOption &option : SharedOptions::searching(SharedOptions::recordFormats())) {
-        if (!option.valueName().isEmpty())
-            valued += option.names();
-    }
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &word = arguments.at(i);
-        if (word.startsWith(QLatin1Char('-'))) {
-            const QString name = word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1);
-            if (valued.contains(name))
-                ++i;
-            continue;
-        }
-        return word;
-    }
-    return QString();
+    return arguments.value(firstWordIndex(arguments, SharedOptions::searching(SharedOptions::recordFormats())));
 }
 
 int show(const QString &text)

@@ -4,6 +4,7 @@
 #include "cli/sharedoptions.h"
 
 #include "agent/defaultplugin.h"
+#include "agent/retries.h"
 #include "cli/commandline.h"
 #include "cli/values.h"
 #include "output/output.h"
@@ -29,6 +30,7 @@ const QString Quiet = QStringLiteral("quiet");
 const QString Verbose = QStringLiteral("verbose");
 const QString Pages = QStringLiteral("pages");
 const QString Format = QStringLiteral("format");
+const QString Retry = QStringLiteral("retry");
 
 } // namespace
 
@@ -84,6 +86,16 @@ QCommandLineOption SharedOptions::noLinks()
                      "Address column does not fit (as with TERM=dumb or linux).")};
 }
 
+QCommandLineOption SharedOptions::retry(int defaultCount)
+{
+    return {Retry,
+            Text::tr("Run a search again, up to N times (default %1), when it failed in a way that may pass: a "
+                     "connection error, a timeout, 429, 502, 503 or 504. Waits as the site asks (Retry-After) or "
+                     "1, 2, 4 ... seconds; never past --max-time.")
+                .arg(defaultCount),
+            QStringLiteral("N"), QString::number(defaultCount)};
+}
+
 QCommandLineOption SharedOptions::format(const QStringList &formats)
 {
     const QString text = formats == recordFormats()
@@ -123,6 +135,8 @@ bool SharedOptions::readAgent(const CommandLine &line, const QString &pluginArgu
         options->pluginFile = defaultPluginFile();
     options->caCertificates = line.values(CaCert);
     options->quiet = quiet(line);
+    if (line.takes(Retry) && !wholeNumber(Retry, line.value(Retry), 0, Retries::MaxRetries, &options->retries, error))
+        return false;
     if (line.isSet(MaxTime)) {
         options->maxTimeText = line.value(MaxTime);
         return timeLimit(MaxTime, options->maxTimeText, &options->maxTime, error);

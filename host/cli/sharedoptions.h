@@ -26,6 +26,9 @@ QCommandLineOption verbose(); // -v, --verbose
 QCommandLineOption pages();   // --pages N
 QCommandLineOption raw();     // --raw
 QCommandLineOption noLinks(); // --no-links
+// --retry N: how often a search that failed transiently is run again; defaultCount unless
+// given.
+QCommandLineOption retry(int defaultCount);
 // --format FORMAT, naming the formats the command prints; table by default.
 QCommandLineOption format(const QStringList &formats);
 
@@ -41,7 +44,8 @@ bool quiet(const CommandLine &line);
 
 // The shared options the command takes, read into options: the agent (pluginArgument, the
 // PLUGIN argument, when not empty; else --plugin; else the one built with the program),
-// the certificates, --max-time and -q. False with error set when one is wrong.
+// the certificates, --max-time, --retry (when the command takes it) and -q. False with
+// error set when one is wrong.
 bool readAgent(const CommandLine &line, const QString &pluginArgument, AgentOptions *options, QString *error);
 
 // --format, which must be one of formats; for names the command in the error.

@@ -7,6 +7,7 @@
 #include "agent/interruption.h"
 #include "cli/commandline.h"
 #include "cli/exitstatus.h"
+#include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "output/output.h"
 #include "output/recordformat.h"
@@ -29,6 +30,7 @@ struct SearchOptions
     SharedOptions::SearchArguments search;
     bool raw = false;  // the agent's texts as it gave them, character references and all
     bool links = true; // the table's titles may be links (OSC 8) on a terminal that follows them
+    AdFilter filter;
 };
 
 int search(const SearchOptions &options)
@@ -38,6 +40,15 @@ int search(const SearchOptions &options)
     SearchResult result;
     if (!searchOnce(options.search.agent, options.search.startUrl, options.search.pages, interruption, &result))
         return UsageError;
+    const bool foundAny = !result.items.isEmpty();
+    if (!options.filter.isEmpty()) {
+        QList<SearchItem> shown;
+        for (const SearchItem &item : qAsConst(result.items)) {
+            if (options.filter.passes(item))
+                shown << item;
+        }
+        result.items = shown;
+    }
     // For a person, the texts as a browser shows them; --raw keeps the agent's.
     const QList<SearchItem> items = options.raw ? result.items : HtmlText::readable(result.items);
     const QUrl &page = options.search.startUrl;
@@ -60,7 +71,7 @@ int search(const SearchOptions &options)
         return status;
     // A wrong address in a cron job would otherwise look like a quiet day.
     const bool whole = result.failure.isEmpty() && Interruption::signalReceived() == 0 && !interruption.timeLimitReached();
-    if (items.isEmpty() && whole && !options.search.agent.quiet)
+    if (!foundAny && whole && !options.search.agent.quiet)
         say(Text::tr("no ad found on the page: is it a search-results page? `%1 check` tells whether the markup "
                      "changed")
                 .arg(programName()));
@@ -75,14 +86,16 @@ int searchCommand(const QStringList &arguments)
                      Text::tr("Searches from the results page at URL and prints the ads found, following the\n"
                               "site's next-page link for up to --pages pages."));
     line.addOptions(SharedOptions::searching(SharedOptions::recordFormats()));
-    line.addOptions({SharedOptions::raw(), SharedOptions::noLinks()});
+    line.addOptions({SharedOptions::retry(0), SharedOptions::raw(), SharedOptions::noLinks()});
+    line.addOptions(FilterOptions::options());
     if (const auto done = line.parse(arguments))
         return *done;
     SearchOptions options;
     options.raw = line.isSet(SharedOptions::raw().names().constFirst());
     options.links = !line.isSet(SharedOptions::noLinks().names().constFirst());
     QString error;
-    if (!SharedOptions::readSearchArguments(line, SharedOptions::recordFormats(), &options.search, &error))
+    if (!SharedOptions::readSearchArguments(line, SharedOptions::recordFormats(), &options.search, &error)
+        || !FilterOptions::read(line, &options.filter, &error))
         return fail(error);
     return search(options);
 }

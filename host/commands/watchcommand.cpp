@@ -5,8 +5,10 @@
 
 #include "cli/commandline.h"
 #include "cli/exitstatus.h"
+#include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
+#include "commands/savedsearchcommands.h"
 #include "output/output.h"
 #include "watch/desktopnotice.h"
 #include "watch/searchesfile.h"
@@ -16,6 +18,7 @@
 #include "watch/watchstatus.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -30,9 +33,17 @@ struct Text
 struct Own
 {
     QCommandLineOption searches{QStringLiteral("searches"),
-                                Text::tr("Also watch the searches in FILE, a line \"URL [PAGES]\" each (# starts a "
-                                         "comment)."),
+                                Text::tr("The saved searches are in FILE (default: %1), which watch add, remove and "
+                                         "list edit and show; watched after the URLs given, if any.")
+                                    .arg(defaultSearchesFile().isNull()
+                                             ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches")
+                                             : defaultSearchesFile()),
                                 QStringLiteral("FILE")};
+    QCommandLineOption alertAfter{QStringLiteral("alert-after"),
+                                  Text::tr("When a search has failed on N runs in a row (default 3), or brings no ad "
+                                           "where it brought many, say so once on stderr and to --notify and "
+                                           "--then; and once more when it works again."),
+                                  QStringLiteral("N"), QStringLiteral("3")};
     QCommandLineOption state{QStringLiteral("state"),
                              Text::tr("Remember what was reported in FILE (default: %1).")
                                  .arg(WatchState::defaultFile().isNull()
@@ -49,7 +60,8 @@ struct Own
     QCommandLineOption then{QStringLiteral("then"),
                             Text::tr("When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard "
                                      "input; they are remembered only when it exits 0. stdout stays empty unless "
-                                     "--format is given."),
+                                     "--format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, "
+                                     "failing or healed."),
                             QStringLiteral("COMMAND")};
     QCommandLineOption thenTimeout{QStringLiteral("then-timeout"),
                                    Text::tr("End --then's command (its whole process group) when it has run for "
@@ -73,9 +85,12 @@ QString name(const QCommandLineOption &option)
 int status(const CommandLine &line, const Own &own, const QString &stateFile)
 {
     const QString usage = Text::tr("usage: %1 watch --status [--state FILE] [--format table|json]").arg(programName());
-    for (const QString &option : {name(own.searches), QStringLiteral("pages"), name(own.reportFirst),
-                                  name(own.forgetAfter), QStringLiteral("ca-cert"), QStringLiteral("max-time"),
-                                  QStringLiteral("plugin"), name(own.then), name(own.thenTimeout), name(own.notify)}) {
+    QStringList others{name(own.searches),    QStringLiteral("pages"),    name(own.reportFirst),
+                       name(own.forgetAfter), QStringLiteral("ca-cert"),  QStringLiteral("max-time"),
+                       QStringLiteral("plugin"), name(own.then),          name(own.thenTimeout),
+                       name(own.notify),      name(own.alertAfter),      QStringLiteral("retry")};
+    others += FilterOptions::names();
+    for (const QString &option : qAsConst(others)) {
         if (line.isSet(option))
             return fail(Text::tr("--%1 is not for watch --status; %2").arg(option, usage));
     }
@@ -90,23 +105,49 @@ int status(const CommandLine &line, const Own &own, const QString &stateFile)
     return showWatchStatus(stateFile, format);
 }
 
-// The searches of the arguments and of --searches, each once, in the order first given.
-bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, QList<WatchedSearch> *searches,
+// The searches of the arguments (with the command line's filter) and of the saved
+// searches' file, each once, in the order first given. The file is read when it is named
+// with --searches, or when no address is given (its default then); missing is set when that
+// default does not exist.
+bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, WatchOptions *options, bool *missing,
                          QString *error)
 {
+    AdFilter filter;
+    if (!FilterOptions::read(line, &filter, error))
+        return false;
+    // A saved search keeps its own filter: one given here would be silently ignored.
+    if (line.positionalArguments().isEmpty() && !filter.isEmpty()) {
+        *error = Text::tr("the filter options are for the URLs given; a saved search keeps its own (watch remove, "
+                          "then watch add with the filter)");
+        return false;
+    }
     QList<WatchedSearch> given;
     for (const QString &address : line.positionalArguments()) {
-        WatchedSearch search{QUrl(), pages};
+        WatchedSearch search{QUrl(), pages, QString(), filter};
         if (!webAddress(address, &search.url, error))
             return false;
         given << search;
     }
-    if (line.isSet(name(own.searches)) && !readSearches(line.value(name(own.searches)), pages, &given, error))
-        return false;
+    *missing = false;
+    if (line.positionalArguments().isEmpty() || line.isSet(name(own.searches))) {
+        const QString file = line.isSet(name(own.searches)) ? line.value(name(own.searches)) : defaultSearchesFile();
+        if (file.isNull()) {
+            *error = Text::tr("no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give "
+                              "--searches FILE");
+            return false;
+        }
+        if (line.positionalArguments().isEmpty() && !line.isSet(name(own.searches)) && !QFileInfo::exists(file)) {
+            *missing = true;
+            return true;
+        }
+        if (!readSearches(file, pages, &given, error))
+            return false;
+        options->savedSearches = line.positionalArguments().isEmpty();
+    }
     QSet<QString> keys;
     for (const WatchedSearch &search : qAsConst(given)) {
         if (!keys.contains(watchKey(search.url)))
-            *searches << search;
+            options->searches << search;
         keys.insert(watchKey(search.url));
     }
     return true;
@@ -142,24 +183,44 @@ bool readNotifiers(const CommandLine &line, const Own &own, const QString &usage
 int watchCommand(const QStringList &arguments)
 {
     const QString program = programName();
-    CommandLine line(QStringLiteral("watch"),
-                     QStringLiteral("URL... [options]\n       %1 watch --status [--state FILE] [--format table|json]")
-                         .arg(program),
-                     Text::tr("Runs each watched search and prints only the ads that no earlier run with this\n"
-                              "state has seen, and those at a new lowest price; nothing when there is no news.\n"
-                              "\n"
-                              "Three ways to have the news reach you:\n"
-                              "  cron mails what it prints:\n"
-                              "    30 7 * * *  %1 watch -q --pages 3 URL\n"
-                              "  a notifier takes it (the ads are remembered once it exits 0):\n"
-                              "    %1 watch -q URL --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
-                              "  a desktop notice every hour, from ~/.config/searchagent/searches:\n"
-                              "    systemctl --user enable --now %1-watch.timer")
-                         .arg(program));
     const Own own;
-    line.addOptions(SharedOptions::searching(SharedOptions::recordFormats()));
-    line.addOptions({own.searches, own.state, own.reportFirst, own.forgetAfter, own.then, own.thenTimeout, own.notify,
-                     SharedOptions::raw(), SharedOptions::noLinks(), own.status});
+    QList<QCommandLineOption> taken = SharedOptions::searching(SharedOptions::recordFormats());
+    taken += {own.searches, own.state, own.reportFirst, own.forgetAfter, own.then, own.thenTimeout, own.notify,
+                own.alertAfter, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(), own.status};
+    taken += FilterOptions::options();
+    // "watch add URL": a command of watch's, with options of its own.
+    const int word = firstWordIndex(arguments.mid(1), taken);
+    if (word >= 0 && SavedSearchCommands::names().contains(arguments.at(word + 1))) {
+        QStringList rest = arguments;
+        const QString command = rest.takeAt(word + 1);
+        return SavedSearchCommands::run(command, rest);
+    }
+    CommandLine line(QStringLiteral("watch"),
+                     QStringLiteral("[URL...] [options]\n"
+                                    "       %1 watch add URL [--name NAME] [--pages N] [filter options]\n"
+                                    "       %1 watch remove NAME|URL\n"
+                                    "       %1 watch list [--format table|json]\n"
+                                    "       %1 watch --status [--state FILE] [--format table|json]")
+                         .arg(program),
+                     Text::tr("Runs each watched search (the URLs given, else the saved searches) and prints\n"
+                              "only the ads that no earlier run with this state has seen, and those at a new\n"
+                              "lowest price, that the search's filter lets through; nothing when there is no\n"
+                              "news. A search that keeps failing is told of once, and once when it works again.\n"
+                              "\n"
+                              "Save a search, then have the news reach you:\n"
+                              "  %1 watch add URL --name Fahrräder --max-price 200 --exclude defekt\n"
+                              "  a desktop notice every hour:\n"
+                              "    systemctl --user enable --now %1-watch.timer\n"
+                              "  or cron mails what it prints:\n"
+                              "    30 7 * * *  %1 watch -q\n"
+                              "  or a notifier takes it (the ads are remembered once it exits 0):\n"
+                              "    %1 watch -q --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
+                              "\n"
+                              "watch add URL: saves a search (--name, --pages, the filter options);\n"
+                              "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.\n"
+                              "Each has its own --help.")
+                         .arg(program));
+    line.addOptions(taken);
     if (const auto done = line.parse(arguments))
         return *done;
 
@@ -178,14 +239,19 @@ int watchCommand(const QStringList &arguments)
     if (!SharedOptions::readFormat(line, SharedOptions::recordFormats(), QStringLiteral("watch"), &options.format,
                                    &error))
         return fail(error);
-    if (line.positionalArguments().isEmpty() && !line.isSet(name(own.searches)))
-        return fail(usage);
     int pages = 1;
+    bool missing = false;
     if (!SharedOptions::readPages(line, &pages, &error)
-        || !readWatchedSearches(line, own, pages, &options.searches, &error))
+        || !readWatchedSearches(line, own, pages, &options, &missing, &error)
+        || !wholeNumber(name(own.alertAfter), line.value(name(own.alertAfter)), 1, 1000, &options.alertAfter, &error))
         return fail(error);
-    if (options.searches.isEmpty())
-        return fail(Text::tr("--searches: %1 holds no search; %2").arg(line.value(name(own.searches)), usage));
+    // An enabled timer that finds nothing to do does not fail: it says how to give it work.
+    if (options.searches.isEmpty()) {
+        const QString file = line.isSet(name(own.searches)) ? line.value(name(own.searches)) : defaultSearchesFile();
+        say(Text::tr("no saved search in %1%2; save one with '%3 watch add URL --name NAME'")
+                .arg(file, missing ? Text::tr(" (there is no such file yet)") : QString(), program));
+        return Success;
+    }
     options.reportFirst = line.isSet(name(own.reportFirst));
     options.formatGiven = line.isSet(QStringLiteral("format"));
     options.raw = line.isSet(name(SharedOptions::raw()));

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace {
 
 // This file's texts, in the user's language.
@@ -87,7 +89,11 @@ QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, b
     return text;
 }
 
-QString DesktopNotice::show(const QList<ReportedRecord> &reports)
+namespace {
+
+// Shows a notice: summary, and the body that bodyFor makes for the service's abilities
+// (markup, links).
+QString notify(const QString &summary, const std::function<QString(bool markup, bool links)> &bodyFor)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -99,16 +105,30 @@ QString DesktopNotice::show(const QList<ReportedRecord> &reports)
         return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
                         "as dunst")
             .arg(Service, capabilities.error().message());
-    const QString summary = newsSummary(reports);
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
     const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
     const QDBusReply<uint> id =
         call(bus, QStringLiteral("Notify"),
-             {programName(), uint(0), QString(), summary, body(reports, markup, links), QStringList(), QVariantMap(), int(-1)});
+             {programName(), uint(0), QString(), summary, bodyFor(markup, links), QStringList(), QVariantMap(), int(-1)});
     if (!id.isValid())
         return Text::tr("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());
     return QString();
+}
+
+} // namespace
+
+QString DesktopNotice::show(const QList<ReportedRecord> &reports)
+{
+    return notify(newsSummary(reports), [&reports](bool markup, bool links) { return body(reports, markup, links); });
+}
+
+QString DesktopNotice::showAlert(const WatchAlert &alert)
+{
+    return notify(alert.title(), [&alert](bool markup, bool) {
+        const QString text = SafeText::fitted(alert.text(), MaxBodyChars);
+        return markup ? text.toHtmlEscaped() : text;
+    });
 }
 
 QString DesktopNotifier::option() const
@@ -119,4 +139,9 @@ QString DesktopNotifier::option() const
 QString DesktopNotifier::deliver(const QList<ReportedRecord> &reports, const Interruption &)
 {
     return DesktopNotice::show(reports);
+}
+
+QString DesktopNotifier::alert(const WatchAlert &alert, const Interruption &)
+{
+    return DesktopNotice::showAlert(alert);
 }

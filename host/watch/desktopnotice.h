@@ -19,6 +19,8 @@ namespace DesktopNotice {
 // once the service has answered with the notice's id; else why it was not shown (no
 // session bus, no service, the service's error).
 QString show(const QList<ReportedRecord> &reports);
+// Shows one notice of the alert: its title, then its text. Null once shown, as show().
+QString showAlert(const WatchAlert &alert);
 
 // The most characters a body has, whatever the ads' texts: a notice is a glance.
 constexpr int MaxBodyChars = 2000;
@@ -39,6 +41,7 @@ class DesktopNotifier : public Notifier
 public:
     QString option() const override;
     QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
 };
 
 #endif // DESKTOPNOTICE_H

@@ -5,6 +5,7 @@
 #define NOTIFIER_H
 
 #include "output/recordformat.h"
+#include "watch/watchalert.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +25,8 @@ public:
     // Hands the reports on. Null once they were taken; else what went wrong, for the
     // line "OPTION: WHAT; the 3 new or cheaper ads will be reported again".
     virtual QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) = 0;
+    // Tells that a search is failing, or works again; null once it was taken, as deliver().
+    virtual QString alert(const WatchAlert &alert, const Interruption &interruption) = 0;
 };
 
 #endif // NOTIFIER_H

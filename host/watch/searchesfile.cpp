@@ -3,13 +3,22 @@
 
 #include "watch/searchesfile.h"
 
+#include "cli/filteroptions.h"
 #include "cli/values.h"
+#include "text/safetext.h"
+#include "watch/atomicfile.h"
+#include "watch/watchrun.h"
+#include "watch/xdgfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,61 +28,322 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(searchesfile)
 };
 
-} // namespace
+const QString Name = QStringLiteral("name");
+const QString Pages = QStringLiteral("pages");
 
-bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
+// The words of a line, up to a comment: parted by blanks, a double-quoted part taken whole
+// (\" and \\ in it are " and \). False with error set for a quote that does not end.
+bool splitWords(const QString &line, QStringList *words, QString *error)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = Text::tr("--searches: %1: %2").arg(file, input.errorString());
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size()
+                && (line.at(i + 1) == QLatin1Char('"') || line.at(i + 1) == QLatin1Char('\\')))
+                word += line.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                word += c;
+        } else if (c.isSpace()) {
+            if (inWord)
+                *words << word;
+            word.clear();
+            inWord = false;
+        } else if (c == QLatin1Char('#') && !inWord) {
+            break;
+        } else if (c == QLatin1Char('"')) {
+            quoted = inWord = true;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        *error = Text::tr("a quote (\") that does not end");
         return false;
     }
-    return readSearches(input, file, defaultPages, searches, error);
+    if (inWord)
+        *words << word;
+    return true;
 }
 
-bool readSearches(QIODevice &input, const QString &name, int defaultPages, QList<WatchedSearch> *searches,
-                  QString *error)
+// A value as a line writes it: in quotes when it has blanks, quotes, backslashes or a "#".
+QString quotedWhenNeeded(const QString &value)
 {
+    bool plain = !value.isEmpty();
+    for (const QChar c : value)
+        plain = plain && !c.isSpace() && c != QLatin1Char('"') && c != QLatin1Char('\\') && c != QLatin1Char('#');
+    if (plain)
+        return value;
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// Reads one line's search from its words; false with error set.
+bool readSearch(const QStringList &words, int defaultPages, WatchedSearch *search, QString *error)
+{
+    search->pages = defaultPages;
+    if (!webAddress(words.first(), &search->url, error))
+        return false;
+    for (int i = 1; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        const int equals = word.indexOf(QLatin1Char('='));
+        const QString key = word.left(equals);
+        const QString value = word.mid(equals + 1);
+        if (equals < 0 && i == 1) {
+            // The old form's page count.
+            if (!wholeNumber(QStringLiteral("searches"), word, 1, INT_MAX, &search->pages, error))
+                return false;
+        } else if (equals < 0 || (key != Name && key != Pages && !FilterOptions::names().contains(key))) {
+            *error = Text::tr("\"%1\" is no word of a search; give name=NAME, pages=N or a filter (%2)")
+                         .arg(SafeText::bounded(word), FilterOptions::names().join(QStringLiteral(", ")));
+            return false;
+        } else if (key == Name) {
+            if (!searchName(value, error))
+                return false;
+            search->name = value;
+        } else if (key == Pages) {
+            if (!wholeNumber(Pages, value, 1, INT_MAX, &search->pages, error))
+                return false;
+        } else if (!FilterOptions::set(key, value, &search->filter, error)) {
+            return false;
+        }
+    }
+    return FilterOptions::check(search->filter, error);
+}
+
+bool isTaken(const QString &a, const QString &b)
+{
+    return matchingForm(a) == matchingForm(b);
+}
+
+} // namespace
+
+QString defaultSearchesFile()
+{
+    const QString base = xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    return base.isNull() ? base : base + QStringLiteral("/searchagent/searches");
+}
+
+bool searchName(const QString &name, QString *error)
+{
+    bool fits = !name.isEmpty() && name.size() <= MaxSearchNameChars && name == name.trimmed();
+    for (const QChar c : name)
+        fits = fits && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format;
+    if (!fits) {
+        *error = Text::tr("--name: give 1 to %1 characters, without control characters or blanks at the ends, "
+                          "not \"%2\"")
+                     .arg(MaxSearchNameChars)
+                     .arg(SafeText::bounded(name));
+        return false;
+    }
+    // watch remove takes a name or an address: a name may not be taken for one.
+    if (name.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || name.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        *error = Text::tr("--name: \"%1\" is an address; give the search a name of words").arg(SafeText::bounded(name));
+        return false;
+    }
+    return true;
+}
+
+bool SearchesFile::load(const QString &name, int defaultPages, QString *error)
+{
+    file = name;
+    QFile input(name);
+    present = input.exists();
+    if (!present)
+        return true;
+    if (QFileInfo(name).isDir() || !input.open(QIODevice::ReadOnly)) {
+        *error = Text::tr("%1: cannot read the searches: %2")
+                     .arg(name, QFileInfo(name).isDir() ? Text::tr("a folder, not a file") : input.errorString());
+        return false;
+    }
+    return load(input, name, defaultPages, error);
+}
+
+bool SearchesFile::load(QIODevice &input, const QString &name, int defaultPages, QString *error)
+{
+    if (file.isEmpty())
+        file = name;
+    present = true;
+    QSet<QString> keys;
     int lineNo = 0;
     while (!input.atEnd()) {
         ++lineNo;
+        const QString where = QStringLiteral("%1:%2: ").arg(name).arg(lineNo);
         // At most MaxSearchLineBytes + 1 bytes: one more than a line may have.
-        const QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
+        QByteArray bytes = input.readLine(MaxSearchLineBytes + 2);
         if (bytes.size() > MaxSearchLineBytes && !bytes.endsWith('\n')) {
-            *error = Text::tr("%1:%2: a line of more than %3 bytes, longer than any address; is it a file of "
-                              "searches?")
-                         .arg(name)
-                         .arg(lineNo)
-                         .arg(MaxSearchLineBytes);
+            *error = where + Text::tr("a line of more than %1 bytes, longer than any search; is it a file of "
+                                      "searches?")
+                                 .arg(MaxSearchLineBytes);
             return false;
         }
         // Qt 5 reads a QByteArray's text only up to its first NUL: the rest of the line
         // would go unseen.
         if (bytes.contains('\0')) {
-            *error = Text::tr("%1:%2: a NUL byte in the line; is it a file of searches?").arg(name).arg(lineNo);
+            *error = where + Text::tr("a NUL byte in the line; is it a file of searches?");
             return false;
         }
-        QString line = QString::fromUtf8(bytes.constData(), int(bytes.size()));
-        const QRegularExpressionMatch comment = QRegularExpression(QStringLiteral("(^|\\s)#")).match(line);
-        if (comment.hasMatch())
-            line.truncate(comment.capturedStart());
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QString where = QStringLiteral("%1:%2: ").arg(name).arg(lineNo);
-        WatchedSearch search;
-        search.pages = defaultPages;
-        if (words.size() > 2) {
-            *error = where + Text::tr("give an address and at most a page count, not \"%1\"").arg(line);
-            return false;
-        }
-        if (!webAddress(words.first(), &search.url, error)
-            || (words.size() == 2 && !wholeNumber(QStringLiteral("searches"), words.at(1), 1, INT_MAX, &search.pages, error))) {
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        lines << QString::fromUtf8(bytes);
+        QStringList words;
+        if (!splitWords(lines.constLast(), &words, error)) {
             *error = where + *error;
             return false;
         }
-        searches->append(search);
+        if (words.isEmpty())
+            continue;
+        WatchedSearch search;
+        if (!readSearch(words, defaultPages, &search, error)) {
+            *error = where + *error;
+            return false;
+        }
+        const QString key = watchKey(search.url);
+        if (keys.contains(key))
+            continue;
+        if (!search.name.isEmpty() && find(search.name) >= 0) {
+            *error = where + Text::tr("the name \"%1\" is taken by line %2")
+                                 .arg(search.name)
+                                 .arg(lineOf.at(find(search.name)) + 1);
+            return false;
+        }
+        keys.insert(key);
+        list << search;
+        lineOf << int(lines.size()) - 1;
     }
+    return true;
+}
+
+int SearchesFile::find(const QString &nameOrAddress) const
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (!list.at(i).name.isEmpty() && isTaken(list.at(i).name, nameOrAddress))
+            return i;
+    }
+    const QUrl url(nameOrAddress, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return -1;
+    for (int i = 0; i < list.size(); ++i) {
+        if (watchKey(list.at(i).url) == watchKey(url))
+            return i;
+    }
+    return -1;
+}
+
+bool SearchesFile::add(const WatchedSearch &search, QString *error)
+{
+    const int sameAddress = find(search.url.toString());
+    if (sameAddress >= 0) {
+        const WatchedSearch &there = list.at(sameAddress);
+        *error = Text::tr("%1:%2: that address is watched already%3; remove it first to change it")
+                     .arg(file)
+                     .arg(lineOf.at(sameAddress) + 1)
+                     .arg(there.name.isEmpty() ? QString() : Text::tr(" as \"%1\"").arg(there.name));
+        return false;
+    }
+    if (!search.name.isEmpty() && find(search.name) >= 0) {
+        *error = Text::tr("%1:%2: the name \"%3\" is taken; give another with --name")
+                     .arg(file)
+                     .arg(lineOf.at(find(search.name)) + 1)
+                     .arg(search.name);
+        return false;
+    }
+    // A line the file could not read back would leave it unreadable.
+    const QString added = line(search);
+    if (added.toUtf8().size() > MaxSearchLineBytes) {
+        *error = Text::tr("%1: the search's line would be longer than %2 bytes; give a shorter address")
+                     .arg(file)
+                     .arg(MaxSearchLineBytes);
+        return false;
+    }
+    if (lines.isEmpty()) {
+        lines << Text::tr("# The searches that \"%1 watch\" runs, a line each (man %1 tells the words):")
+                     .arg(QStringLiteral(SEARCHAGENT_NAME))
+              << Text::tr("#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [min-price=EUR] "
+                          "[max-price=EUR] [unpriced=drop]")
+              << Text::tr("# \"%1 watch add\", \"watch remove\" and \"watch list\" change and show it; so may you.")
+                     .arg(QStringLiteral(SEARCHAGENT_NAME));
+    }
+    lines << added;
+    lineOf << int(lines.size()) - 1;
+    list << search;
+    return true;
+}
+
+void SearchesFile::remove(int index)
+{
+    const int removed = lineOf.at(index);
+    lines.removeAt(removed);
+    list.removeAt(index);
+    lineOf.removeAt(index);
+    for (int &lineNo : lineOf) {
+        if (lineNo > removed)
+            --lineNo;
+    }
+}
+
+bool SearchesFile::save(QString *error)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder)) {
+        *error = Text::tr("%1: cannot make the folder %2").arg(file, folder);
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString &text : qAsConst(lines))
+        bytes += text.toUtf8() + '\n';
+    if (!writeAtomically(file, bytes, 0600, true, error))
+        return false;
+    present = true;
+    return true;
+}
+
+QString SearchesFile::line(const WatchedSearch &search)
+{
+    // The address as it is shown, unless that would part it into words.
+    QString address = search.url.toString();
+    for (const QChar c : qAsConst(address)) {
+        if (c.isSpace() || c == QLatin1Char('"')) {
+            address = search.url.toString(QUrl::FullyEncoded);
+            break;
+        }
+    }
+    QStringList words{address};
+    if (!search.name.isEmpty())
+        words << Name + QLatin1Char('=') + quotedWhenNeeded(search.name);
+    if (search.pages != 1)
+        words << Pages + QLatin1Char('=') + QString::number(search.pages);
+    for (const auto &word : FilterOptions::words(search.filter))
+        words << word.first + QLatin1Char('=') + quotedWhenNeeded(word.second);
+    return words.join(QLatin1Char(' '));
+}
+
+bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
+{
+    SearchesFile searchesFile;
+    if (!QFileInfo::exists(file)) {
+        *error = Text::tr("--searches: %1: no such file").arg(file);
+        return false;
+    }
+    if (!searchesFile.load(file, defaultPages, error))
+        return false;
+    *searches += searchesFile.searches();
+    return true;
+}
+
+bool readSearches(QIODevice &input, const QString &name, int defaultPages, QList<WatchedSearch> *searches,
+                  QString *error)
+{
+    SearchesFile searchesFile;
+    if (!searchesFile.load(input, name, defaultPages, error))
+        return false;
+    *searches += searchesFile.searches();
     return true;
 }

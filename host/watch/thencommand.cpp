@@ -190,9 +190,6 @@ QString ThenNotifier::option() const
 
 QString ThenNotifier::deliver(const QList<ReportedRecord> &reports, const Interruption &interruption)
 {
-    if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
-        return Text::tr("the command was not run, the watch having been %1")
-            .arg(interruption.timeLimitReached() ? Text::tr("stopped by --max-time") : Text::tr("interrupted"));
     // As off a terminal: no escapes for one, no links, UTF-8.
     QByteArray input;
     writeReportsIn(reports, format, 0, false, false, false, [&input](const QByteArray &bytes) {
@@ -200,9 +197,28 @@ QString ThenNotifier::deliver(const QList<ReportedRecord> &reports, const Interr
         return true;
     });
     const int cheaper = cheaperCount(reports);
-    const QString outcome = ThenCommand::run(command, input,
-                                             {QStringLiteral("SEARCHAGENT_NEW=%1").arg(reports.size() - cheaper),
-                                              QStringLiteral("SEARCHAGENT_CHEAPER=%1").arg(cheaper)},
-                                             interruption, timeout, timeoutText);
+    return runCommand(input,
+                      {QStringLiteral("SEARCHAGENT_EVENT=news"),
+                       QStringLiteral("SEARCHAGENT_NEW=%1").arg(reports.size() - cheaper),
+                       QStringLiteral("SEARCHAGENT_CHEAPER=%1").arg(cheaper)},
+                      interruption);
+}
+
+QString ThenNotifier::alert(const WatchAlert &alert, const Interruption &interruption)
+{
+    return runCommand(alert.text().toUtf8() + '\n',
+                      {QStringLiteral("SEARCHAGENT_EVENT=") + alert.event(), QStringLiteral("SEARCHAGENT_NEW=0"),
+                       QStringLiteral("SEARCHAGENT_CHEAPER=0"), QStringLiteral("SEARCHAGENT_SEARCH=") + alert.search,
+                       QStringLiteral("SEARCHAGENT_TITLE=") + alert.title()},
+                      interruption);
+}
+
+QString ThenNotifier::runCommand(const QByteArray &input, const QStringList &environment,
+                                 const Interruption &interruption)
+{
+    if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
+        return Text::tr("the command was not run, the watch having been %1")
+            .arg(interruption.timeLimitReached() ? Text::tr("stopped by --max-time") : Text::tr("interrupted"));
+    const QString outcome = ThenCommand::run(command, input, environment, interruption, timeout, timeoutText);
     return outcome.isNull() ? outcome : Text::tr("the command %1").arg(outcome);
 }

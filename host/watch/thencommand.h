@@ -32,8 +32,10 @@ QString run(const QString &command, const QByteArray &input, const QStringList &
 } // namespace ThenCommand
 
 // --then COMMAND as a notifier: the reports in format (the table as off a terminal when
-// none was given), their counts in SEARCHAGENT_NEW and SEARCHAGENT_CHEAPER. Not run once
-// the watch was interrupted or stopped by --max-time.
+// none was given), their counts in SEARCHAGENT_NEW and SEARCHAGENT_CHEAPER,
+// SEARCHAGENT_EVENT "news". An alert is a line of text on its input, SEARCHAGENT_EVENT
+// "failing" or "healed", SEARCHAGENT_SEARCH and SEARCHAGENT_TITLE naming the search. Not run
+// once the watch was interrupted or stopped by --max-time.
 class ThenNotifier : public Notifier
 {
 public:
@@ -41,8 +43,11 @@ public:
                  const QString &timeoutText);
     QString option() const override;
     QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
 
 private:
+    QString runCommand(const QByteArray &input, const QStringList &environment, const Interruption &interruption);
+
     QString command;
     QString format;
     std::chrono::milliseconds timeout;

@@ -4,13 +4,28 @@
 #ifndef WATCHEDSEARCH_H
 #define WATCHEDSEARCH_H
 
+#include "filter/adfilter.h"
+#include "text/safetext.h"
+
+#include <QString>
 #include <QUrl>
 
-// A watched search: its address as given, and how many pages to read.
+// A watched search: its address as given, how many pages to read, the name it was saved
+// under (empty for none) and which of its ads are shown.
 struct WatchedSearch
 {
     QUrl url;
     int pages = 1;
+    QString name;
+    AdFilter filter;
+
+    // What messages call it: its name, else its address (cut, past what a line can show).
+    QString shownName() const
+    {
+        return name.isEmpty() ? SafeText::fitted(url.adjusted(QUrl::RemoveUserInfo).toString(), MaxShownAddressCells)
+                              : name;
+    }
+    static constexpr int MaxShownAddressCells = 300;
 };
 
 #endif // WATCHEDSEARCH_H

@@ -6,11 +6,13 @@
 #include "agent/agentloader.h"
 #include "agent/agentsearch.h"
 #include "agent/interruption.h"
+#include "agent/retries.h"
 #include "cli/exitstatus.h"
 #include "output/output.h"
 #include "output/recordformat.h"
 #include "text/htmltext.h"
 #include "text/safetext.h"
+#include "watch/watchnews.h"
 #include "watch/watchstate.h"
 
 #include <QCoreApplication>
@@ -27,13 +29,19 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(watchrun)
 };
 
+// A whole run that brings no ad, where the last whole run brought at least this many, is
+// taken for a site that changed its pages: such a search fails.
+constexpr int DriftFromAds = 5;
+
 struct Ran
 {
     WatchedSearch search;
     QString key;
     SearchResult result;
+    QString failure; // the run's failure: the agent's, or the drift seen here
     // At least one page came whole: a search whose first page failed has not run yet.
     bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
+    bool whole() const { return failure.isEmpty(); }
     // What the search's first run must have to set what later runs compare with: a
     // page without ads (the site's maintenance page, say) is no baseline.
     bool baseline() const { return !result.items.isEmpty(); }
@@ -52,6 +60,18 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
     QString reason;
     const WriteResult result = writer.finish(&reason);
     return written(result, reason, Success);
+}
+
+// What to try when a search fails, by what failed.
+QString advice(const Ran &run)
+{
+    const QString address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+    if (run.result.failure.isEmpty())
+        return Text::tr("the site may have changed its pages: '%1 check %2' tells; a newer agent may be needed")
+            .arg(programName(), address);
+    if (run.result.transient)
+        return Text::tr("the site may be down or busy: open %1 in a browser").arg(address);
+    return Text::tr("'%1 search %2 -v' shows more").arg(programName(), address);
 }
 
 QString adsText(int count)
@@ -86,10 +106,16 @@ int runWatch(const WatchOptions &options)
         return UsageError;
     QList<Ran> ran;
     for (const WatchedSearch &search : options.searches) {
-        ran << Ran{search, watchKey(search.url), searchWith(*agent, search.url, search.pages, options.agent.quiet)};
+        Ran run{search, watchKey(search.url),
+                Retries::search(*agent, search.url, search.pages, options.agent.quiet, options.agent.retries,
+                                interruption, QStringLiteral("\"%1\"").arg(search.shownName())),
+                QString()};
+        run.failure = run.result.failure;
+        ran << run;
         if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
             break;
     }
+    const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
 
     // The searches ran without the state; comparing, printing and remembering is one
     // transaction, which another run on the state waits for.
@@ -119,43 +145,55 @@ int runWatch(const WatchOptions &options)
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<ReportedRecord> reports;
+    QList<WatchAlert> alerts;
     QSet<QString> reported;
     QStringList firstRuns;
+    QStringList keys;
     bool stateFailed = false;
-    for (const Ran &run : qAsConst(ran)) {
+    for (Ran &run : ran) {
         const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
-        QSet<QString> met;
-        for (const SearchItem &item : run.result.items) {
-            // An ad is known by its id; by its address when it has none.
-            const QString key = item.id.isEmpty() ? addressOf(item, run.search.url) : item.id;
-            if (key.isEmpty())
-                continue;
-            const WatchState::Seen seen = state.seen(key);
-            if (!reported.contains(key)) {
-                RecordChange change{QString(), 0, run.key};
-                if (!seen.known && !silent)
-                    change.change = QStringLiteral("new");
-                // A new lowest price: the one a person can follow from report to report.
-                else if (seen.known && item.price > 0 && seen.lowestPrice > 0 && item.price < seen.lowestPrice)
-                    change = RecordChange{QStringLiteral("cheaper"), seen.lowestPrice, run.key};
-                if (!change.change.isEmpty()) {
-                    reports << ReportedRecord{options.raw ? item : HtmlText::readable(item), run.search.url, change};
-                    reported.insert(key);
-                }
-            }
-            stateFailed |= !state.meet(key, item.price, run.key, now);
-            met.insert(key);
+        const WatchState::Health health = state.health(run.key);
+        int met = 0;
+        stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
+                                                                                          &reported, &reports, &met);
+        // A site that answers with pages of no ads, where there were many, is as blind as one
+        // that does not answer.
+        if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds)
+            run.failure = Text::tr("no ad on the page, where the last whole run met %1").arg(health.metInLastWholeRun);
+        // The search cut short by a signal or --max-time neither fails nor heals.
+        const bool counts = !(interrupted && &run == &ran.constLast());
+        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts)
+                       || !state.describeSearch(run.key, run.search.name, options.savedSearches);
+        keys << run.key;
+        if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted) {
+            WatchAlert alert;
+            alert.search = run.search.shownName();
+            alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+            alert.since = health.failingSince.isValid() ? health.failingSince : now;
+            alert.runs = health.failures + 1;
+            alert.reason = SafeText::bounded(run.failure);
+            alert.advice = advice(run);
+            alerts << alert;
+            stateFailed |= !state.setAlerted(run.key);
+        } else if (counts && run.whole() && health.alerted) {
+            WatchAlert alert;
+            alert.kind = WatchAlert::Kind::Healed;
+            alert.search = run.search.shownName();
+            alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+            alert.since = health.failingSince;
+            alert.ads = met;
+            alerts << alert;
         }
-        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.result.failure),
-                                        int(met.size()));
         if (silent && run.baseline())
             firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
-                             .arg(run.key, adsText(int(met.size())));
+                             .arg(run.search.shownName(), adsText(met));
         else if (silent && run.pageWhole())
             firstRuns << Text::tr("first run of \"%1\" met no ad; the first run that meets ads remembers them")
-                             .arg(run.key);
+                             .arg(run.search.shownName());
     }
-    const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
+    // A saved search that is no longer saved leaves the state's list; its ads go in time.
+    if (options.savedSearches && !interrupted)
+        stateFailed |= !state.forgetVanished(keys);
     // By the day each ad was last met, whatever became of this run's searches: what a run
     // met was met now, and a search that fails for good lets its ads go in time too.
     if (options.forgetAfter.count() > 0)
@@ -183,10 +221,15 @@ int runWatch(const WatchOptions &options)
         return status;
     }
     for (const std::unique_ptr<Notifier> &notifier : options.notifiers) {
-        const QString outcome = reports.isEmpty() ? QString() : notifier->deliver(reports, interruption);
+        QString outcome = reports.isEmpty() ? QString() : notifier->deliver(reports, interruption);
+        QString again = Text::tr("the %1 will be reported again").arg(reportedText);
+        for (int i = 0; i < alerts.size() && outcome.isNull(); ++i) {
+            outcome = notifier->alert(alerts.at(i), interruption);
+            again = Text::tr("the alert of \"%1\" will be told again").arg(SafeText::visible(alerts.at(i).search));
+        }
         if (!outcome.isNull()) {
             state.rollback();
-            say(Text::tr("%1: %2; the %3 will be reported again").arg(notifier->option(), outcome, reportedText));
+            say(QStringLiteral("%1: %2; %3").arg(notifier->option(), outcome, again));
             const int signal = Interruption::signalReceived();
             return signal != 0 ? 128 + signal : SearchFailed;
         }
@@ -200,13 +243,17 @@ int runWatch(const WatchOptions &options)
         for (const QString &line : qAsConst(firstRuns))
             say(line);
     }
+    // An alert is said whatever -q says: it is why the person looks.
+    for (const WatchAlert &alert : qAsConst(alerts))
+        say(alert.text());
     bool failed = false;
     for (const Ran &run : qAsConst(ran)) {
         // The interrupted search, the last that ran, failed of the interruption, said below
         // (in whatever language the agent speaks).
-        if (run.result.failure.isEmpty() || (interrupted && &run == &ran.constLast()))
+        if (run.failure.isEmpty() || (interrupted && &run == &ran.constLast()))
             continue;
-        say(QStringLiteral("\"%1\": %2").arg(run.key, cameBackShort(run.result.failure)));
+        say(QStringLiteral("\"%1\": %2")
+                .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure)));
         failed = true;
     }
     const int signal = Interruption::signalReceived();

@@ -29,13 +29,21 @@ struct WatchOptions
     bool formatGiven = false; // --format was given, not taken by default
     bool raw = false;         // the agent's texts as it gave them, character references and all
     bool links = true;        // the table's titles may be links (OSC 8) on a terminal that follows them
+    // The searches are the saved ones: those the state knows as saved and that are no
+    // longer leave --status.
+    bool savedSearches = false;
+    // A search that has failed on this many runs in a row is told of, once.
+    int alertAfter = 3;
     // Each takes the news; the run is remembered only when all took them.
     std::vector<std::unique_ptr<Notifier>> notifiers;
 };
 
-// Runs each watched search and prints only what is new since the last run of the state,
-// or cheaper; remembers what it printed once the output is written and every notifier
-// took it. Returns the exit status.
+// Runs each watched search (again, as --retry allows, when it failed transiently) and
+// prints only what is new since the last run of the state, or cheaper, and what its
+// filter lets through; remembers what it printed once the output is written and every
+// notifier took it. A search that fails on alertAfter runs in a row, or that brings no ad
+// where its last whole run brought many, is told of once on stderr and to every notifier,
+// and once more when it works again. Returns the exit status.
 int runWatch(const WatchOptions &options);
 
 // A watched search is known by its address as the agent knows a page: without user info,

@@ -8,19 +8,10 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 namespace {
 
 // This file's texts, in the user's language.
@@ -185,47 +176,79 @@ bool WatchState::isFirstRun(const QString &search)
 
 WatchState::Seen WatchState::seen(const QString &key)
 {
-    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT lowestPrice FROM ads WHERE key = ?"));
+    // Over every search that met the ad: the lowest price above 0 any saw, and whether any
+    // showed it.
+    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT count(*), min(CASE WHEN lowestPrice > 0 THEN "
+                                                          "lowestPrice END), min(hidden) FROM ads WHERE key = ?"));
     query.addBindValue(storedKey(key));
     Seen seen;
     if (!query.exec()) {
         stop(query);
         return seen;
     }
-    if (query.next()) {
+    if (query.next() && query.value(0).toInt() > 0) {
         seen.known = true;
-        seen.lowestPrice = query.value(0).toInt();
+        seen.lowestPrice = query.value(1).toInt();
+        seen.shown = query.value(2).toInt() == 0;
     }
     query.finish();
     return seen;
 }
 
-bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now)
+bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden)
 {
     QSqlQuery &query = prepared(
-        meetQuery, QStringLiteral(
-                       "INSERT INTO ads (key, lowestPrice, lastSeen, search) VALUES (?, ?, ?, ?) ON CONFLICT (key) DO UPDATE "
-                       "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR excluded.lowestPrice < "
-                       "lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
-                       "lastSeen = excluded.lastSeen, search = excluded.search"));
+        meetQuery,
+        QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden) VALUES (?, ?, ?, ?, ?) "
+                       "ON CONFLICT (key, search) DO UPDATE "
+                       "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
+                       "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
+                       "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden)"));
     query.addBindValue(storedKey(key));
+    query.addBindValue(search);
     query.addBindValue(qMax(0, price));
     query.addBindValue(now.toMSecsSinceEpoch());
-    query.addBindValue(search);
+    query.addBindValue(hidden ? 1 : 0);
     return execute(query);
 }
 
-bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met)
+WatchState::Health WatchState::health(const QString &search)
 {
-    // A run that came whole is the search's last whole one; one that did not leaves it.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun, lastFailure FROM "
+                                 "searches WHERE address = ?"));
+    query.addBindValue(search);
+    Health health;
+    if (!query.exec()) {
+        stop(query);
+        return health;
+    }
+    if (query.next()) {
+        health.failures = query.value(0).toInt();
+        if (!query.value(1).isNull())
+            health.failingSince = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+        health.alerted = query.value(2).toInt() != 0;
+        health.metInLastWholeRun = query.value(3).isNull() ? -1 : query.value(3).toInt();
+    }
+    return health;
+}
+
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met,
+                           bool counts)
+{
+    // A run that came whole is the search's last whole one, and ends its failures in a
+    // row; one that did not leaves the last whole run and adds to them.
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
-        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun) "
-        "VALUES (?, ?, ?, ?, ?, ?) "
+        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun, "
+        "failures, failingSince) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
         "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
         "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
-        "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun)"));
+        "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun), "
+        "failures = CASE ? WHEN 0 THEN 0 WHEN 1 THEN failures + 1 ELSE failures END, "
+        "failingSince = CASE ? WHEN 0 THEN NULL WHEN 1 THEN coalesce(failingSince, excluded.failingSince) "
+        "ELSE failingSince END, alerted = CASE ? WHEN 0 THEN 0 ELSE alerted END"));
     const bool whole = failed.isEmpty();
     query.addBindValue(search);
     query.addBindValue(baseline ? 1 : 0);
@@ -233,6 +256,11 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     query.addBindValue(whole ? QVariant() : QVariant(failed));
     query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     query.addBindValue(whole ? QVariant(met) : QVariant());
+    query.addBindValue(whole ? 0 : 1);
+    query.addBindValue(whole ? QVariant() : QVariant(now.toMSecsSinceEpoch()));
+    // For each CASE: 0, the failures in a row end; 1, one more; 2, they stay as they were.
+    for (int i = 0; i < 3; ++i)
+        query.addBindValue(!counts ? 2 : whole ? 0 : 1);
     if (!execute(query))
         return false;
     // However many runs bring new ads, the search keeps those it met last. There is no
@@ -247,11 +275,62 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     if (ads <= MaxAdsPerSearch)
         return true;
     QSqlQuery trim(db);
-    trim.prepare(QStringLiteral("DELETE FROM ads WHERE key IN (SELECT key FROM ads WHERE search = ? "
+    trim.prepare(QStringLiteral("DELETE FROM ads WHERE search = ? AND key IN (SELECT key FROM ads WHERE search = ? "
                                 "ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
+    trim.addBindValue(search);
     trim.addBindValue(search);
     trim.addBindValue(MaxAdsPerSearch);
     return execute(trim);
+}
+
+bool WatchState::describeSearch(const QString &search, const QString &name, bool saved)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE searches SET name = ?, saved = ? WHERE address = ?"));
+    query.addBindValue(name.isEmpty() ? QVariant() : QVariant(name));
+    query.addBindValue(saved ? 1 : 0);
+    query.addBindValue(search);
+    return execute(query);
+}
+
+bool WatchState::setAlerted(const QString &search)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE searches SET alerted = 1 WHERE address = ?"));
+    query.addBindValue(search);
+    return execute(query);
+}
+
+bool WatchState::forgetSearch(const QString &search)
+{
+    QSqlQuery ads(db);
+    ads.prepare(QStringLiteral("DELETE FROM ads WHERE search = ?"));
+    ads.addBindValue(search);
+    QSqlQuery searches(db);
+    searches.prepare(QStringLiteral("DELETE FROM searches WHERE address = ?"));
+    searches.addBindValue(search);
+    return execute(ads) && execute(searches);
+}
+
+bool WatchState::forgetVanished(const QStringList &saved)
+{
+    QSqlQuery query(db);
+    if (!execute(query, QStringLiteral("SELECT address FROM searches WHERE saved = 1")))
+        return false;
+    QStringList vanished;
+    while (query.next()) {
+        if (!saved.contains(query.value(0).toString()))
+            vanished << query.value(0).toString();
+    }
+    query.finish();
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM searches WHERE address = ?"));
+    for (const QString &search : qAsConst(vanished)) {
+        drop.addBindValue(search);
+        if (!execute(drop))
+            return false;
+    }
+    return true;
 }
 
 bool WatchState::forget(const QDateTime &before)
@@ -272,25 +351,42 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     }
     if (tables.value(0).toInt() == 0)
         return list; // made, but no run has finished with it
+    // A state of an earlier version, which only a run brings up to date, lacks later columns.
+    QStringList columns;
+    QSqlQuery layout(db);
+    if (layout.exec(QStringLiteral("PRAGMA table_info(searches)"))) {
+        while (layout.next())
+            columns << layout.value(1).toString();
+    }
+    const auto column = [&columns](const char *name) {
+        return columns.contains(QLatin1String(name)) ? QString::fromLatin1(name) : QStringLiteral("NULL");
+    };
     // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), lastWholeRun, "
-                                   "metInLastWholeRun FROM searches "
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4 "
+                                   "FROM searches ")
+                        .arg(column("lastWholeRun"), column("metInLastWholeRun"), column("name"),
+                             column("failingSince"))
+                    + QStringLiteral(
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
-                                   "ON counted.search = searches.address ORDER BY address"))) {
+                                   "ON counted.search = searches.address ORDER BY coalesce(%1, address)").arg(column("name")))) {
         *error = explained(query.lastError());
         return list;
     }
+    const auto time = [&query](int column) {
+        return query.value(column).isNull() ? QDateTime()
+                                            : QDateTime::fromMSecsSinceEpoch(query.value(column).toLongLong(), Qt::UTC);
+    };
     while (query.next()) {
         SearchStatus status;
         status.address = query.value(0).toString();
-        if (!query.value(1).isNull())
-            status.lastRun = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+        status.lastRun = time(1);
         status.lastFailure = query.value(2).isNull() ? QString() : query.value(2).toString();
         status.ads = query.value(3).toInt();
-        if (!query.value(4).isNull())
-            status.lastWholeRun = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+        status.lastWholeRun = time(4);
         status.metInLastWholeRun = query.value(5).isNull() ? -1 : query.value(5).toInt();
+        status.name = query.value(6).toString();
+        status.failingSince = time(7);
         list << status;
     }
     return list;

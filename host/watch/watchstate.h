@@ -83,16 +83,42 @@ public:
     {
         bool known = false;
         int lowestPrice = 0; // the lowest price above 0 seen for the ad; 0 when none was
+        bool shown = false;  // a search showed it (or took it for its first run's baseline)
     };
+    // The ad as all searches have met it.
     Seen seen(const QString &key);
-    // A run has met the ad, at this price (0: none), in this search.
-    bool meet(const QString &key, int price, const QString &search, const QDateTime &now);
+    // A run has met the ad, at this price (0: none), in this search; hidden when the
+    // search's filters kept it from being shown.
+    bool meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden = false);
+
+    // A search's failures in a row, as the runs before this one left them.
+    struct Health
+    {
+        int failures = 0;
+        QDateTime failingSince; // UTC: the first of those failures; invalid when none
+        bool alerted = false;   // they were told
+        int metInLastWholeRun = -1;
+    };
+    Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
-    // (it met ads) or not; failure empty when it came whole, and then it met met ads. Of
-    // the search's ads, the MaxAdsPerSearch met last are kept.
-    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met);
+    // (it met ads) or not; failure empty when it came whole, and then it met met ads. A
+    // failure adds to the search's failures in a row; a whole run ends them. Of the
+    // search's ads, the MaxAdsPerSearch met last are kept. A run that does not count (one
+    // cut short by the user) leaves the failures in a row as they were.
+    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met,
+                   bool counts = true);
+    // The name the search goes by (empty: none), and whether it is one of the saved
+    // searches; after recordRun.
+    bool describeSearch(const QString &search, const QString &name, bool saved);
+    // The search's failures in a row were told.
+    bool setAlerted(const QString &search);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
+    // Drops the search and the ads it met; an ad that other searches met stays theirs.
+    bool forgetSearch(const QString &search);
+    // Drops the saved searches that are no longer saved (saved: those that are, by key);
+    // their ads stay until forget() lets them go.
+    bool forgetVanished(const QStringList &saved);
 
     struct SearchStatus
     {
@@ -102,6 +128,8 @@ public:
         QString lastFailure;    // null when the last run came whole
         QDateTime lastWholeRun; // UTC; invalid when no run came whole
         int metInLastWholeRun = -1; // the ads that run met; -1 when none came whole
+        QString name;               // empty when it has none
+        QDateTime failingSince;     // UTC; invalid unless its last runs failed
     };
     QList<SearchStatus> searches(QString *error);
 
@@ -115,6 +143,7 @@ private:
     void disconnect();
     bool checkLayout(qint64 version, QString *error);
     bool ensureSchema(QString *error);
+    bool addSearchColumns(QString *error);
     bool run(const QString &statement, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
     // the transaction, through query.exec() itself).

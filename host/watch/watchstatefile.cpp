@@ -5,6 +5,7 @@
 
 #include "text/safetext.h"
 #include "watch/watchstatesql.h"
+#include "watch/xdgfolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,33 +30,8 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(watchstate)
 };
 
-// Marks the file as this program's ("ZBWA"), and the layout of its tables.
-constexpr qint64 ApplicationId = 0x5a425741;
-// 2: ads keep the lowest price seen (lowestPrice), no longer the last one; searches keep
-// their last run that came whole and how many ads it met.
-// 3: a key longer than MaxKeyChars is kept as its digest.
-constexpr int SchemaVersion = 3;
 constexpr int DefaultWaitSeconds = 60;
 constexpr int MaxWaitSeconds = 3600;
-// The columns each layout's tables must have.
-struct Layout
-{
-    QStringList searches;
-    QStringList ads;
-};
-
-Layout layoutOf(qint64 version)
-{
-    Layout layout{{QStringLiteral("address"), QStringLiteral("firstRunDone"), QStringLiteral("lastRun"),
-                   QStringLiteral("lastFailure")},
-                  {QStringLiteral("key"), QStringLiteral("lastPrice"), QStringLiteral("lastSeen"), QStringLiteral("search")}};
-    if (version >= 2) {
-        layout.searches << QStringLiteral("lastWholeRun") << QStringLiteral("metInLastWholeRun");
-        layout.ads[1] = QStringLiteral("lowestPrice");
-    }
-    return layout;
-}
-
 // Makes every missing folder of path with mode 0700: the state tells what its user looks for.
 bool makeFolders(const QString &path, QString *error)
 {
@@ -88,7 +64,7 @@ bool isOurs(const QString &file)
     qint64 id = 0;
     for (int i = 68; i < 72; ++i)
         id = (id << 8) | uchar(header.at(i));
-    return id == ApplicationId;
+    return id == WatchStateSql::ApplicationId;
 }
 
 QString nextConnectionName()
@@ -101,16 +77,8 @@ QString nextConnectionName()
 
 QString WatchState::defaultFile()
 {
-    // As XDG's base directories have it, a relative XDG_STATE_HOME is ignored. Without
-    // HOME, Qt's home would be "/": no place for a user's state.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        const QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty() || QDir::isRelativePath(home))
-            return QString();
-        base = home + QStringLiteral("/.local/state");
-    }
-    return base + QStringLiteral("/searchagent/watch.sqlite");
+    const QString base = xdgFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"));
+    return base.isNull() ? base : base + QStringLiteral("/searchagent/watch.sqlite");
 }
 
 int WatchState::waitSeconds(QString *error)
@@ -210,58 +178,20 @@ bool WatchState::inspect(bool *missing, QString *error)
     const qint64 application = values[0];
     const qint64 version = values[1];
     const qint64 tables = values[2];
-    if (application == ApplicationId && version > SchemaVersion) {
+    if (application == WatchStateSql::ApplicationId && version > WatchStateSql::SchemaVersion) {
         *error = Text::tr("%1: a state of a newer %2 (version %3; this one reads up to %4); it is left as it is")
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME))
                      .arg(version)
-                     .arg(SchemaVersion);
+                     .arg(WatchStateSql::SchemaVersion);
         return false;
     }
     const bool empty = application == 0 && version == 0 && tables == 0;
-    if (application != ApplicationId && !empty) {
+    if (application != WatchStateSql::ApplicationId && !empty) {
         *error = Text::tr("%1: an SQLite database, but not a state of %2 watch; it is left as it is")
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME));
         return false;
     }
-    return application != ApplicationId || checkLayout(version, error);
-}
-
-// Whether the tables of a state of ours are those its version has: one that has been
-// changed by hand, or made by a version that never was released, is left alone.
-bool WatchState::checkLayout(qint64 version, QString *error)
-{
-    QString missing;
-    if (version >= 1) {
-        const Layout layout = layoutOf(version);
-        for (const auto &table : {std::make_pair(QStringLiteral("searches"), layout.searches),
-                                  std::make_pair(QStringLiteral("ads"), layout.ads)}) {
-            QSqlQuery columns(db);
-            QStringList found;
-            if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.first))) {
-                while (columns.next())
-                    found << columns.value(1).toString();
-            } else {
-                *error = explained(columns.lastError());
-                return false;
-            }
-            for (const QString &column : table.second) {
-                if (!found.contains(column) && missing.isEmpty())
-                    missing = found.isEmpty() ? Text::tr("the table %1").arg(table.first)
-                                              : Text::tr("the column %1.%2").arg(table.first, column);
-            }
-        }
-    } else {
-        missing = Text::tr("a layout number");
-    }
-    if (missing.isEmpty())
-        return true;
-    *error = Text::tr("%1: a state made by another version of %2, or changed by hand (version %3, without %4); "
-                      "it is left as it is: remove it to start again (its ads are then new once more), or give "
-                      "--state FILE")
-                 .arg(file, QStringLiteral(SEARCHAGENT_NAME))
-                 .arg(version)
-                 .arg(missing);
-    return false;
+    return application != WatchStateSql::ApplicationId || checkLayout(version, error);
 }
 
 bool WatchState::open(const QString &name, bool createFolder, QString *error)
@@ -325,59 +255,4 @@ bool WatchState::run(const QString &statement, QString *error)
         return true;
     *error = errorText;
     return false;
-}
-
-bool WatchState::ensureSchema(QString *error)
-{
-    QSqlQuery query(db);
-    if (!execute(query, QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        *error = errorText;
-        return false;
-    }
-    int version = query.value(0).toInt();
-    query.finish();
-    if (version == SchemaVersion)
-        return true;
-    // A state of version 1 knows only each ad's last price: the lowest seen from now on
-    // starts there.
-    if (version == 1) {
-        if (!run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
-            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN lastWholeRun INTEGER"), error)
-            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN metInLastWholeRun INTEGER"), error))
-            return false;
-        version = 2;
-    }
-    // Version 2 kept keys whole: the long ones are given the digest that later runs look for.
-    if (version == 2) {
-        QStringList longKeys;
-        if (!execute(query, QStringLiteral("SELECT key FROM ads WHERE length(key) > %1").arg(MaxKeyChars))) {
-            *error = errorText;
-            return false;
-        }
-        while (query.next())
-            longKeys << query.value(0).toString();
-        query.finish();
-        QSqlQuery rename(db);
-        rename.prepare(QStringLiteral("UPDATE OR REPLACE ads SET key = ? WHERE key = ?"));
-        for (const QString &key : qAsConst(longKeys)) {
-            rename.addBindValue(storedKey(key));
-            rename.addBindValue(key);
-            if (!execute(rename)) {
-                *error = errorText;
-                return false;
-            }
-        }
-        return run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
-    }
-    // A new state, made in the first run's own transaction. Times are milliseconds since
-    // 1970 (UTC); a price of 0 stands for none.
-    return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
-                              "lastRun INTEGER, lastFailure TEXT, lastWholeRun INTEGER, metInLastWholeRun INTEGER)"),
-               error)
-           && run(QStringLiteral("CREATE TABLE ads (key TEXT PRIMARY KEY, lowestPrice INTEGER NOT NULL, "
-                                 "lastSeen INTEGER NOT NULL, search TEXT NOT NULL) WITHOUT ROWID"),
-                  error)
-           && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
-           && run(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), error)
-           && run(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error);
 }

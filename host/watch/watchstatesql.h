@@ -14,6 +14,16 @@
 // working in it (watchstate.cpp).
 namespace WatchStateSql {
 
+// Marks the file as this program's ("ZBWA"), and the layout of its tables.
+inline constexpr qint64 ApplicationId = 0x5a425741;
+// 2: ads keep the lowest price seen (lowestPrice), no longer the last one; searches keep
+// their last run that came whole and how many ads it met.
+// 3: a key longer than MaxKeyChars is kept as its digest.
+// 4: an ad is kept for each search that met it (its key and search together), with whether
+// only filters have met it (hidden); searches keep their name, whether they are saved, and
+// their failures in a row.
+inline constexpr int SchemaVersion = 4;
+
 // SQLite's text of a failure, or Qt's where SQLite gave none.
 inline QString describe(const QSqlError &error)
 {

@@ -61,6 +61,8 @@ int showWatchStatus(const QString &stateFile, const QString &format)
         for (const WatchState::SearchStatus &search : qAsConst(searches)) {
             array.append(QJsonObject{
                 {QStringLiteral("address"), search.address},
+                {QStringLiteral("name"), search.name.isEmpty() ? QJsonValue() : QJsonValue(search.name)},
+                {QStringLiteral("failingSince"), utc(search.failingSince)},
                 {QStringLiteral("lastRun"), utc(search.lastRun)},
                 {QStringLiteral("lastWholeRun"), utc(search.lastWholeRun)},
                 {QStringLiteral("metInLastWholeRun"),
@@ -76,13 +78,18 @@ int showWatchStatus(const QString &stateFile, const QString &format)
         return Success;
     QString text;
     for (const WatchState::SearchStatus &search : qAsConst(searches)) {
-        text += SafeText::visible(search.address) + QLatin1Char('\n');
+        text += search.name.isEmpty() ? SafeText::visible(search.address) + QLatin1Char('\n')
+                                      : QStringLiteral("%1 (%2)\n").arg(SafeText::visible(search.name),
+                                                                        SafeText::visible(search.address));
         text += Text::tr("  last run:       %1\n").arg(local(search.lastRun));
         text += Text::tr("  last whole run: %1").arg(local(search.lastWholeRun));
         text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
                                              : Text::tr(", which met %1\n").arg(adsText(search.metInLastWholeRun));
         text += Text::tr("  remembered:     %1\n").arg(adsText(search.ads));
-        if (!search.lastFailure.isNull())
+        if (search.failingSince.isValid() && !search.lastFailure.isNull())
+            text += Text::tr("  failing since %1: %2\n")
+                        .arg(local(search.failingSince), SafeText::visible(SafeText::bounded(search.lastFailure)));
+        else if (!search.lastFailure.isNull())
             text += Text::tr("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
     }
     if (searches.isEmpty())

@@ -34,4 +34,8 @@ offers "$name watch --st" "--state --status !--min-records"
 offers "$name check --" "--min-records --max-time !--state !--raw"
 offers "$name search URL --format j" "json jsonl !csv"
 offers "$name help s" "search !watch"
+offers "$name watch a" "add !--name"
+offers "$name watch add URL --" "--name --keyword --unpriced !--notify"
+offers "$name watch add URL --unpriced " "keep drop"
+offers "$name watch remove --" "--state !--name"
 exit $failed

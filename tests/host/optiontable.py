@@ -42,6 +42,15 @@ def commands_of(help_text):
     return names
 
 
+def subcommands_of(help_text, program, command):
+    """The commands of a command ("watch add") that its --help's usage lines name."""
+    usage = re.compile(r'^(?:Usage:|Aufruf:)?\s+' + re.escape(os.path.basename(program)) + r' ' + re.escape(command)
+                       + r' ([a-z]+)\b')
+    lines = help_text.splitlines()
+    head = lines[:lines.index('')] if '' in lines else lines
+    return list(dict.fromkeys(match.group(1) for match in map(usage.match, head) if match))
+
+
 def options_of(help_text):
     """{long name: value name or None} of a --help text."""
     return {match.group(2): match.group(3) for match in map(OPTION.match, help_text.splitlines()) if match}
@@ -90,17 +99,23 @@ def main():
     top_help = run(program, ['--help'], 'C.UTF-8')
     commands = commands_of(top_help)
     top_options = options_of(top_help)
-    table = {command: options_of(run(program, [command, '--help'], 'C.UTF-8')) for command in commands}
+    table = {}
+    for command in list(commands):
+        help_text = run(program, [command, '--help'], 'C.UTF-8')
+        table[command] = options_of(help_text)
+        for sub in subcommands_of(help_text, program, command):
+            commands.append(command + ' ' + sub)
+            table[command + ' ' + sub] = options_of(run(program, [command, sub, '--help'], 'C.UTF-8'))
 
     with tempfile.TemporaryDirectory() as folder:
         open(os.path.join(folder, 'probe-file'), 'w').close()
         offered = completion(completion_file, name, [name, ''], folder)
-        for word in commands + ['help'] + ['--' + option for option in top_options]:
+        for word in [c for c in commands if ' ' not in c] + ['help'] + ['--' + option for option in top_options]:
             if word not in offered:
                 failures.append(f'completion: "{name} " does not offer {word}')
         for command, options in table.items():
             expected = {'--' + option for option in options}
-            got = {word for word in completion(completion_file, name, [name, command, '--'], folder)}
+            got = {word for word in completion(completion_file, name, [name] + command.split() + ['--'], folder)}
             for word in sorted(expected - got):
                 failures.append(f'completion: "{name} {command} --" does not offer {word}')
             for word in sorted(got - expected):
@@ -108,7 +123,8 @@ def main():
             for option, value in options.items():
                 if value is None:
                     continue
-                files = 'probe-file' in completion(completion_file, name, [name, command, '--' + option, ''], folder)
+                files = 'probe-file' in completion(completion_file, name, [name] + command.split() + ['--' + option, ''],
+                                                   folder)
                 if files != (value in ('FILE', 'DATEI')):
                     failures.append(f'completion: "{name} {command} --{option} " '
                                     + ('offers file names for ' if files else 'offers no file names for ') + value)
@@ -118,7 +134,7 @@ def main():
         entries = page_entries(page, commands)
         # The options as the page's language has them (their names are the same in each).
         for command in commands:
-            options = options_of(run(program, [command, '--help'], locale))
+            options = options_of(run(program, command.split() + ['--help'], locale))
             if options.keys() != table[command].keys():
                 failures.append(f'{command} --help lists other options in {locale}')
             for option, value in options.items():
@@ -133,7 +149,10 @@ def main():
                                                                else 'takes a value the page does not show'))
         for option, (named, _) in entries.items():
             takers = {command for command in commands if option in table[command]}
-            if named is None and takers != set(commands) and option not in top_options:
+            # An entry that names no command is for every command; the commands of a command
+            # (watch add) may take it too.
+            top = {command for command in commands if ' ' not in command}
+            if named is None and takers & top != top and option not in top_options:
                 failures.append(f'{page}: --{option} names no command, but only {", ".join(sorted(takers))} take it')
             for command in sorted((named or set()) - takers):
                 failures.append(f'{page}: --{option} names {command}, which does not take it')

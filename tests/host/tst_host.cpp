@@ -254,11 +254,12 @@ void TestHost::commandHelp_data()
     QTest::addColumn<QString>("usage");
     QTest::addColumn<QStringList>("options");    // that the help lists
     QTest::addColumn<QStringList>("notOptions"); // that it does not
-    QTest::newRow("watch --help") << QStringList{"watch", "--help"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
+    QTest::newRow("watch --help") << QStringList{"watch", "--help"} << "Usage: " SEARCHAGENT_NAME " watch [URL...]"
                                   << QStringList{"--state", "--forget-after", "--status", "--raw", "--then", "--notify",
+                                                 "--retry", "--alert-after", "--keyword", SEARCHAGENT_NAME " watch add URL",
                                                  "systemctl --user enable --now " SEARCHAGENT_NAME "-watch.timer"}
                                   << QStringList{"--min-records"};
-    QTest::newRow("help watch") << QStringList{"help", "watch"} << "Usage: " SEARCHAGENT_NAME " watch URL..."
+    QTest::newRow("help watch") << QStringList{"help", "watch"} << "Usage: " SEARCHAGENT_NAME " watch [URL...]"
                                 << QStringList{"--searches"} << QStringList{"--min-records"};
     QTest::newRow("check -h") << QStringList{"check", "-h"} << "Usage: " SEARCHAGENT_NAME " check [PLUGIN] URL"
                               << QStringList{"--min-records", "--max-time"} << QStringList{"--state", "--raw"};
@@ -632,8 +633,9 @@ void TestHost::rules_data()
                                                 << QString() << 0 << 0 << -1 << "0 ads" << QString();
     QTest::newRow("the usage tells every option of search")
         << QStringList{"search", ZETTELBORD_PLUGIN} << QString() << 0 << 2 << 0 << QString()
-        << "[--plugin FILE] [-q] [-v] [--pages N] [--format FORMAT] [--ca-cert FILE] [--max-time SECONDS] [--raw] "
-           "[--no-links]";
+        << "[--plugin FILE] [-q] [-v] [--pages N] [--format FORMAT] [--ca-cert FILE] [--max-time SECONDS] [--retry N] "
+           "[--raw] [--no-links] [--keyword WORD] [--exclude WORD] [--min-price EUR] [--max-price EUR] "
+           "[--unpriced keep|drop]";
     QTest::newRow("--pages 0") << QStringList{"search", url, "--pages", "0"} << QString() << 0 << 2 << 0 << QString()
                                << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
     QTest::newRow("--pages too large") << QStringList{"search", url, "--pages", "99999999999"} << QString() << 0 << 2 << 0

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "cli/values.h"
+#include "cli/filteroptions.h"
 #include "watch/searchesfile.h"
 
 #include <QBuffer>
@@ -23,6 +24,8 @@ private slots:
     void webAddress();
     void searchesFile_data();
     void searchesFile();
+    void filter_data();
+    void filter();
 };
 
 void TestValues::wholeNumber_data()
@@ -137,8 +140,8 @@ void TestValues::searchesFile_data()
                                               << QStringList{a + " 2"} << QString();
     QTest::newRow("a fragment is the address's") << a + "#oben 4\n" << QStringList{a + "#oben 4"} << QString();
     QTest::newRow("no end of line") << a << QStringList{a + " 2"} << QString();
-    QTest::newRow("three words") << a + " 2 3\n" << QStringList()
-                                 << "list:1: give an address and at most a page count, not \"" + QString::fromLatin1(a) + " 2 3\"";
+    QTest::newRow("a word that is none") << a + " 2 3\n" << QStringList()
+                                         << "list:1: \"3\" is no word of a search; give name=NAME, pages=N or a filter";
     QTest::newRow("no address") << QByteArray("\nfahrrad 2\n") << QStringList()
                                 << "list:2: not an http or https address: \"fahrrad\"";
     QTest::newRow("no page count") << a + " viele\n" << QStringList() << "list:1: --searches: not a whole number: viele";
@@ -146,6 +149,22 @@ void TestValues::searchesFile_data()
     QTest::newRow("a NUL") << a + QByteArray("\0 2\n", 4) << QStringList() << "list:1: a NUL byte in the line";
     QTest::newRow("a line longer than any address") << QByteArray(MaxSearchLineBytes + 1, 'a') << QStringList()
                                                     << "list:1: a line of more than 8192 bytes";
+    QTest::newRow("a name, pages and a filter, in quotes where blanks are")
+        << a + " name=\"Alte R\u00e4der\" pages=3 keyword=rad exclude=\"sehr defekt\" max-price=200\n"
+        << QStringList{a + " 3 Alte R\u00e4der [rad] [sehr defekt] 0-200"} << QString();
+    QTest::newRow("tabs part the words") << a + "\tname=x\tpages=4\n" << QStringList{a + " 4 x [] [] 0-0"} << QString();
+    QTest::newRow("a quote and a backslash in a name")
+        << a + " name=\"a \\\"b\\\" \\\\c\"\n" << QStringList{a + " 2 a \"b\" \\c [] [] 0-0"} << QString();
+    QTest::newRow("a # inside a quoted name") << a + " name=\"#1\" # and a comment\n"
+                                              << QStringList{a + " 2 #1 [] [] 0-0"} << QString();
+    QTest::newRow("a quote that does not end") << a + " name=\"Alte\n" << QStringList()
+                                               << "list:1: a quote (\") that does not end";
+    QTest::newRow("a name given twice, in another case")
+        << a + " name=Sofa\nhttps://b.test/ name=SOFA\n" << QStringList() << "list:2: the name \"SOFA\" is taken by line 1";
+    QTest::newRow("a filter that does not fit") << a + " max-price=teuer\n" << QStringList()
+                                                << "list:1: --max-price: not a whole number: teuer";
+    QTest::newRow("a word that is none") << a + " farbe=rot\n" << QStringList()
+                                         << "list:1: \"farbe=rot\" is no word of a search";
     QTest::newRow("a line as long as one may be") << a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x')
                                                   << QStringList{a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x') + " 2"}
                                                   << QString();
@@ -165,9 +184,73 @@ void TestValues::searchesFile()
     if (!error.isEmpty())
         return;
     QStringList got;
-    for (const WatchedSearch &search : qAsConst(read))
-        got << search.url.toString() + QLatin1Char(' ') + QString::number(search.pages);
+    for (const WatchedSearch &search : qAsConst(read)) {
+        QString text = search.url.toString() + QLatin1Char(' ') + QString::number(search.pages);
+        if (!search.name.isEmpty() || !search.filter.isEmpty())
+            text += QStringLiteral(" %1 [%2] [%3] %4-%5")
+                        .arg(search.name, search.filter.keywords.join(','), search.filter.excludes.join(','))
+                        .arg(search.filter.minPrice)
+                        .arg(search.filter.maxPrice);
+        got << text;
+    }
+    // What the file keeps of a search reads back as the same search (watch add refuses one
+    // whose line would be too long).
+    for (const WatchedSearch &search : qAsConst(read)) {
+        QByteArray line = SearchesFile::line(search).toUtf8();
+        if (line.size() > MaxSearchLineBytes)
+            continue;
+        QBuffer again(&line);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QList<WatchedSearch> back;
+        QVERIFY2(readSearches(again, QStringLiteral("again"), 1, &back, &said), qPrintable(said));
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().name, search.name);
+        QCOMPARE(back.first().url, search.url);
+        QVERIFY(back.first().filter == search.filter);
+    }
     QCOMPARE(got, searches);
+}
+
+// The filter as a German reader expects it to read an ad.
+void TestValues::filter_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("price");
+    QTest::addColumn<QStringList>("words"); // the filter: keyword=, exclude=, min-price= ...
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("any case") << "KINDERFAHRRAD 20 Zoll" << 50 << QStringList{"keyword=Fahrrad"} << true;
+    QTest::newRow("ß as ss") << "Straßenrad" << 50 << QStringList{"keyword=STRASSE"} << true;
+    QTest::newRow("ss as ß") << "STRASSENRAD" << 50 << QStringList{"keyword=straße"} << true;
+    QTest::newRow("a decomposed umlaut") << QString::fromUtf8("Ka\xcc\x88se") << 50 << QStringList{"keyword=käse"}
+                                         << true;
+    QTest::newRow("a character reference, decoded") << "Tisch &amp; St&uuml;hle" << 50
+                                                    << QStringList{"keyword=stühle"} << true;
+    QTest::newRow("every keyword must be there") << "Rennrad" << 50 << QStringList{"keyword=rad", "keyword=damen"}
+                                                 << false;
+    QTest::newRow("an excluded word") << "Rennrad, DEFEKT" << 50 << QStringList{"exclude=defekt"} << false;
+    QTest::newRow("at the upper bound") << "Rad" << 200 << QStringList{"max-price=200"} << true;
+    QTest::newRow("above it") << "Rad" << 201 << QStringList{"max-price=200"} << false;
+    QTest::newRow("below the lower bound") << "Rad" << 99 << QStringList{"min-price=100"} << false;
+    QTest::newRow("VB under a bound: kept") << "Rad" << 0 << QStringList{"max-price=200"} << true;
+    QTest::newRow("VB under a bound: dropped") << "Rad" << 0 << QStringList{"max-price=200", "unpriced=drop"} << false;
+    QTest::newRow("VB without a bound, dropped or not") << "Rad" << 0 << QStringList{"unpriced=drop"} << true;
+}
+
+void TestValues::filter()
+{
+    QFETCH(QString, title);
+    QFETCH(int, price);
+    QFETCH(QStringList, words);
+    QFETCH(bool, passes);
+    AdFilter adFilter;
+    QString error;
+    for (const QString &word : qAsConst(words))
+        QVERIFY2(FilterOptions::set(word.section('=', 0, 0), word.section('=', 1), &adFilter, &error), qPrintable(error));
+    SearchItem item;
+    item.title = title;
+    item.description = QStringLiteral("Abholung bevorzugt");
+    item.price = price;
+    QCOMPARE(adFilter.passes(item), passes);
 }
 
 QTEST_GUILESS_MAIN(TestValues)

@@ -136,6 +136,7 @@ private slots:
     void thenThroughApprise();
     void notify_data();
     void notify();
+    void alertNotice();
     void noticeTexts_data();
     void noticeTexts();
     void noPlaceForTheState();
@@ -161,7 +162,8 @@ private:
     QProcessEnvironment environment() const;
     // A watch run of the search with --notify, on a private session bus ("service": with
     // the service, "no service": without it, "none": no bus at all).
-    Run watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service) const;
+    Run watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service,
+                         const QStringList &options = {"--report-first"}) const;
 
     LocalHttpsServer server;
     QHash<QString, QByteArray> pages;
@@ -648,15 +650,15 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 4";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 5";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 3, without the table ads)";
+                                                           ", or changed by hand (version 4, without the table ads)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 3, without the column searches.lastWholeRun)";
+                                         "(version 4, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -683,7 +685,7 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 4")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 5")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
@@ -1030,7 +1032,8 @@ void TestWatch::notify_data()
     QTest::newRow("no session bus") << "none" << links << 1 << "--notify: no session bus to show a notice on" << false;
 }
 
-Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service) const
+Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service,
+                                const QStringList &options) const
 {
     QProcessEnvironment session = environment();
     session.remove("DBUS_SESSION_BUS_ADDRESS");
@@ -1053,7 +1056,7 @@ Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNot
                 return Run{-1, QString(), connection.lastError().message()};
         }
     }
-    QStringList arguments = watchArguments({name}, {"--report-first", "--notify"});
+    QStringList arguments = watchArguments({name}, options + QStringList{"--notify"});
     const int format = arguments.indexOf("--format");
     arguments.removeAt(format);
     arguments.removeAt(format);
@@ -1102,6 +1105,24 @@ void TestWatch::notify()
         QCOMPARE(notice.body.contains("<a href=\"https://"), capabilities.contains("body-hyperlinks"));
     }
     QCOMPARE(idsOf(recordsOf(watch({"notified"}, {"--report-first"}).out)).size(), remembered ? 0 : 7);
+}
+
+// A search that fails is told of as a notice of its own, which names it and why.
+void TestWatch::alertNotice()
+{
+    FakeNotifications service;
+    service.capabilities = QStringList{"body"};
+    const Run run = watchWithNotices("broken", "service", service, {"--alert-after", "1"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(service.notices.size(), 1);
+    QCOMPARE(service.notices.first().summary, "watch: \"" + url("broken") + "\" is failing");
+    QVERIFY2(service.notices.first().body.contains("failed on its last run")
+                 && service.notices.first().body.contains("500 Internal Server Error"),
+             qPrintable(service.notices.first().body));
+    // Once told, not again.
+    FakeNotifications again;
+    QCOMPARE(watchWithNotices("broken", "service", again, {"--alert-after", "1"}).status, 1);
+    QCOMPARE(again.notices.size(), 0);
 }
 
 // The case --then is made for: Debian's apprise, here to a JSON endpoint of the test's own.
@@ -1243,13 +1264,13 @@ void TestWatch::searchesFile_data()
     QTest::newRow("a comment after the address") << "  " + QByteArray("https://127.0.0.1:1/s # Räder") << 1
                                                   << QString();
     QTest::newRow("a fragment is the address's") << QByteArray("https://127.0.0.1:1/s#Räder 2 3") << 2
-                                                  << ":2: give an address and at most a page count";
+                                                  << ":2: \"3\" is no word of a search";
     QTest::newRow("an address as long as a line may be")
         << "https://127.0.0.1:1/s?q=" + QByteArray(8192 - 25, 'a') << 1 << QString();
     QTest::newRow("a NUL in a line") << QByteArray("https://127.0.0.1:1/s\0 2 junk", 27) << 2
                                      << ":2: a NUL byte in the line";
     QTest::newRow("a line longer than any address")
-        << QByteArray(100 * 1024 * 1024, 'a') << 2 << ":2: a line of more than 8192 bytes, longer than any address";
+        << QByteArray(100 * 1024 * 1024, 'a') << 2 << ":2: a line of more than 8192 bytes, longer than any search";
 }
 
 // The file's lines are read only as far as an address can reach: a line of 100 MB is
@@ -1450,7 +1471,7 @@ void TestWatch::fullDisk()
                                environment());
     QVERIFY2(run.status == 0, qPrintable(QStringLiteral("%1 %2").arg(run.status).arg(run.err)));
     const auto read = [&disk](const char *what) { return QString::fromUtf8(contentOf(disk + "." + what)); };
-    const int failing = read("status1").trimmed().toInt(); qWarning("%s", qPrintable(read("err1").left(600)));
+    const int failing = read("status1").trimmed().toInt();
     const QString failingErr = read("err1");
     QVERIFY2(failing == 0 || failing == 1, qPrintable(QStringLiteral("%1: %2").arg(failing).arg(failingErr)));
     if (failing == 1)

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "watch/watchalert.h"
+
+#include "text/safetext.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchalert)
+};
+
+// The local time, as a person reads it off a clock and a calendar.
+QString when(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+QString WatchAlert::event() const
+{
+    return kind == Kind::Failing ? QStringLiteral("failing") : QStringLiteral("healed");
+}
+
+QString WatchAlert::title() const
+{
+    return kind == Kind::Failing ? Text::tr("watch: \"%1\" is failing").arg(SafeText::visible(search))
+                                 : Text::tr("watch: \"%1\" works again").arg(SafeText::visible(search));
+}
+
+QString WatchAlert::text() const
+{
+    if (kind == Kind::Healed)
+        return Text::tr("\"%1\" works again, after failing since %2; %3 ads now")
+            .arg(SafeText::visible(search), when(since), QString::number(ads));
+    const QString failed = runs == 1 ? Text::tr("\"%1\" failed on its last run, at %2")
+                                           .arg(SafeText::visible(search), when(since))
+                                     : Text::tr("\"%1\" has failed on %2 runs in a row, since %3")
+                                           .arg(SafeText::visible(search), QString::number(runs), when(since));
+    return Text::tr("%1: %2; %3. Said once; said again when it works.").arg(failed, SafeText::visible(reason), advice);
+}

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+//
+// The layout of the state's tables: checking a file's against its version, and bringing
+// an earlier version's up to this one in the run's transaction.
+
+#include "watch/watchstate.h"
+
+#include "watch/watchstatesql.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchstate)
+};
+
+// The columns each layout's tables must have.
+struct Layout
+{
+    QStringList searches;
+    QStringList ads;
+};
+
+Layout layoutOf(qint64 version)
+{
+    Layout layout{{QStringLiteral("address"), QStringLiteral("firstRunDone"), QStringLiteral("lastRun"),
+                   QStringLiteral("lastFailure")},
+                  {QStringLiteral("key"), QStringLiteral("lastPrice"), QStringLiteral("lastSeen"), QStringLiteral("search")}};
+    if (version >= 2) {
+        layout.searches << QStringLiteral("lastWholeRun") << QStringLiteral("metInLastWholeRun");
+        layout.ads[1] = QStringLiteral("lowestPrice");
+    }
+    if (version >= 4) {
+        layout.searches << QStringLiteral("name") << QStringLiteral("saved") << QStringLiteral("failures")
+                        << QStringLiteral("failingSince") << QStringLiteral("alerted");
+        layout.ads << QStringLiteral("hidden");
+    }
+    return layout;
+}
+
+} // namespace
+
+// Whether the tables of a state of ours are those its version has: one that has been
+// changed by hand, or made by a version that never was released, is left alone.
+bool WatchState::checkLayout(qint64 version, QString *error)
+{
+    QString missing;
+    if (version >= 1) {
+        const Layout layout = layoutOf(version);
+        for (const auto &table : {std::make_pair(QStringLiteral("searches"), layout.searches),
+                                  std::make_pair(QStringLiteral("ads"), layout.ads)}) {
+            QSqlQuery columns(db);
+            QStringList found;
+            if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.first))) {
+                while (columns.next())
+                    found << columns.value(1).toString();
+            } else {
+                *error = explained(columns.lastError());
+                return false;
+            }
+            for (const QString &column : table.second) {
+                if (!found.contains(column) && missing.isEmpty())
+                    missing = found.isEmpty() ? Text::tr("the table %1").arg(table.first)
+                                              : Text::tr("the column %1.%2").arg(table.first, column);
+            }
+        }
+    } else {
+        missing = Text::tr("a layout number");
+    }
+    if (missing.isEmpty())
+        return true;
+    *error = Text::tr("%1: a state made by another version of %2, or changed by hand (version %3, without %4); "
+                      "it is left as it is: remove it to start again (its ads are then new once more), or give "
+                      "--state FILE")
+                 .arg(file, QStringLiteral(SEARCHAGENT_NAME))
+                 .arg(version)
+                 .arg(missing);
+    return false;
+}
+
+// What version 4 added to the searches: the name it was saved under, whether it came from
+// the file of saved searches, and its failures in a row: how many, since when, and whether
+// the alert of them was told.
+bool WatchState::addSearchColumns(QString *error)
+{
+    return run(QStringLiteral("ALTER TABLE searches ADD COLUMN name TEXT"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN saved INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN failures INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN failingSince INTEGER"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN alerted INTEGER NOT NULL DEFAULT 0"), error);
+}
+
+bool WatchState::ensureSchema(QString *error)
+{
+    QSqlQuery query(db);
+    if (!execute(query, QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        *error = errorText;
+        return false;
+    }
+    int version = query.value(0).toInt();
+    query.finish();
+    if (version == WatchStateSql::SchemaVersion)
+        return true;
+    // A state of version 1 knows only each ad's last price: the lowest seen from now on
+    // starts there.
+    if (version == 1) {
+        if (!run(QStringLiteral("ALTER TABLE ads RENAME COLUMN lastPrice TO lowestPrice"), error)
+            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN lastWholeRun INTEGER"), error)
+            || !run(QStringLiteral("ALTER TABLE searches ADD COLUMN metInLastWholeRun INTEGER"), error))
+            return false;
+        version = 2;
+    }
+    // Version 2 kept keys whole: the long ones are given the digest that later runs look for.
+    if (version == 2) {
+        QStringList longKeys;
+        if (!execute(query, QStringLiteral("SELECT key FROM ads WHERE length(key) > %1").arg(MaxKeyChars))) {
+            *error = errorText;
+            return false;
+        }
+        while (query.next())
+            longKeys << query.value(0).toString();
+        query.finish();
+        QSqlQuery rename(db);
+        rename.prepare(QStringLiteral("UPDATE OR REPLACE ads SET key = ? WHERE key = ?"));
+        for (const QString &key : qAsConst(longKeys)) {
+            rename.addBindValue(storedKey(key));
+            rename.addBindValue(key);
+            if (!execute(rename)) {
+                *error = errorText;
+                return false;
+            }
+        }
+        version = 3;
+    }
+    // Version 3 kept an ad once, with the search that met it last: each search now keeps its
+    // own, so that removing one keeps the ads the others share.
+    if (version == 3) {
+        return run(QStringLiteral("CREATE TABLE adsOfSearches (key TEXT NOT NULL, search TEXT NOT NULL, "
+                                  "lowestPrice INTEGER NOT NULL, lastSeen INTEGER NOT NULL, hidden INTEGER NOT NULL "
+                                  "DEFAULT 0, PRIMARY KEY (key, search)) WITHOUT ROWID"),
+                   error)
+               && run(QStringLiteral("INSERT INTO adsOfSearches (key, search, lowestPrice, lastSeen) "
+                                     "SELECT key, search, lowestPrice, lastSeen FROM ads"),
+                      error)
+               && run(QStringLiteral("DROP TABLE ads"), error)
+               && run(QStringLiteral("ALTER TABLE adsOfSearches RENAME TO ads"), error)
+               && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
+               && addSearchColumns(error)
+               && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
+    }
+    // A new state, made in the first run's own transaction. Times are milliseconds since
+    // 1970 (UTC); a price of 0 stands for none.
+    return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
+                              "lastRun INTEGER, lastFailure TEXT, lastWholeRun INTEGER, metInLastWholeRun INTEGER)"),
+               error)
+           && addSearchColumns(error)
+           && run(QStringLiteral("CREATE TABLE ads (key TEXT NOT NULL, search TEXT NOT NULL, lowestPrice INTEGER NOT "
+                                 "NULL, lastSeen INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0, "
+                                 "PRIMARY KEY (key, search)) WITHOUT ROWID"),
+                  error)
+           && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
+           && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
+           && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
+}
