@@ -6,6 +6,11 @@
 # as the Inseratix host loads it) and prints the ads found. Stops the marketplace after.
 #
 #   scripts/demo.sh [--format table|json|csv]
+#   scripts/demo.sh --watch
+#
+# With --watch, a watch over time instead: a marketplace whose ads change between runs,
+# two saved searches, a first run that remembers, a run with news, a site that fails three
+# runs in a row (one alert) and heals (one more). Its files go to a temporary folder.
 #
 # Build folder: build/ (override with BUILD_DIR).
 set -euo pipefail
@@ -18,6 +23,10 @@ scripts/deps.sh --demo
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs" --target zettelbordde searchagent local-marketplace >/dev/null
+
+if [ "${1:-}" = "--watch" ]; then
+    exec bash scripts/demo-watch.sh "$build"
+fi
 
 coproc MARKETPLACE { exec "$build/testing/local-marketplace" --pages 5 --ads 25; }
 marketplace_pid=$MARKETPLACE_PID

@@ -17,6 +17,7 @@ demo=(
     libqt5sql5-sqlite                            # the state of searchagent watch
     zlib1g-dev                                   # the fetcher decompresses pages itself
     openssl ca-certificates                      # the local marketplace's certificates
+    curl                                         # demo.sh --watch tells the marketplace to fail
 )
 if [ "${1:-}" = "--demo" ]; then
     shift

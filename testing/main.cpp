@@ -5,6 +5,7 @@
 // for the demo and for trying the agent by hand. Prints the first page's address on its
 // first line of output, then serves until it is stopped.
 
+#include "changingmarket.h"
 #include "faultroutes.h"
 #include "httpsserver.h"
 #include "marketpages.h"
@@ -63,7 +64,13 @@ int main(int argc, char *argv[])
         "  /utf8-declared, /utf8-undeclared, /utf8-meta   UTF-8 text, charset in the header,\n"
         "                       nowhere, or in <meta>\n"
         "  /echo                the request as received\n"
-        "  /ads/ID/1.jpg        with --pictures: the picture of ad ID, a small PNG"));
+        "  /ads/ID/1.jpg        with --pictures: the picture of ad ID, a small PNG\n"
+        "\n"
+        "With --changing, two searches that change between runs instead, for trying\n"
+        "searchagent watch: /s/fahrrad/k0 and /s/sofa/k0 (their addresses are printed, a\n"
+        "line each). Each request of a first page is a new day: ads are sold, new ones\n"
+        "come, one gets cheaper. /control/fail?search=sofa makes that search answer 503\n"
+        "until /control/heal?search=sofa; /control/day tells each search's day."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
@@ -98,10 +105,12 @@ int main(int argc, char *argv[])
                                                QStringLiteral("With --pictures: every picture WIDTHxHEIGHT pixels, one "
                                                               "PNG for all (default: 48x36, a colour each)."),
                                                QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("48x36"));
+    const QCommandLineOption changingOption(QStringLiteral("changing"),
+                                            QStringLiteral("Serve two searches that change between runs (see above)."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions(
         {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption,
-         pictureSizeOption, certOption, keyOption, verboseOption});
+         pictureSizeOption, certOption, keyOption, changingOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -158,6 +167,19 @@ int main(int argc, char *argv[])
     if (!server.start(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
     // Routes may come after the start: nothing is served before the event loop runs.
+    if (parser.isSet(verboseOption)) {
+        QObject::connect(&server, &LocalHttpsServer::requestReceived, &server, [](const HttpRequest &request) {
+            QTextStream(stderr) << "local-marketplace: " << request.method << ' ' << request.target << Qt::endl;
+        });
+    }
+    if (parser.isSet(changingOption)) {
+        static ChangingMarket market(seed, pages, ads);
+        addChangingMarketRoutes(server, market);
+        addFaultRoutes(server);
+        for (const QString &name : ChangingMarket::searchNames())
+            QTextStream(stdout) << server.url(ChangingMarket::pagePath(name, 1)).toString() << Qt::endl;
+        return app.exec();
+    }
     MarketSearch search(seed, pages, ads);
     if (parser.isSet(picturesOption)) {
         search.placePicturesOn(server.url().authority());
@@ -168,11 +190,6 @@ int main(int argc, char *argv[])
         stallPage(server, search, int(stalled), drift);
     addDriftRoutes(server, search);
     addFaultRoutes(server);
-    if (parser.isSet(verboseOption)) {
-        QObject::connect(&server, &LocalHttpsServer::requestReceived, &server, [](const HttpRequest &request) {
-            QTextStream(stderr) << "local-marketplace: " << request.method << ' ' << request.target << Qt::endl;
-        });
-    }
 
     QTextStream(stdout) << server.url(MarketSearch::pagePath(1)).toString() << Qt::endl;
     return app.exec();
