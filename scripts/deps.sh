@@ -38,6 +38,7 @@ else
         locales                                      # localedef builds a Latin-1 locale for the terminal test
         dbus-daemon                                  # a private session bus for watch --notify's test
         apprise                                      # a real notifier for watch --then's test
+        python3-feedparser                           # a real feed reader for watch --feed's test
         systemd                                      # systemd-analyze verify for the user units
         reuse lintian                                # licences of the tree, and the packages
         "$@"

@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>%1: no agent there, where the one built with %2 belongs; name one with --plugin FILE</source>
-        <translation>%1: dort liegt kein Agent, obwohl der mit %2 gebaute dorthin gehört; einen mit --plugin FILE angeben</translation>
+        <translation>%1: dort liegt kein Agent, obwohl der mit %2 gebaute dorthin gehört; einen mit --plugin DATEI angeben</translation>
     </message>
     <message>
         <source>searching %1</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>; if the site&apos;s certificate comes from a CA of your own, trust it with --ca-cert FILE</source>
-        <translation>; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, ihr mit --ca-cert FILE vertrauen</translation>
+        <translation>; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, vertrauen Sie ihr mit --ca-cert DATEI</translation>
     </message>
     <message>
         <source>; if the server speaks only https, give the https:// address</source>
@@ -135,10 +135,53 @@
     </message>
 </context>
 <context>
+    <name>atomfeed</name>
+    <message>
+        <source>--feed: %1: a folder; give the feed&apos;s file, such as %1/zettelbord.xml</source>
+        <translation>--feed: %1: ein Ordner; die Datei des Feeds angeben, etwa %1/zettelbord.xml</translation>
+    </message>
+    <message>
+        <source>--feed: %1: its folder %2 does not exist</source>
+        <translation>--feed: %1: Ihr Ordner %2 existiert nicht</translation>
+    </message>
+    <message>
+        <source>--feed: %1: its folder %2 cannot be written to, and the feed is replaced there whole</source>
+        <translation>--feed: %1: Ihr Ordner %2 ist nicht beschreibbar, und der Feed wird dort im Ganzen ersetzt</translation>
+    </message>
+    <message>
+        <source>--feed: %1: %2; it is left as it is: give another FILE</source>
+        <translation>--feed: %1: %2; sie bleibt, wie sie ist: eine andere DATEI angeben</translation>
+    </message>
+    <message>
+        <source>larger than any feed of %1</source>
+        <translation>größer als jeder Feed von %1</translation>
+    </message>
+    <message>
+        <source>not a feed (%1, line %2)</source>
+        <translation>kein Feed (%1, Zeile %2)</translation>
+    </message>
+    <message>
+        <source>a feed, but not one of %1</source>
+        <translation>ein Feed, aber keiner von %1</translation>
+    </message>
+    <message>
+        <source>New and cheaper ads</source>
+        <translation>Neue und günstigere Anzeigen</translation>
+    </message>
+    <message>
+        <source>Cheaper: %1</source>
+        <translation>Günstiger: %1</translation>
+    </message>
+    <message>
+        <source>New: %1</source>
+        <translation>Neu: %1</translation>
+    </message>
+</context>
+<context>
     <name>atomicfile</name>
     <message>
         <source>%1: cannot write a file beside it: %2</source>
-        <translation>%1: Keine Datei daneben schreibbar: %2</translation>
+        <translation>%1: Daneben lässt sich keine Datei anlegen: %2</translation>
     </message>
     <message>
         <source>%1: %2: %3; the file is as it was</source>
@@ -199,6 +242,14 @@ ohne Bild werden nur gemeldet.</translation>
         <source>usage: %1</source>
         <translation>Aufruf: %1</translation>
     </message>
+    <message>
+        <source>[filter options]</source>
+        <translation>[Filteroptionen]</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[Optionen]</translation>
+    </message>
 </context>
 <context>
     <name>commandtable</name>
@@ -247,7 +298,7 @@ watch waits for another run to finish with the state (default 60).
 LC_ALL, LC_MESSAGES and LANG choose the language: German for de, else English.
 See %2(1).</source>
         <translation>
-PLUGIN (oder --plugin FILE) ist die Bibliotheksdatei des Agenten. Ohne sie wird
+PLUGIN (oder --plugin DATEI) ist die Bibliotheksdatei des Agenten. Ohne sie wird
 der mit diesem Programm gebaute Agent verwendet:
   %1
 
@@ -309,7 +360,7 @@ Siehe %2(1).</translation>
     </message>
     <message>
         <source>no command &quot;%1&quot; to help with; the commands are %2</source>
-        <translation>keinen Befehl „%1“, zu dem es Hilfe gäbe; die Befehle sind %2</translation>
+        <translation>„%1“ ist kein Befehl, zu dem es Hilfe gibt; die Befehle sind %2</translation>
     </message>
     <message>
         <source>no command given; try --help</source>
@@ -453,6 +504,10 @@ Urteil: %1
         <translation>Hinweis: %1
 </translation>
     </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1&#xa0;%</translation>
+    </message>
 </context>
 <context>
     <name>filteroptions</name>
@@ -466,11 +521,11 @@ Urteil: %1
     </message>
     <message>
         <source>Show only ads whose title or description holds WORD (any case, ß as ss, also inside a longer word); repeatable, each must be there.</source>
-        <translation>Nur Anzeigen zeigen, deren Titel oder Beschreibung WORD enthält (gleich in welcher Schreibung, ß wie ss, auch in einem längeren Wort); wiederholbar, jedes muss vorkommen.</translation>
+        <translation>Nur Anzeigen zeigen, deren Titel oder Beschreibung WORT enthält (gleich in welcher Schreibung, ß wie ss, auch in einem längeren Wort); wiederholbar, jedes muss vorkommen.</translation>
     </message>
     <message>
         <source>Show no ad whose title or description holds WORD; repeatable.</source>
-        <translation>Keine Anzeige zeigen, deren Titel oder Beschreibung WORD enthält; wiederholbar.</translation>
+        <translation>Keine Anzeige zeigen, deren Titel oder Beschreibung WORT enthält; wiederholbar.</translation>
     </message>
     <message>
         <source>Show only ads of at least EUR whole euros.</source>
@@ -549,7 +604,7 @@ Urteil: %1
     </message>
     <message>
         <source>Auxiliary flag:</source>
-        <translation>Zusatzschalter:</translation>
+        <translation>Zusatzmerkmal:</translation>
     </message>
     <message>
         <source>Last error:</source>
@@ -560,6 +615,14 @@ Urteil: %1
 agent&apos;s identity values.</source>
         <translation>Gibt die Metadaten des Plugins aus (gelesen, ohne sein Objekt anzulegen), dann
 die Kennwerte des Agenten.</translation>
+    </message>
+    <message>
+        <source>true</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>nein</translation>
     </message>
 </context>
 <context>
@@ -610,9 +673,19 @@ die Kennwerte des Agenten.</translation>
         <source>Change</source>
         <translation>Änderung</translation>
     </message>
-    <message>
-        <source>%1 new, %2 cheaper</source>
-        <translation>%1 neu, %2 günstiger</translation>
+    <message numerus="yes">
+        <source>%n new</source>
+        <translation>
+            <numerusform>%n neue</numerusform>
+            <numerusform>%n neue</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cheaper</source>
+        <translation>
+            <numerusform>%n günstiger</numerusform>
+            <numerusform>%n günstiger</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -802,18 +875,40 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
 </context>
 <context>
+    <name>searchreports</name>
+    <message numerus="yes">
+        <source>%1 · %n more searches: %2</source>
+        <translation>
+            <numerusform>%1 · %n weitere Suche: %2</numerusform>
+            <numerusform>%1 · %n weitere Suchen: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (was %2)</source>
+        <translation>%1 (vorher %2)</translation>
+    </message>
+    <message>
+        <source>cheaper</source>
+        <translation>günstiger</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+</context>
+<context>
     <name>sharedoptions</name>
     <message>
         <source>Use the agent in FILE instead of the one built with this program.</source>
-        <translation>Den Agenten in FILE verwenden statt des mit diesem Programm gebauten.</translation>
+        <translation>Den Agenten in DATEI verwenden statt des mit diesem Programm gebauten.</translation>
     </message>
     <message>
         <source>Also trust the certificates in FILE (PEM); repeatable.</source>
-        <translation>Auch den Zertifikaten in FILE (PEM) vertrauen; wiederholbar.</translation>
+        <translation>Auch den Zertifikaten in DATEI (PEM) vertrauen; wiederholbar.</translation>
     </message>
     <message>
         <source>End the search (watch: the run) after SECONDS; the ads of the pages that came whole are printed, and the exit status is 1.</source>
-        <translation>Die Suche (watch: den Lauf) nach SECONDS beenden; die Anzeigen der vollständig angekommenen Seiten werden ausgegeben, der Rückgabewert ist 1.</translation>
+        <translation>Die Suche (watch: den Lauf) nach SEKUNDEN beenden; die Anzeigen der vollständig angekommenen Seiten werden ausgegeben, der Rückgabewert ist 1.</translation>
     </message>
     <message>
         <source>Nothing on stderr when all goes well: no log line, no progress line. Failures are still said.</source>
@@ -854,6 +949,37 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>Run a search again, up to N times (default %1), when it failed in a way that may pass: a connection error, a timeout, 429, 502, 503 or 504. Waits as the site asks (Retry-After) or 1, 2, 4 ... seconds; never past --max-time.</source>
         <translation>Eine Suche bis zu N-mal erneut ausführen (Vorgabe %1), wenn sie auf eine Weise scheiterte, die vorübergehen kann: ein Verbindungsfehler, eine Zeitüberschreitung, 429, 502, 503 oder 504. Wartet, wie die Website es verlangt (Retry-After), oder 1, 2, 4 ... Sekunden; nie über --max-time hinaus.</translation>
+    </message>
+</context>
+<context>
+    <name>sqlite</name>
+    <message>
+        <source>file is not a database</source>
+        <translation>die Datei ist keine Datenbank</translation>
+    </message>
+    <message>
+        <source>database disk image is malformed</source>
+        <translation>das Abbild der Datenbank ist beschädigt</translation>
+    </message>
+    <message>
+        <source>database or disk is full</source>
+        <translation>Datenbank oder Platte ist voll</translation>
+    </message>
+    <message>
+        <source>disk I/O error</source>
+        <translation>Ein-/Ausgabefehler der Platte</translation>
+    </message>
+    <message>
+        <source>unable to open database file</source>
+        <translation>die Datenbankdatei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>attempt to write a readonly database</source>
+        <translation>Schreibversuch in eine schreibgeschützte Datenbank</translation>
+    </message>
+    <message>
+        <source>database is locked</source>
+        <translation>die Datenbank ist gesperrt</translation>
     </message>
 </context>
 <context>
@@ -904,6 +1030,37 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
 </context>
 <context>
+    <name>valuename</name>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>SECONDS</source>
+        <translation>SEKUNDEN</translation>
+    </message>
+    <message>
+        <source>DAYS</source>
+        <translation>TAGE</translation>
+    </message>
+    <message>
+        <source>COMMAND</source>
+        <translation>BEFEHL</translation>
+    </message>
+    <message>
+        <source>WORD</source>
+        <translation>WORT</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>FORMAT</translation>
+    </message>
+</context>
+<context>
     <name>values</name>
     <message>
         <source>--%1: not a whole number: %2</source>
@@ -929,14 +1086,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
 <context>
     <name>watchalert</name>
     <message>
-        <source>watch: &quot;%1&quot; is failing</source>
-        <translation>watch: „%1“ scheitert</translation>
-    </message>
-    <message>
-        <source>watch: &quot;%1&quot; works again</source>
-        <translation>watch: „%1“ geht wieder</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; works again, after failing since %2; %3 ads now</source>
         <translation>„%1“ geht wieder, nachdem sie seit %2 scheiterte; jetzt %3 Anzeigen</translation>
     </message>
@@ -952,12 +1101,20 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <source>%1: %2; %3. Said once; said again when it works.</source>
         <translation>%1: %2; %3. Das wird einmal gesagt, und wieder, wenn sie geht.</translation>
     </message>
+    <message>
+        <source>failing</source>
+        <translation>scheitert</translation>
+    </message>
+    <message>
+        <source>works again</source>
+        <translation>geht wieder</translation>
+    </message>
 </context>
 <context>
     <name>watchcommand</name>
     <message>
         <source>Remember what was reported in FILE (default: %1).</source>
-        <translation>Das Gemeldete in FILE festhalten (Vorgabe: %1).</translation>
+        <translation>Das Gemeldete in DATEI festhalten (Vorgabe: %1).</translation>
     </message>
     <message>
         <source>On a search&apos;s first run, report every ad as new instead of only remembering them.</source>
@@ -965,11 +1122,11 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>Forget an ad that no run has met for DAYS (default 60); if it comes back, it is new again.</source>
-        <translation>Eine Anzeige vergessen, die DAYS lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
+        <translation>Eine Anzeige vergessen, die TAGE lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
     </message>
     <message>
         <source>End --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
-        <translation>Den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SECONDS lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
+        <translation>Den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SEKUNDEN lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
     </message>
     <message>
         <source>Show a run&apos;s news as a desktop notice (the session bus&apos;s notification service); remembered only once it is shown. stdout stays empty unless --format is given.</source>
@@ -981,7 +1138,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>usage: %1 watch --status [--state FILE] [--format table|json]</source>
-        <translation>Aufruf: %1 watch --status [--state FILE] [--format table|json]</translation>
+        <translation>Aufruf: %1 watch --status [--state DATEI] [--format table|json]</translation>
     </message>
     <message>
         <source>--%1 is not for watch --status; %2</source>
@@ -993,15 +1150,15 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>--then-timeout: is for --then&apos;s command; give --then COMMAND too</source>
-        <translation>--then-timeout: gilt dem Befehl von --then; auch --then COMMAND angeben</translation>
+        <translation>--then-timeout: gilt dem Befehl von --then; auch --then BEFEHL angeben</translation>
     </message>
     <message>
         <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
-        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state FILE angeben</translation>
+        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
     </message>
     <message>
         <source>The saved searches are in FILE (default: %1), which watch add, remove and list edit and show; watched after the URLs given, if any.</source>
-        <translation>Die gespeicherten Suchen stehen in FILE (Vorgabe: %1), die watch add, remove und list bearbeiten und zeigen; beobachtet nach den angegebenen URLs, falls es welche gibt.</translation>
+        <translation>Die gespeicherten Suchen stehen in DATEI (Vorgabe: %1), die watch add, remove und list bearbeiten und zeigen; beobachtet nach den angegebenen URLs, falls es welche gibt.</translation>
     </message>
     <message>
         <source>When a search has failed on N runs in a row (default 3), or brings no ad where it brought many, say so once on stderr and to --notify and --then; and once more when it works again.</source>
@@ -1010,6 +1167,26 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
         <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
+    </message>
+    <message>
+        <source>no saved search in %1%2; save one with &apos;%3 watch add URL --name NAME&apos;</source>
+        <translation>keine gespeicherte Suche in %1%2; eine mit „%3 watch add URL --name NAME“ speichern</translation>
+    </message>
+    <message>
+        <source> (there is no such file yet)</source>
+        <translation> (die Datei gibt es noch nicht)</translation>
+    </message>
+    <message>
+        <source>the filter options are for the URLs given; a saved search keeps its own (watch remove, then watch add with the filter)</source>
+        <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter (watch remove, dann watch add mit dem Filter)</translation>
+    </message>
+    <message>
+        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
+        <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn er mit 0 endet. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt ihn ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
+    </message>
+    <message>
+        <source>Keep the last %1 reports as an Atom feed in FILE, for a feed reader; they are remembered only once it is written.</source>
+        <translation>Die letzten %1 Meldungen als Atom-Feed in DATEI halten, für einen Feedreader; festgehalten werden sie erst, wenn er geschrieben ist.</translation>
     </message>
     <message>
         <source>Runs each watched search (the URLs given, else the saved searches) and prints
@@ -1024,7 +1201,7 @@ Save a search, then have the news reach you:
   or cron mails what it prints:
     30 7 * * *  %1 watch -q
   or a notifier takes it (the ads are remembered once it exits 0):
-    %1 watch -q --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW new&quot; ntfy://my-topic&apos;
+    %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://my-topic&apos;
 
 watch add URL: saves a search (--name, --pages, the filter options);
 watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.
@@ -1042,27 +1219,11 @@ Eine Suche speichern, dann erreichen einen die Neuigkeiten:
   oder cron mailt, was es ausgibt:
     30 7 * * *  %1 watch -q
   oder ein Benachrichtiger nimmt sie (die Anzeigen werden festgehalten, sobald er mit 0 endet):
-    %1 watch -q --then &apos;apprise -t &quot;Zettelbord: $SEARCHAGENT_NEW neu&quot; ntfy://mein-thema&apos;
+    %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://mein-thema&apos;
 
 watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
 watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie.
 Jeder hat seine eigene --help.</translation>
-    </message>
-    <message>
-        <source>no saved search in %1%2; save one with &apos;%3 watch add URL --name NAME&apos;</source>
-        <translation>keine gespeicherte Suche in %1%2; eine mit „%3 watch add URL --name NAME“ speichern</translation>
-    </message>
-    <message>
-        <source> (there is no such file yet)</source>
-        <translation> (die Datei gibt es noch nicht)</translation>
-    </message>
-    <message>
-        <source>the filter options are for the URLs given; a saved search keeps its own (watch remove, then watch add with the filter)</source>
-        <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter (watch remove, dann watch add mit dem Filter)</translation>
-    </message>
-    <message>
-        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
-        <translation>Hat ein Lauf Neuigkeiten, COMMAND (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn es mit 0 endet. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt es ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
     </message>
 </context>
 <context>
@@ -1184,11 +1345,11 @@ Jeder hat seine eigene --help.</translation>
     </message>
     <message>
         <source>%1: its folder %2 cannot be written to, and each run keeps SQLite&apos;s journal there; make the folder writable or give --state FILE in another</source>
-        <translation>%1: in seinen Ordner %2 lässt sich nicht schreiben, und jeder Lauf legt dort das Journal von SQLite ab; den Ordner beschreibbar machen oder --state FILE in einem anderen angeben</translation>
+        <translation>%1: in seinen Ordner %2 lässt sich nicht schreiben, und jeder Lauf legt dort das Journal von SQLite ab; den Ordner beschreibbar machen oder --state DATEI in einem anderen angeben</translation>
     </message>
     <message>
         <source>%1: cannot be written to; make it writable (chmod u+w) or give --state FILE</source>
-        <translation>%1: nicht beschreibbar; beschreibbar machen (chmod u+w) oder --state FILE angeben</translation>
+        <translation>%1: nicht beschreibbar; beschreibbar machen (chmod u+w) oder --state DATEI angeben</translation>
     </message>
     <message>
         <source>%1: its folder %2 does not exist</source>
@@ -1200,7 +1361,7 @@ Jeder hat seine eigene --help.</translation>
     </message>
     <message>
         <source>%1: belongs to %2, and you may not read it; run as %2, or give --state FILE of your own</source>
-        <translation>%1: gehört %2 und ist für Sie nicht lesbar; als %2 ausführen oder --state FILE mit einer eigenen Datei angeben</translation>
+        <translation>%1: gehört %2 und ist für Sie nicht lesbar; als %2 ausführen oder --state DATEI mit einer eigenen Datei angeben</translation>
     </message>
     <message>
         <source>the table %1</source>
@@ -1216,15 +1377,15 @@ Jeder hat seine eigene --help.</translation>
     </message>
     <message>
         <source>%1: a state made by another version of %2, or changed by hand (version %3, without %4); it is left as it is: remove it to start again (its ads are then new once more), or give --state FILE</source>
-        <translation>%1: ein Zustand einer anderen Version von %2 oder von Hand geändert (Version %3, ohne %4); er bleibt, wie er ist: ihn entfernen, um neu zu beginnen (seine Anzeigen sind dann noch einmal neu), oder --state FILE angeben</translation>
+        <translation>%1: ein Zustand einer anderen Version von %2 oder von Hand geändert (Version %3, ohne %4); er bleibt, wie er ist: ihn entfernen, um neu zu beginnen (seine Anzeigen sind dann noch einmal neu), oder --state DATEI angeben</translation>
     </message>
     <message>
         <source>the disk holding %1 is full: free space, or give --state FILE elsewhere</source>
-        <translation>der Datenträger mit %1 ist voll: Platz schaffen oder --state FILE anderswo angeben</translation>
+        <translation>der Datenträger mit %1 ist voll: Platz schaffen oder --state DATEI anderswo angeben</translation>
     </message>
     <message>
         <source>%1: the disk cannot be written or read (%2): check it, or give --state FILE elsewhere</source>
-        <translation>%1: der Datenträger lässt sich nicht beschreiben oder lesen (%2): ihn prüfen oder --state FILE anderswo angeben</translation>
+        <translation>%1: der Datenträger lässt sich nicht beschreiben oder lesen (%2): ihn prüfen oder --state DATEI anderswo angeben</translation>
     </message>
     <message>
         <source>%1: the state is damaged (%2); &apos;sqlite3 %1 .recover&apos; may save what it holds, or remove it to start again (its ads are then new once more)</source>
@@ -1232,7 +1393,7 @@ Jeder hat seine eigene --help.</translation>
     </message>
     <message>
         <source>%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own</source>
-        <translation>%1: gehört %2 und ist für Sie nicht beschreibbar; als %2 ausführen oder --state FILE mit einer eigenen Datei angeben</translation>
+        <translation>%1: gehört %2 und ist für Sie nicht beschreibbar; als %2 ausführen oder --state DATEI mit einer eigenen Datei angeben</translation>
     </message>
 </context>
 <context>
@@ -1266,7 +1427,7 @@ Jeder hat seine eigene --help.</translation>
     <message>
         <source>, which met %1
 </source>
-        <translation>, der %1 antraf
+        <translation>, der %1 fand
 </translation>
     </message>
     <message>

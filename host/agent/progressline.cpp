@@ -6,6 +6,8 @@
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 
+#include <QLocale>
+
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -40,9 +42,10 @@ ProgressLine::~ProgressLine()
 
 void ProgressLine::draw()
 {
+    // "3.8 s", and "3,8 s" where the locale writes a decimal comma.
     QString line = QStringLiteral("%1 %2 (%3 s)")
-                       .arg(QLatin1String(Spinner[frame++ % 4]), SafeText::visible(what))
-                       .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1);
+                       .arg(QLatin1String(Spinner[frame++ % 4]), SafeText::visible(what),
+                            QLocale().toString(double(clock.elapsed()) / 1000.0, 'f', 1));
     // A line longer than the terminal would wrap, and "\r" would no longer return to its start.
     winsize size {};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1)

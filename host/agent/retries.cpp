@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QTimer>
 
 namespace {
@@ -58,7 +59,7 @@ SearchResult Retries::search(SearchAgentInterface &agent, const QUrl &url, int p
             break;
         if (!quiet)
             say(Text::tr("%1: trying again in %2 seconds (%3 of %4): %5")
-                    .arg(what, QString::number(double(pause) / 1000.0), QString::number(attempt),
+                    .arg(what, QLocale().toString(double(pause) / 1000.0), QString::number(attempt),
                          QString::number(retries), SafeText::fitted(last.failure, MaxReasonCells)));
         if (pause > 0) {
             // Ended at once by a signal or --max-time: they ask the application to exit,

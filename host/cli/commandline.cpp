@@ -83,9 +83,15 @@ QString CommandLine::helpText() const
 {
     // Qt's first line is "Usage: PROGRAM [options]"; the command's own says more.
     QString text = parser.helpText();
+    // The usage's words in the user's language, as the options' placeholders are.
+    QString shownUsage = usage;
+    shownUsage.replace(QLatin1String("[filter options]"), Text::tr("[filter options]"))
+        .replace(QLatin1String("[options]"), Text::tr("[options]"))
+        .replace(QLatin1String(" FILE"), QLatin1Char(' ') + ValueName::file())
+        .replace(QLatin1String("NAME"), ValueName::name());
     text.replace(0, text.indexOf(QLatin1Char('\n')),
                  Text::tr("Usage: ") + QCoreApplication::applicationName() + QLatin1Char(' ') + command
-                     + QLatin1Char(' ') + usage);
+                     + QLatin1Char(' ') + shownUsage);
     return text;
 }
 
@@ -122,4 +128,39 @@ int firstWordIndex(const QStringList &arguments, const QList<QCommandLineOption>
             ++i;
     }
     return -1;
+}
+
+QString ValueName::file()
+{
+    return QCoreApplication::translate("valuename", "FILE");
+}
+
+QString ValueName::seconds()
+{
+    return QCoreApplication::translate("valuename", "SECONDS");
+}
+
+QString ValueName::days()
+{
+    return QCoreApplication::translate("valuename", "DAYS");
+}
+
+QString ValueName::command()
+{
+    return QCoreApplication::translate("valuename", "COMMAND");
+}
+
+QString ValueName::word()
+{
+    return QCoreApplication::translate("valuename", "WORD");
+}
+
+QString ValueName::name()
+{
+    return QCoreApplication::translate("valuename", "NAME");
+}
+
+QString ValueName::format()
+{
+    return QCoreApplication::translate("valuename", "FORMAT");
 }

@@ -55,6 +55,17 @@ private:
     QList<QCommandLineOption> options;
 };
 
+// The placeholders of option values, in the user's language: FILE is DATEI in German.
+namespace ValueName {
+QString file();
+QString seconds();
+QString days();
+QString command();
+QString word();
+QString name();
+QString format();
+} // namespace ValueName
+
 // The index in arguments of the first word that is neither an option nor the value of one
 // of options before it ("--plugin FILE"); -1 when there is none. What names a command, or a
 // command of a command ("watch add"), before the parser that knows its options is chosen.

@@ -55,8 +55,8 @@ QList<QCommandLineOption> FilterOptions::options()
     return {
         {Keyword, Text::tr("Show only ads whose title or description holds WORD (any case, ß as ss, also inside a "
                            "longer word); repeatable, each must be there."),
-         QStringLiteral("WORD")},
-        {Exclude, Text::tr("Show no ad whose title or description holds WORD; repeatable."), QStringLiteral("WORD")},
+         ValueName::word()},
+        {Exclude, Text::tr("Show no ad whose title or description holds WORD; repeatable."), ValueName::word()},
         {MinPrice, Text::tr("Show only ads of at least EUR whole euros."), QStringLiteral("EUR")},
         {MaxPrice, Text::tr("Show only ads of at most EUR whole euros."), QStringLiteral("EUR")},
         {Unpriced,

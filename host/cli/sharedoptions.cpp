@@ -37,12 +37,12 @@ const QString Retry = QStringLiteral("retry");
 QCommandLineOption SharedOptions::plugin()
 {
     return {Plugin, Text::tr("Use the agent in FILE instead of the one built with this program."),
-            QStringLiteral("FILE")};
+            ValueName::file()};
 }
 
 QCommandLineOption SharedOptions::caCert()
 {
-    return {CaCert, Text::tr("Also trust the certificates in FILE (PEM); repeatable."), QStringLiteral("FILE")};
+    return {CaCert, Text::tr("Also trust the certificates in FILE (PEM); repeatable."), ValueName::file()};
 }
 
 QCommandLineOption SharedOptions::maxTime()
@@ -50,7 +50,7 @@ QCommandLineOption SharedOptions::maxTime()
     return {MaxTime,
             Text::tr("End the search (watch: the run) after SECONDS; the ads of the pages that came whole are "
                      "printed, and the exit status is 1."),
-            QStringLiteral("SECONDS")};
+            ValueName::seconds()};
 }
 
 QCommandLineOption SharedOptions::quiet()
@@ -101,7 +101,7 @@ QCommandLineOption SharedOptions::format(const QStringList &formats)
     const QString text = formats == recordFormats()
                              ? Text::tr("Print a table (default), json, jsonl (an object a line) or csv.")
                              : Text::tr("Print a table (default) or json.");
-    return {Format, text, QStringLiteral("FORMAT"), QStringLiteral("table")};
+    return {Format, text, ValueName::format(), QStringLiteral("table")};
 }
 
 QStringList SharedOptions::recordFormats()

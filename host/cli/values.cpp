@@ -4,6 +4,7 @@
 #include "cli/values.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <climits>
@@ -20,8 +21,11 @@ struct Text
 // milliseconds, at least one. False for anything else (nan and inf included).
 bool amount(const QString &text, double maximum, double unitMilliseconds, std::chrono::milliseconds *value)
 {
+    // "1.5" everywhere, and "1,5" where the locale writes it so (German).
     bool ok = false;
-    const double number = text.toDouble(&ok);
+    double number = text.toDouble(&ok);
+    if (!ok && QLocale().decimalPoint() == QLatin1Char(','))
+        number = QLocale().toDouble(text, &ok);
     if (!ok || !(number > 0) || number > maximum)
         return false;
     *value = std::chrono::milliseconds(qMax(qint64(1), qint64(number * unitMilliseconds)));

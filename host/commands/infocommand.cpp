@@ -87,7 +87,7 @@ int showInfo(const InfoOptions &options)
                                   .arg(colour.blue())
                                   .arg(colour.alpha())},
         {Text::tr("Auxiliary text:"), quoted(agent->auxiliaryText())},
-        {Text::tr("Auxiliary flag:"), agent->auxiliaryFlag() ? QStringLiteral("true") : QStringLiteral("false")},
+        {Text::tr("Auxiliary flag:"), agent->auxiliaryFlag() ? Text::tr("true") : Text::tr("false")},
         {Text::tr("Last error:"), quoted(agent->lastError())},
     };
     int width = 0;

@@ -39,7 +39,7 @@ QCommandLineOption searchesOption()
     return {Searches,
             Text::tr("The file of saved searches (default: %1).")
                 .arg(file.isNull() ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches") : file),
-            QStringLiteral("FILE")};
+            ValueName::file()};
 }
 
 // The file of saved searches, read; false after saying why not.
@@ -66,7 +66,7 @@ int add(const QStringList &arguments)
                               "\"%1 watch\" to run. Its first run remembers the ads it meets; later runs\n"
                               "report what is new, or cheaper.")
                          .arg(programName()));
-    line.addOptions({{Name, Text::tr("Call the search NAME in notices, lists and watch remove."), QStringLiteral("NAME")},
+    line.addOptions({{Name, Text::tr("Call the search NAME in notices, lists and watch remove."), ValueName::name()},
                      SharedOptions::pages(), searchesOption(), SharedOptions::quiet()});
     line.addOptions(FilterOptions::options());
     if (const auto done = line.parse(arguments))
@@ -101,7 +101,7 @@ int remove(const QStringList &arguments)
                               "(those that other searches met too stay theirs)."));
     line.addOptions({searchesOption(),
                      {State, Text::tr("The state that forgets its ads (default: the one watch uses)."),
-                      QStringLiteral("FILE")},
+                      ValueName::file()},
                      SharedOptions::quiet()});
     if (const auto done = line.parse(arguments))
         return *done;

@@ -10,6 +10,7 @@
 #include "cli/values.h"
 #include "commands/savedsearchcommands.h"
 #include "output/output.h"
+#include "watch/atomfeed.h"
 #include "watch/desktopnotice.h"
 #include "watch/searchesfile.h"
 #include "watch/thencommand.h"
@@ -38,7 +39,7 @@ struct Own
                                     .arg(defaultSearchesFile().isNull()
                                              ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches")
                                              : defaultSearchesFile()),
-                                QStringLiteral("FILE")};
+                                ValueName::file()};
     QCommandLineOption alertAfter{QStringLiteral("alert-after"),
                                   Text::tr("When a search has failed on N runs in a row (default 3), or brings no ad "
                                            "where it brought many, say so once on stderr and to --notify and "
@@ -49,29 +50,34 @@ struct Own
                                  .arg(WatchState::defaultFile().isNull()
                                           ? QStringLiteral("$XDG_STATE_HOME/searchagent/watch.sqlite")
                                           : WatchState::defaultFile()),
-                             QStringLiteral("FILE")};
+                             ValueName::file()};
     QCommandLineOption reportFirst{QStringLiteral("report-first"),
                                    Text::tr("On a search's first run, report every ad as new instead of only "
                                             "remembering them.")};
     QCommandLineOption forgetAfter{QStringLiteral("forget-after"),
                                    Text::tr("Forget an ad that no run has met for DAYS (default 60); if it comes "
                                             "back, it is new again."),
-                                   QStringLiteral("DAYS"), QStringLiteral("60")};
+                                   ValueName::days(), QStringLiteral("60")};
     QCommandLineOption then{QStringLiteral("then"),
                             Text::tr("When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard "
                                      "input; they are remembered only when it exits 0. stdout stays empty unless "
                                      "--format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, "
                                      "failing or healed."),
-                            QStringLiteral("COMMAND")};
+                            ValueName::command()};
     QCommandLineOption thenTimeout{QStringLiteral("then-timeout"),
                                    Text::tr("End --then's command (its whole process group) when it has run for "
                                             "SECONDS (default 300): the state stays locked while it runs. The ads "
                                             "are then reported again."),
-                                   QStringLiteral("SECONDS"), QStringLiteral("300")};
+                                   ValueName::seconds(), QStringLiteral("300")};
     QCommandLineOption notify{QStringLiteral("notify"),
                               Text::tr("Show a run's news as a desktop notice (the session bus's notification "
                                        "service); remembered only once it is shown. stdout stays empty unless "
                                        "--format is given.")};
+    QCommandLineOption feed{QStringLiteral("feed"),
+                            Text::tr("Keep the last %1 reports as an Atom feed in FILE, for a feed reader; they are "
+                                     "remembered only once it is written.")
+                                .arg(AtomFeed::MaxEntries),
+                            ValueName::file()};
     QCommandLineOption status{QStringLiteral("status"),
                               Text::tr("List the watched searches of the state instead of running them.")};
 };
@@ -88,7 +94,8 @@ int status(const CommandLine &line, const Own &own, const QString &stateFile)
     QStringList others{name(own.searches),    QStringLiteral("pages"),    name(own.reportFirst),
                        name(own.forgetAfter), QStringLiteral("ca-cert"),  QStringLiteral("max-time"),
                        QStringLiteral("plugin"), name(own.then),          name(own.thenTimeout),
-                       name(own.notify),      name(own.alertAfter),      QStringLiteral("retry")};
+                       name(own.notify),      name(own.alertAfter),      QStringLiteral("retry"),
+                       name(own.feed)};
     others += FilterOptions::names();
     for (const QString &option : qAsConst(others)) {
         if (line.isSet(option))
@@ -153,7 +160,7 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
     return true;
 }
 
-// --then and --then-timeout, --notify: the notifiers, in that order.
+// --feed, --then and --then-timeout, --notify: the notifiers, in that order.
 bool readNotifiers(const CommandLine &line, const Own &own, const QString &usage, WatchOptions *options,
                    QString *error)
 {
@@ -170,9 +177,16 @@ bool readNotifiers(const CommandLine &line, const Own &own, const QString &usage
     std::chrono::milliseconds timeout{0};
     if (!timeLimit(name(own.thenTimeout), timeoutText, &timeout, error))
         return false;
+    // The feed first: written again with the same entries, it stays the same, so a later
+    // notifier's failure costs it nothing.
+    if (line.isSet(name(own.feed))) {
+        if (!AtomFeed::check(line.value(name(own.feed)), error))
+            return false;
+        options->notifiers.push_back(std::make_unique<FeedNotifier>(line.value(name(own.feed))));
+    }
     if (!command.isEmpty())
         options->notifiers.push_back(std::make_unique<ThenNotifier>(
-            command, options->formatGiven ? options->format : QStringLiteral("table"), timeout, timeoutText));
+            command, options->formatGiven ? options->format : QString(), timeout, timeoutText));
     if (line.isSet(name(own.notify)))
         options->notifiers.push_back(std::make_unique<DesktopNotifier>());
     return true;
@@ -186,7 +200,7 @@ int watchCommand(const QStringList &arguments)
     const Own own;
     QList<QCommandLineOption> taken = SharedOptions::searching(SharedOptions::recordFormats());
     taken += {own.searches, own.state, own.reportFirst, own.forgetAfter, own.then, own.thenTimeout, own.notify,
-                own.alertAfter, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(), own.status};
+                own.feed, own.alertAfter, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(), own.status};
     taken += FilterOptions::options();
     // "watch add URL": a command of watch's, with options of its own.
     const int word = firstWordIndex(arguments.mid(1), taken);
@@ -214,7 +228,7 @@ int watchCommand(const QStringList &arguments)
                               "  or cron mails what it prints:\n"
                               "    30 7 * * *  %1 watch -q\n"
                               "  or a notifier takes it (the ads are remembered once it exits 0):\n"
-                              "    %1 watch -q --then 'apprise -t \"Zettelbord: $SEARCHAGENT_NEW new\" ntfy://my-topic'\n"
+                              "    %1 watch -q --then 'apprise -t \"$SEARCHAGENT_TITLE\" ntfy://my-topic'\n"
                               "\n"
                               "watch add URL: saves a search (--name, --pages, the filter options);\n"
                               "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.\n"

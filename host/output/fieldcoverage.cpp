@@ -181,10 +181,12 @@ QString formatCoverage(const CoverageReport &report)
                 .arg(Text::tr("share"), 6)
                 .arg(Text::tr("filled in means"));
     for (const FieldCoverage &coverage : report.fields) {
-        text += QStringLiteral("%1  %2  %3%  %4\n")
+        // "10%" in English, "10 %" where the locale writes a space before the sign.
+        const QString percent = Text::tr("%1%").arg(share(coverage.filled, report.records) * 100, 0, 'f', 0);
+        text += QStringLiteral("%1  %2  %3  %4\n")
                     .arg(coverage.field, -12)
                     .arg(coverage.filled, 7)
-                    .arg(share(coverage.filled, report.records) * 100, 5, 'f', 0)
+                    .arg(percent, 6)
                     .arg(Text::tr(coverage.meaning.toUtf8().constData()));
     }
     text += Text::tr("\nVerdict: %1\n").arg(Text::tr(report.verdict().toUtf8().constData()));

@@ -90,7 +90,8 @@ void writeReportsIn(const QList<ReportedRecord> &reports, const QString &format,
 
 // How many of the reports are "cheaper"; the others are "new".
 int cheaperCount(const QList<ReportedRecord> &records);
-// What the reports come to, in the user's language: "3 new, 1 cheaper".
+// What the reports come to, in the user's language: "3 new, 1 cheaper", a count of 0 left out
+// ("3 new"; "0 new" when there are none).
 QString newsSummary(const QList<ReportedRecord> &records);
 QByteArray formatReportJson(const QList<ReportedRecord> &records);
 QByteArray formatReportJsonLines(const QList<ReportedRecord> &records);

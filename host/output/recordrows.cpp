@@ -108,6 +108,13 @@ int cheaperCount(const QList<ReportedRecord> &records)
 
 QString newsSummary(const QList<ReportedRecord> &records)
 {
+    // A count of 0 is not worth a word.
     const int cheaper = cheaperCount(records);
-    return Text::tr("%1 new, %2 cheaper").arg(records.size() - cheaper).arg(cheaper);
+    const int fresh = int(records.size()) - cheaper;
+    QStringList parts;
+    if (fresh > 0 || cheaper == 0)
+        parts << Text::tr("%n new", nullptr, fresh);
+    if (cheaper > 0)
+        parts << Text::tr("%n cheaper", nullptr, cheaper);
+    return parts.join(QStringLiteral(", "));
 }

@@ -4,7 +4,6 @@
 #include "watch/desktopnotice.h"
 
 #include "output/output.h"
-#include "text/language.h"
 #include "text/safetext.h"
 
 #include <QCoreApplication>
@@ -43,13 +42,6 @@ QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantLis
     return bus.call(message, QDBus::Block, CallMilliseconds);
 }
 
-// The page author's text as the notice shows it: controls visible, cut to cells.
-QString shown(const QString &text, int cells, bool markup)
-{
-    const QString cut = SafeText::fitted(SafeText::visible(SafeText::bounded(text)), cells);
-    return markup ? cut.toHtmlEscaped() : cut;
-}
-
 } // namespace
 
 QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, bool links)
@@ -58,18 +50,18 @@ QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, b
     QString text;
     int shownAds = 0;
     for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
-        const SearchItem &item = report.item;
-        const QString title = shown(item.title, TitleCells, markup);
-        // A no-break space keeps the sign with its number where the notice wraps.
-        const QString price = item.price > 0 ? Language::number(item.price) + QStringLiteral("\u00a0€") : QStringLiteral("VB");
-        const QString place = shown(item.location, PlaceCells, markup);
+        QStringList parts = reportParts(report, TitleCells, PlaceCells);
         // A service that reads the body as markup (one that shows links does) gets the ad's
         // texts escaped: they are the page author's, not markup of ours.
-        const QString address = addressOf(item, report.page);
-        const QString plain = QStringLiteral("%1, %2, %3").arg(title, price, place);
-        QString line = links && !address.isEmpty() && address.size() <= MaxLinkChars
-                           ? QStringLiteral("<a href=\"%1\">%2</a>, %3, %4").arg(address.toHtmlEscaped(), title, price, place)
-                           : plain;
+        if (markup) {
+            for (QString &part : parts)
+                part = part.toHtmlEscaped();
+        }
+        const QString plain = parts.join(QStringLiteral(" — "));
+        const QString address = addressOf(report.item, report.page);
+        if (links && !address.isEmpty() && address.size() <= MaxLinkChars)
+            parts.first() = QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), parts.first());
+        QString line = parts.join(QStringLiteral(" — "));
         // Room is kept for the line that counts the rest.
         const int room = MaxBodyChars - int(more(reports.size()).size()) - 1;
         if (text.size() + 1 + line.size() > room)
@@ -92,8 +84,8 @@ QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, b
 namespace {
 
 // Shows a notice: summary, and the body that bodyFor makes for the service's abilities
-// (markup, links).
-QString notify(const QString &summary, const std::function<QString(bool markup, bool links)> &bodyFor)
+// (markup, links); in place of *noticeId, which is set to the one shown.
+QString notify(const QString &summary, const std::function<QString(bool markup, bool links)> &bodyFor, uint *noticeId)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -107,28 +99,33 @@ QString notify(const QString &summary, const std::function<QString(bool markup, 
             .arg(Service, capabilities.error().message());
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
     const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
-    const QDBusReply<uint> id =
-        call(bus, QStringLiteral("Notify"),
-             {programName(), uint(0), QString(), summary, bodyFor(markup, links), QStringList(), QVariantMap(), int(-1)});
+    const QDBusReply<uint> id = call(bus, QStringLiteral("Notify"),
+                                     {programName(), *noticeId, QString(), summary, bodyFor(markup, links),
+                                      QStringList(), QVariantMap(), int(-1)});
     if (!id.isValid())
         return Text::tr("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());
+    *noticeId = id.value();
     return QString();
 }
 
 } // namespace
 
-QString DesktopNotice::show(const QList<ReportedRecord> &reports)
+QString DesktopNotice::show(const SearchReports &news, uint *noticeId)
 {
-    return notify(newsSummary(reports), [&reports](bool markup, bool links) { return body(reports, markup, links); });
+    return notify(
+        news.title(), [&news](bool markup, bool links) { return body(news.reports, markup, links); }, noticeId);
 }
 
-QString DesktopNotice::showAlert(const WatchAlert &alert)
+QString DesktopNotice::showAlert(const WatchAlert &alert, uint *noticeId)
 {
-    return notify(alert.title(), [&alert](bool markup, bool) {
-        const QString text = SafeText::fitted(alert.text(), MaxBodyChars);
-        return markup ? text.toHtmlEscaped() : text;
-    });
+    return notify(
+        alert.title(),
+        [&alert](bool markup, bool) {
+            const QString text = SafeText::fitted(alert.text(), MaxBodyChars);
+            return markup ? text.toHtmlEscaped() : text;
+        },
+        noticeId);
 }
 
 QString DesktopNotifier::option() const
@@ -136,12 +133,12 @@ QString DesktopNotifier::option() const
     return QStringLiteral("--notify");
 }
 
-QString DesktopNotifier::deliver(const QList<ReportedRecord> &reports, const Interruption &)
+QString DesktopNotifier::deliver(const SearchReports &news, const Interruption &, uint *noticeId)
 {
-    return DesktopNotice::show(reports);
+    return DesktopNotice::show(news, noticeId);
 }
 
-QString DesktopNotifier::alert(const WatchAlert &alert, const Interruption &)
+QString DesktopNotifier::alert(const WatchAlert &alert, const Interruption &, uint *noticeId)
 {
-    return DesktopNotice::showAlert(alert);
+    return DesktopNotice::showAlert(alert, noticeId);
 }

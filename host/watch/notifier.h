@@ -4,7 +4,7 @@
 #ifndef NOTIFIER_H
 #define NOTIFIER_H
 
-#include "output/recordformat.h"
+#include "watch/searchreports.h"
 #include "watch/watchalert.h"
 
 #include <QList>
@@ -13,8 +13,8 @@
 class Interruption;
 
 // Something that takes a watch run's news to the person (--then's command, the desktop
-// notice). A run with news remembers its ads only when every notifier asked for took
-// them; otherwise the next run reports them again.
+// notice, the feed), a search at a time. A run with news remembers its ads only when every
+// notifier asked for took them; otherwise the next run reports them again.
 class Notifier
 {
 public:
@@ -22,11 +22,16 @@ public:
 
     // The option that asks for it ("--then"), naming it in messages.
     virtual QString option() const = 0;
-    // Hands the reports on. Null once they were taken; else what went wrong, for the
-    // line "OPTION: WHAT; the 3 new or cheaper ads will be reported again".
-    virtual QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) = 0;
-    // Tells that a search is failing, or works again; null once it was taken, as deliver().
-    virtual QString alert(const WatchAlert &alert, const Interruption &interruption) = 0;
+    // Hands one search's news on. Null once it was taken; else what went wrong, for the
+    // line "OPTION: WHAT; the 3 new or cheaper ads will be reported again". noticeId holds
+    // the search's last notice (0: none), which one that shows notices replaces, and is set
+    // to the one it showed.
+    virtual QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) = 0;
+    // How many searches it shows on their own in a run (0: every one); the news of the rest
+    // come to it in one, as the news of that many searches.
+    virtual int searchesShownAlone() const { return 0; }
+    // Tells that a search is failing, or works again; as deliver().
+    virtual QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) = 0;
 };
 
 #endif // NOTIFIER_H

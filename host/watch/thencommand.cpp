@@ -188,27 +188,34 @@ QString ThenNotifier::option() const
     return QStringLiteral("--then");
 }
 
-QString ThenNotifier::deliver(const QList<ReportedRecord> &reports, const Interruption &interruption)
+QString ThenNotifier::deliver(const SearchReports &news, const Interruption &interruption, uint *)
 {
-    // As off a terminal: no escapes for one, no links, UTF-8.
     QByteArray input;
-    writeReportsIn(reports, format, 0, false, false, false, [&input](const QByteArray &bytes) {
-        input += bytes;
-        return true;
-    });
-    const int cheaper = cheaperCount(reports);
+    if (format.isEmpty()) {
+        input = plainMessage(news).toUtf8();
+    } else {
+        // As off a terminal: no escapes for one, no links, UTF-8.
+        writeReportsIn(news.reports, format, 0, false, false, false, [&input](const QByteArray &bytes) {
+            input += bytes;
+            return true;
+        });
+    }
+    const int cheaper = cheaperCount(news.reports);
     return runCommand(input,
-                      {QStringLiteral("SEARCHAGENT_EVENT=news"),
-                       QStringLiteral("SEARCHAGENT_NEW=%1").arg(reports.size() - cheaper),
+                      {QStringLiteral("SEARCHAGENT_EVENT=news"), QStringLiteral("SEARCHAGENT_SEARCH=") + news.search,
+                       QStringLiteral("SEARCHAGENT_ADDRESS=") + news.address.adjusted(QUrl::RemoveUserInfo).toString(),
+                       QStringLiteral("SEARCHAGENT_TITLE=") + news.title(),
+                       QStringLiteral("SEARCHAGENT_NEW=%1").arg(news.reports.size() - cheaper),
                        QStringLiteral("SEARCHAGENT_CHEAPER=%1").arg(cheaper)},
                       interruption);
 }
 
-QString ThenNotifier::alert(const WatchAlert &alert, const Interruption &interruption)
+QString ThenNotifier::alert(const WatchAlert &alert, const Interruption &interruption, uint *)
 {
     return runCommand(alert.text().toUtf8() + '\n',
                       {QStringLiteral("SEARCHAGENT_EVENT=") + alert.event(), QStringLiteral("SEARCHAGENT_NEW=0"),
                        QStringLiteral("SEARCHAGENT_CHEAPER=0"), QStringLiteral("SEARCHAGENT_SEARCH=") + alert.search,
+                       QStringLiteral("SEARCHAGENT_ADDRESS=") + alert.address,
                        QStringLiteral("SEARCHAGENT_TITLE=") + alert.title()},
                       interruption);
 }

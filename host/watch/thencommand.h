@@ -31,19 +31,23 @@ QString run(const QString &command, const QByteArray &input, const QStringList &
 
 } // namespace ThenCommand
 
-// --then COMMAND as a notifier: the reports in format (the table as off a terminal when
-// none was given), their counts in SEARCHAGENT_NEW and SEARCHAGENT_CHEAPER,
-// SEARCHAGENT_EVENT "news". An alert is a line of text on its input, SEARCHAGENT_EVENT
-// "failing" or "healed", SEARCHAGENT_SEARCH and SEARCHAGENT_TITLE naming the search. Not run
-// once the watch was interrupted or stopped by --max-time.
+// --then COMMAND as a notifier, run once for each search with news. Its input is a plain
+// message (a title line, then a line each report: new or cheaper, title, price and the one
+// before, place, address), or the reports in format when --format was given; its
+// environment has SEARCHAGENT_EVENT "news", SEARCHAGENT_SEARCH (the search's name),
+// SEARCHAGENT_ADDRESS, SEARCHAGENT_TITLE (the message's title, for a notifier's -t) and the
+// counts in SEARCHAGENT_NEW and SEARCHAGENT_CHEAPER. An alert is a line of text on its input,
+// SEARCHAGENT_EVENT "failing" or "healed", with SEARCHAGENT_SEARCH, SEARCHAGENT_ADDRESS and
+// SEARCHAGENT_TITLE. Not run once the watch was interrupted or stopped by --max-time.
 class ThenNotifier : public Notifier
 {
 public:
+    // format: empty for the plain message.
     ThenNotifier(const QString &command, const QString &format, std::chrono::milliseconds timeout,
                  const QString &timeoutText);
     QString option() const override;
-    QString deliver(const QList<ReportedRecord> &reports, const Interruption &interruption) override;
-    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
+    QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) override;
 
 private:
     QString runCommand(const QByteArray &input, const QStringList &environment, const Interruption &interruption);

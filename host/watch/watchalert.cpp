@@ -30,8 +30,8 @@ QString WatchAlert::event() const
 
 QString WatchAlert::title() const
 {
-    return kind == Kind::Failing ? Text::tr("watch: \"%1\" is failing").arg(SafeText::visible(search))
-                                 : Text::tr("watch: \"%1\" works again").arg(SafeText::visible(search));
+    return QStringLiteral("%1 · %2: %3")
+        .arg(market, SafeText::visible(search), kind == Kind::Failing ? Text::tr("failing") : Text::tr("works again"));
 }
 
 QString WatchAlert::text() const

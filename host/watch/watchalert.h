@@ -13,6 +13,7 @@ struct WatchAlert
 {
     enum class Kind { Failing, Healed };
     Kind kind = Kind::Failing;
+    QString market;  // the marketplace, as the agent names itself
     QString search;  // the name it goes by (its address when it has none)
     QString address;
     QDateTime since; // UTC: the first failure of the runs in a row
@@ -23,7 +24,8 @@ struct WatchAlert
 
     // SEARCHAGENT_EVENT's value: "failing" or "healed".
     QString event() const;
-    // A line for a notice's summary and a notifier's title.
+    // A line for a notice's summary and a notifier's title: "Zettelbord.de · Fahrräder:
+    // failing".
     QString title() const;
     // What is said of it, in a line: which search, since when, the reason and what to try.
     QString text() const;

@@ -12,6 +12,7 @@
 #include "output/recordformat.h"
 #include "text/htmltext.h"
 #include "text/safetext.h"
+#include "watch/searchreports.h"
 #include "watch/watchnews.h"
 #include "watch/watchstate.h"
 
@@ -72,6 +73,14 @@ QString advice(const Ran &run)
     if (run.result.transient)
         return Text::tr("the site may be down or busy: open %1 in a browser").arg(address);
     return Text::tr("'%1 search %2 -v' shows more").arg(programName(), address);
+}
+
+// The marketplace as the agent names itself: the head of its identifier ("Zettelbord.de"),
+// spelt as the site is.
+QString marketName(const SearchAgentInterface &agent)
+{
+    const QString head = agent.identifier().section(QLatin1Char('#'), 0, 0);
+    return SafeText::fitted(SafeText::visible(head.isEmpty() ? agent.name() : head), 40);
 }
 
 QString adsText(int count)
@@ -146,6 +155,10 @@ int runWatch(const WatchOptions &options)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<ReportedRecord> reports;
     QList<WatchAlert> alerts;
+    // Each search's news, for the notifiers, and the notice each showed last.
+    QList<SearchReports> news;
+    QList<std::pair<QString, uint>> notices;
+    const QString market = marketName(*agent);
     QSet<QString> reported;
     QStringList firstRuns;
     QStringList keys;
@@ -154,8 +167,14 @@ int runWatch(const WatchOptions &options)
         const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
         const WatchState::Health health = state.health(run.key);
         int met = 0;
+        const int first = int(reports.size());
         stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
                                                                                           &reported, &reports, &met);
+        if (reports.size() > first) {
+            news << SearchReports{market, noticeName(run.search.name, run.search.url), run.search.url,
+                                  reports.mid(first), 1};
+            notices << std::make_pair(run.key, health.noticeId);
+        }
         // A site that answers with pages of no ads, where there were many, is as blind as one
         // that does not answer.
         if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds)
@@ -167,6 +186,7 @@ int runWatch(const WatchOptions &options)
         keys << run.key;
         if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted) {
             WatchAlert alert;
+            alert.market = market;
             alert.search = run.search.shownName();
             alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
             alert.since = health.failingSince.isValid() ? health.failingSince : now;
@@ -178,6 +198,7 @@ int runWatch(const WatchOptions &options)
         } else if (counts && run.whole() && health.alerted) {
             WatchAlert alert;
             alert.kind = WatchAlert::Kind::Healed;
+            alert.market = market;
             alert.search = run.search.shownName();
             alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
             alert.since = health.failingSince;
@@ -221,10 +242,31 @@ int runWatch(const WatchOptions &options)
         return status;
     }
     for (const std::unique_ptr<Notifier> &notifier : options.notifiers) {
-        QString outcome = reports.isEmpty() ? QString() : notifier->deliver(reports, interruption);
+        // A search at a time, as many as the notifier shows alone; the rest in one.
+        QList<SearchReports> given = news;
+        const int alone = notifier->searchesShownAlone();
+        if (alone > 0 && given.size() > alone) {
+            SearchReports rest{market, QString(), QUrl(), {}, int(given.size()) - alone};
+            for (const SearchReports &more : given.mid(alone))
+                rest.reports += more.reports;
+            given = given.mid(0, alone) << rest;
+        }
+        QString outcome;
         QString again = Text::tr("the %1 will be reported again").arg(reportedText);
+        for (int i = 0; i < given.size() && outcome.isNull(); ++i) {
+            // A search's notice replaces the one it showed last.
+            const bool own = given.at(i).searches == 1;
+            uint noticeId = own ? notices.at(i).second : 0;
+            outcome = notifier->deliver(given.at(i), interruption, &noticeId);
+            if (outcome.isNull() && own && noticeId != notices.at(i).second) {
+                stateFailed |= !state.setNoticeId(notices.at(i).first, noticeId);
+                notices[i].second = noticeId;
+            }
+        }
         for (int i = 0; i < alerts.size() && outcome.isNull(); ++i) {
-            outcome = notifier->alert(alerts.at(i), interruption);
+            // An alert stands on its own, beside the search's news.
+            uint noticeId = 0;
+            outcome = notifier->alert(alerts.at(i), interruption, &noticeId);
             again = Text::tr("the alert of \"%1\" will be told again").arg(SafeText::visible(alerts.at(i).search));
         }
         if (!outcome.isNull()) {

@@ -215,8 +215,8 @@ bool WatchState::meet(const QString &key, int price, const QString &search, cons
 WatchState::Health WatchState::health(const QString &search)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun, lastFailure FROM "
-                                 "searches WHERE address = ?"));
+    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun, noticeId FROM searches "
+                                 "WHERE address = ?"));
     query.addBindValue(search);
     Health health;
     if (!query.exec()) {
@@ -229,6 +229,7 @@ WatchState::Health WatchState::health(const QString &search)
             health.failingSince = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
         health.alerted = query.value(2).toInt() != 0;
         health.metInLastWholeRun = query.value(3).isNull() ? -1 : query.value(3).toInt();
+        health.noticeId = query.value(4).toUInt();
     }
     return health;
 }
@@ -297,6 +298,15 @@ bool WatchState::setAlerted(const QString &search)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("UPDATE searches SET alerted = 1 WHERE address = ?"));
+    query.addBindValue(search);
+    return execute(query);
+}
+
+bool WatchState::setNoticeId(const QString &search, uint id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE searches SET noticeId = ? WHERE address = ?"));
+    query.addBindValue(qint64(id));
     query.addBindValue(search);
     return execute(query);
 }

@@ -98,6 +98,7 @@ public:
         QDateTime failingSince; // UTC: the first of those failures; invalid when none
         bool alerted = false;   // they were told
         int metInLastWholeRun = -1;
+        uint noticeId = 0;      // the search's last desktop notice; 0 when none
     };
     Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
@@ -112,6 +113,8 @@ public:
     bool describeSearch(const QString &search, const QString &name, bool saved);
     // The search's failures in a row were told.
     bool setAlerted(const QString &search);
+    // The desktop notice the search's news or alert was last shown in.
+    bool setNoticeId(const QString &search, uint id);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
     // Drops the search and the ads it met; an ad that other searches met stays theirs.

@@ -38,7 +38,7 @@ Layout layoutOf(qint64 version)
     }
     if (version >= 4) {
         layout.searches << QStringLiteral("name") << QStringLiteral("saved") << QStringLiteral("failures")
-                        << QStringLiteral("failingSince") << QStringLiteral("alerted");
+                        << QStringLiteral("failingSince") << QStringLiteral("alerted") << QStringLiteral("noticeId");
         layout.ads << QStringLiteral("hidden");
     }
     return layout;
@@ -85,15 +85,16 @@ bool WatchState::checkLayout(qint64 version, QString *error)
 }
 
 // What version 4 added to the searches: the name it was saved under, whether it came from
-// the file of saved searches, and its failures in a row: how many, since when, and whether
-// the alert of them was told.
+// the file of saved searches, its failures in a row (how many, since when, and whether the
+// alert of them was told) and its last desktop notice, which the next one replaces.
 bool WatchState::addSearchColumns(QString *error)
 {
     return run(QStringLiteral("ALTER TABLE searches ADD COLUMN name TEXT"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN saved INTEGER NOT NULL DEFAULT 0"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN failures INTEGER NOT NULL DEFAULT 0"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN failingSince INTEGER"), error)
-           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN alerted INTEGER NOT NULL DEFAULT 0"), error);
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN alerted INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN noticeId INTEGER"), error);
 }
 
 bool WatchState::ensureSchema(QString *error)

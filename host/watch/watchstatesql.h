@@ -20,15 +20,34 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // their last run that came whole and how many ads it met.
 // 3: a key longer than MaxKeyChars is kept as its digest.
 // 4: an ad is kept for each search that met it (its key and search together), with whether
-// only filters have met it (hidden); searches keep their name, whether they are saved, and
-// their failures in a row.
+// only filters have met it (hidden); searches keep their name, whether they are saved,
+// their failures in a row and their last notice.
 inline constexpr int SchemaVersion = 4;
 
-// SQLite's text of a failure, or Qt's where SQLite gave none.
+// SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
+// the user's language.
+inline const char *const SqliteTexts[] = {
+    QT_TRANSLATE_NOOP("sqlite", "file is not a database"),
+    QT_TRANSLATE_NOOP("sqlite", "database disk image is malformed"),
+    QT_TRANSLATE_NOOP("sqlite", "database or disk is full"),
+    QT_TRANSLATE_NOOP("sqlite", "disk I/O error"),
+    QT_TRANSLATE_NOOP("sqlite", "unable to open database file"),
+    QT_TRANSLATE_NOOP("sqlite", "attempt to write a readonly database"),
+    QT_TRANSLATE_NOOP("sqlite", "database is locked"),
+};
+
+// SQLite's text of a failure (in the user's language where it is one of SqliteTexts), or
+// Qt's where SQLite gave none.
 inline QString describe(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QCoreApplication::translate("watchstate", "unknown SQLite error") : text;
+    if (text.isEmpty())
+        return QCoreApplication::translate("watchstate", "unknown SQLite error");
+    for (const char *known : SqliteTexts) {
+        if (text == QLatin1String(known))
+            return QCoreApplication::translate("sqlite", known);
+    }
+    return text;
 }
 
 // How long to wait for another run that holds the state.

@@ -49,10 +49,13 @@ int showWatchStatus(const QString &stateFile, const QString &format)
     const auto utc = [](const QDateTime &when) {
         return when.isValid() ? QJsonValue(when.toUTC().toString(Qt::ISODate)) : QJsonValue();
     };
-    // In the locale's form where there is one: 25.12.26 07:30:00 CET in German.
+    // In the locale's form where there is one, with the whole year: 25.12.2026 07:30:00 CET
+    // in German.
     const QLocale locale;
-    const QString dateForm =
+    QString dateForm =
         locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd") : locale.dateFormat(QLocale::ShortFormat);
+    if (!dateForm.contains(QLatin1String("yyyy")))
+        dateForm.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     const auto local = [&dateForm](const QDateTime &when) {
         return when.isValid() ? when.toLocalTime().toString(dateForm + QStringLiteral(" HH:mm:ss t")) : Text::tr("none");
     };

@@ -82,6 +82,8 @@ private slots:
     void checkReportInTheLocalesLanguage();
     void hintsKnowQtsTextsInTheLocalesLanguage_data();
     void hintsKnowQtsTextsInTheLocalesLanguage();
+    void germanAsGermansWriteIt_data();
+    void germanAsGermansWriteIt();
     void terminalInALatin1Locale();
 
 private:
@@ -104,6 +106,14 @@ void TestLanguage::initTestCase()
     addFaultRoutes(server);
     server.route("/no-content", noContent);
     server.route("/brotli", brotli);
+    // Ads whose addresses end in no digits: their ids are not ids.
+    QList<MarketAd> lettered = market.adsOfPage(1);
+    for (MarketAd &ad : lettered)
+        ad.url = QStringLiteral("/anzeige/%1-nummer.html").arg(ad.id);
+    const QByteArray letteredPage = resultsPage(lettered, 1, 1, QString());
+    server.route("/drift/lettered-ids", [letteredPage](const HttpRequest &) {
+        return HttpResponse::page(letteredPage, "text/html; charset=utf-8");
+    });
     QVERIFY(server.start());
     agent = qobject_cast<SearchAgentInterface *>(loader.instance());
     QVERIFY2(agent, qPrintable(loader.errorString()));
@@ -286,8 +296,12 @@ void TestLanguage::checkReportInTheLocalesLanguage_data()
                                  << QStringList{"Urteil: Abweichung vermutet", "  - title leer bei 25 von 25 Anzeigen"}
                                  << QStringList{"Verdict: drift suspected", "  - title empty on 25 of 25 ads"};
     QTest::newRow("prices gone") << "no-price"
-                                 << QStringList{"price               0      0%  über 0", "  - kein Datensatz hat einen Preis"}
+                                 << QStringList{"price               0     0\u00a0%  über 0", "  - kein Datensatz hat einen Preis"}
                                  << QStringList{"price               0      0%  above 0", "  - no record has a price"};
+    // Every word of the reason in the reader's language, the rule's own included.
+    QTest::newRow("ids that are not digits") << "lettered-ids"
+                                             << QStringList{"  - id bei 25 von 25 Anzeigen nicht „nur Ziffern“"}
+                                             << QStringList{"  - id not digits only on 25 of 25 ads"};
 }
 
 // The report is a person's, in the locale's language; its JSON stays English (above).
@@ -314,7 +328,7 @@ void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("a certificate of an unknown CA")
         << server.url("/page").toString() << "Im Ablauf des SSL-Protokolls ist ein Fehler aufgetreten"
-        << "; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, ihr mit --ca-cert FILE vertrauen";
+        << "; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, vertrauen Sie ihr mit --ca-cert DATEI";
     QTest::newRow("http:// to a server that speaks https")
         << "http://127.0.0.1:" + QString::number(server.serverPort()) + "/page" << "Verbindung beendet"
         << "; spricht der Server nur https, die https://-Adresse angeben";
@@ -341,6 +355,70 @@ void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(qtSays), qPrintable(run.err));
     QVERIFY2(run.err.trimmed().endsWith(hint), qPrintable(run.err));
+}
+
+// What a German reader sees: German placeholders and words, the decimal comma, the whole
+// year, and the system's texts in German too. Each row a text that once was wrong.
+void TestLanguage::germanAsGermansWriteIt_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program; "%state" and "%dir" stand for files
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown");   // on stdout or stderr
+    QTest::addColumn<QString>("missing"); // nowhere in either
+    const QString page = server.url(MarketSearch::pagePath(1)).toString();
+    const QStringList agent{"--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile()};
+    QTest::newRow("placeholders: DATEI") << QStringList{"search", "--help"} << 0 << "--plugin <DATEI>" << "<FILE>";
+    QTest::newRow("placeholders: SEKUNDEN, TAGE, BEFEHL")
+        << QStringList{"watch", "--help"} << 0 << "--forget-after <TAGE>" << "<COMMAND>";
+    QTest::newRow("the usage line") << QStringList{"search", "--help"} << 0
+                                    << "Aufruf: " SEARCHAGENT_NAME " search [PLUGIN] URL [Optionen]" << "[options]";
+    QTest::newRow("a usage error") << QStringList{"check"} << 2 << "[--ca-cert DATEI]" << "FILE";
+    QTest::newRow("a flag's value") << QStringList{"info"} + agent.mid(0, 2) << 0 << "Zusatzmerkmal:  nein" << "false";
+    QTest::newRow("help for no command") << QStringList{"help", "frobnicate"} << 2 << "„frobnicate“ ist kein Befehl"
+                                         << "zu dem es Hilfe gäbe";
+    QTest::newRow("--max-time 1,5") << QStringList{"search", page, "-q", "--max-time", "1,5"} + agent << 0 << "25 Anzeigen"
+                                    << "Sekunden über 0";
+    QTest::newRow("counts of news") << QStringList{"watch", page, "--state", "%state", "--report-first", "-q", "--then",
+                                                   "printf '%s' \"$SEARCHAGENT_TITLE\" >&2"} + agent
+                                    << 0 << ": 25 neue" << "25 new";
+    QTest::newRow("the ca-cert hint") << QStringList{"search", "--plugin", ZETTELBORD_PLUGIN, page, "-q"} << 1
+                                      << "vertrauen Sie ihr mit --ca-cert DATEI" << "--ca-cert FILE";
+    QTest::newRow("the system's text") << QStringList{"watch", "add", page, "--searches", "/proc/searches"}
+                                       << 2 << "Datei oder Verzeichnis nicht gefunden" << "No such file";
+    QTest::newRow("SQLite's text") << QStringList{"watch", "--status", "--state", "%dir/notastate"} << 2
+                                   << "die Datei ist keine Datenbank" << "file is not a database";
+}
+
+void TestLanguage::germanAsGermansWriteIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, shown);
+    QFETCH(QString, missing);
+    // A German locale of the system's own, for the C library's texts: built once.
+    static QTemporaryDir locales;
+    if (!QFileInfo(locales.filePath("de_DE.UTF-8")).isDir()) {
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+        if (!localedef.waitForFinished(60000) || !QFileInfo(locales.filePath("de_DE.UTF-8")).isDir())
+            QSKIP("localedef cannot build de_DE.UTF-8 here (Debian's locales package has what it needs)");
+    }
+    QTemporaryDir dir;
+    QFile notAState(dir.filePath("notastate"));
+    QVERIFY(notAState.open(QIODevice::WriteOnly));
+    notAState.write(QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\x7f'));
+    notAState.close();
+    for (QString &argument : arguments)
+        argument.replace("%state", dir.filePath("state.sqlite")).replace("%dir", dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert("LANG", "de_DE.UTF-8");
+    environment.insert("LOCPATH", locales.path());
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.out.contains(shown) || run.err.contains(shown), qPrintable(run.out + run.err));
+    QVERIFY2(!run.out.contains(missing) && !run.err.contains(missing), qPrintable(run.out + run.err));
 }
 
 // Under a Latin-1 locale (built for the test), what a terminal shows is Latin-1: an ad's

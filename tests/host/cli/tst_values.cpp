@@ -67,22 +67,27 @@ void TestValues::amounts_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("milliseconds"); // 0: refused
-    QTest::newRow("seconds") << "seconds" << "3" << qint64(3000);
-    QTest::newRow("a fraction of a second") << "seconds" << "0.25" << qint64(250);
-    QTest::newRow("less than a millisecond is one") << "seconds" << "0.0001" << qint64(1);
-    QTest::newRow("the longest time") << "seconds" << "2147483" << qint64(2147483000);
-    QTest::newRow("longer than a timer counts") << "seconds" << "2147484" << qint64(0);
-    QTest::newRow("no seconds") << "seconds" << "0" << qint64(0);
-    QTest::newRow("negative") << "seconds" << "-1" << qint64(0);
-    QTest::newRow("nan") << "seconds" << "nan" << qint64(0);
-    QTest::newRow("inf") << "seconds" << "inf" << qint64(0);
-    QTest::newRow("a word") << "seconds" << "kurz" << qint64(0);
-    QTest::newRow("days") << "days" << "60" << qint64(60) * 86400000;
-    QTest::newRow("half a day") << "days" << "0.5" << qint64(43200000);
-    QTest::newRow("a million days") << "days" << "1000000" << qint64(1000000) * 86400000;
-    QTest::newRow("more days") << "days" << "1000001" << qint64(0);
-    QTest::newRow("no days") << "days" << "0" << qint64(0);
-    QTest::newRow("nan days") << "days" << "nan" << qint64(0);
+    QTest::addColumn<QString>("locale");       // the reader's; C when empty
+    QTest::newRow("seconds") << "seconds" << "3" << qint64(3000) << QString();
+    QTest::newRow("a decimal comma, in German") << "seconds" << "1,5" << qint64(1500) << "de_DE";
+    QTest::newRow("a decimal point, in German too") << "seconds" << "1.5" << qint64(1500) << "de_DE";
+    QTest::newRow("a comma in English is no decimal") << "seconds" << "1,5" << qint64(0) << "en_US";
+    QTest::newRow("nor in C") << "seconds" << "1,5" << qint64(0) << QString();
+    QTest::newRow("a fraction of a second") << "seconds" << "0.25" << qint64(250) << QString();
+    QTest::newRow("less than a millisecond is one") << "seconds" << "0.0001" << qint64(1) << QString();
+    QTest::newRow("the longest time") << "seconds" << "2147483" << qint64(2147483000) << QString();
+    QTest::newRow("longer than a timer counts") << "seconds" << "2147484" << qint64(0) << QString();
+    QTest::newRow("no seconds") << "seconds" << "0" << qint64(0) << QString();
+    QTest::newRow("negative") << "seconds" << "-1" << qint64(0) << QString();
+    QTest::newRow("nan") << "seconds" << "nan" << qint64(0) << QString();
+    QTest::newRow("inf") << "seconds" << "inf" << qint64(0) << QString();
+    QTest::newRow("a word") << "seconds" << "kurz" << qint64(0) << QString();
+    QTest::newRow("days") << "days" << "60" << qint64(60) * 86400000 << QString();
+    QTest::newRow("half a day") << "days" << "0.5" << qint64(43200000) << QString();
+    QTest::newRow("a million days") << "days" << "1000000" << qint64(1000000) * 86400000 << QString();
+    QTest::newRow("more days") << "days" << "1000001" << qint64(0) << QString();
+    QTest::newRow("no days") << "days" << "0" << qint64(0) << QString();
+    QTest::newRow("nan days") << "days" << "nan" << qint64(0) << QString();
 }
 
 void TestValues::amounts()
@@ -90,6 +95,9 @@ void TestValues::amounts()
     QFETCH(QString, unit);
     QFETCH(QString, text);
     QFETCH(qint64, milliseconds);
+    QFETCH(QString, locale);
+    QLocale::setDefault(locale.isEmpty() ? QLocale::c() : QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     std::chrono::milliseconds got{0};
     QString error;
     const bool seconds = unit == QLatin1String("seconds");

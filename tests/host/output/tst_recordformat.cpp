@@ -4,6 +4,7 @@
 
 #include "output/fieldcoverage.h"
 #include "output/recordformat.h"
+#include "watch/desktopnotice.h"
 #include "text/safetext.h"
 
 #include <QJsonArray>
@@ -58,6 +59,8 @@ private slots:
     void tableFitsTheWidth();
     void titleKeepsHalfTheWidth_data();
     void titleKeepsHalfTheWidth();
+    void noticeCountsTheRest_data();
+    void noticeCountsTheRest();
     void tableOfBoundedSize_data();
     void tableOfBoundedSize();
     void visibleControls_data();
@@ -572,6 +575,37 @@ void TestRecordFormat::jsonWrittenAsQtWritesIt()
         }
         QCOMPARE(formatJson(items, SearchPage), QJsonDocument(array).toJson(QJsonDocument::Indented));
     }
+}
+
+// A notice shows five ads and counts the rest: none when there is none.
+void TestRecordFormat::noticeCountsTheRest_data()
+{
+    QTest::addColumn<int>("ads");
+    QTest::addColumn<QString>("last"); // the body's last line, or "" for an ad's
+    QTest::newRow("four") << 4 << QString();
+    QTest::newRow("exactly five") << 5 << QString();
+    QTest::newRow("six") << 6 << "and 1 more";
+    QTest::newRow("twelve") << 12 << "and 7 more";
+}
+
+void TestRecordFormat::noticeCountsTheRest()
+{
+    QFETCH(int, ads);
+    QFETCH(QString, last);
+    QList<ReportedRecord> reports;
+    for (int i = 0; i < ads; ++i) {
+        SearchItem item;
+        item.title = QStringLiteral("Rad %1").arg(i);
+        item.price = 10 + i;
+        item.location = QStringLiteral("Ulm");
+        reports << ReportedRecord{item, QUrl("https://www.zettelbord.de/s/rad/k0"), RecordChange{"new", 0, "s"}};
+    }
+    const QStringList lines = DesktopNotice::body(reports, false, false).split('\n');
+    QCOMPARE(lines.size(), qMin(ads, 5) + (last.isEmpty() ? 0 : 1));
+    if (last.isEmpty())
+        QCOMPARE(lines.last(), QStringLiteral("Rad %1 — %2\u00a0€ — Ulm").arg(ads - 1).arg(10 + ads - 1));
+    else
+        QCOMPARE(lines.last(), last);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFormat)

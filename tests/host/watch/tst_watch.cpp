@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <csignal>
@@ -80,20 +81,22 @@ public:
         QString application;
         QString summary;
         QString body;
+        uint replaces = 0;
     };
     QList<Notice> notices;
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &application, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &, int)
+    uint Notify(const QString &application, uint replaces, const QString &, const QString &summary,
+                const QString &body, const QStringList &, const QVariantMap &, int)
     {
         if (refuse) {
             sendErrorReply(QDBusError::Failed, QStringLiteral("too many notices"));
             return 0;
         }
-        notices << Notice{application, summary, body};
-        return uint(notices.size());
+        notices << Notice{application, summary, body, replaces};
+        // A notice that replaces another keeps its id, as the specification has it.
+        return replaces != 0 ? replaces : uint(100 + notices.size());
     }
 };
 
@@ -137,6 +140,12 @@ private slots:
     void notify_data();
     void notify();
     void alertNotice();
+    void noticePerSearch_data();
+    void noticePerSearch();
+    void thenRunsForEachSearch();
+    void feedOverRuns();
+    void refusedFeed_data();
+    void refusedFeed();
     void noticeTexts_data();
     void noticeTexts();
     void noPlaceForTheState();
@@ -164,6 +173,8 @@ private:
     // the service, "no service": without it, "none": no bus at all).
     Run watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service,
                          const QStringList &options = {"--report-first"}) const;
+    Run watchWithNotices(const QStringList &names, const QString &bus, FakeNotifications &service,
+                         const QStringList &options) const;
 
     LocalHttpsServer server;
     QHash<QString, QByteArray> pages;
@@ -455,7 +466,7 @@ void TestWatch::tableNamesEachSearch()
     QVERIFY2(lines.at(3).contains(north.at(0).title) && lines.at(4).contains(north.at(1).title), qPrintable(lines.join('\n')));
     QCOMPARE(lines.at(5), url("south") + ":");
     QVERIFY2(lines.at(6).contains(south.at(0).title), qPrintable(lines.join('\n')));
-    QCOMPARE(lines.at(7), QStringLiteral("3 new, 0 cheaper"));
+    QCOMPARE(lines.at(7), QStringLiteral("3 new"));
     setAds("north", north + generateAds(174, 1));
     const QStringList alone = watch({"north", "south"}, {"--format", "table"}).out.split('\n');
     QVERIFY2(!alone.join('\n').contains(url("north") + ":"), qPrintable(alone.join('\n')));
@@ -984,7 +995,11 @@ void TestWatch::thenCommand()
         const QString input = QString::fromUtf8(contentOf(dir->filePath("input")));
         for (const MarketAd &ad : ads)
             QVERIFY2(input.contains(ad.title), qPrintable(input));
-        QVERIFY2(options.isEmpty() == input.contains("3 new, 0 cheaper\n"), qPrintable(input));
+        // A message made for notifiers, unless --format asks for records: a title line, a line an ad.
+        const QString title = "Zettelbord.de · " + QUrl(url("then")).host() + "/w/then: 3 new\n";
+        QVERIFY2(options.isEmpty() == input.startsWith(title), qPrintable(input));
+        if (options.isEmpty())
+            QCOMPARE(input.count("\nnew: "), 3);
         QVERIFY2(!input.contains(QChar(0x1b)), qPrintable(input));
         QCOMPARE(contentOf(dir->filePath("counts")), QByteArray("3 0\n"));
     }
@@ -1035,6 +1050,12 @@ void TestWatch::notify_data()
 Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNotifications &service,
                                 const QStringList &options) const
 {
+    return watchWithNotices(QStringList{name}, bus, service, options);
+}
+
+Run TestWatch::watchWithNotices(const QStringList &names, const QString &bus, FakeNotifications &service,
+                                const QStringList &options) const
+{
     QProcessEnvironment session = environment();
     session.remove("DBUS_SESSION_BUS_ADDRESS");
     QProcess daemon;
@@ -1056,7 +1077,7 @@ Run TestWatch::watchWithNotices(const QString &name, const QString &bus, FakeNot
                 return Run{-1, QString(), connection.lastError().message()};
         }
     }
-    QStringList arguments = watchArguments({name}, options + QStringList{"--notify"});
+    QStringList arguments = watchArguments(names, options + QStringList{"--notify"});
     const int format = arguments.indexOf("--format");
     arguments.removeAt(format);
     arguments.removeAt(format);
@@ -1096,7 +1117,7 @@ void TestWatch::notify()
     if (remembered) {
         const FakeNotifications::Notice &notice = service.notices.first();
         QCOMPARE(notice.application, QStringLiteral(SEARCHAGENT_NAME));
-        QCOMPARE(notice.summary, QStringLiteral("7 new, 0 cheaper"));
+        QCOMPARE(notice.summary, "Zettelbord.de · " + QUrl(url("notified")).host() + "/w/notified: 7 new");
         const bool markup = capabilities.contains("body-markup") || capabilities.contains("body-hyperlinks");
         QVERIFY2(notice.body.contains(markup ? QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;") : QStringLiteral("Tisch <b>neu</b>")),
                  qPrintable(notice.body));
@@ -1115,7 +1136,7 @@ void TestWatch::alertNotice()
     const Run run = watchWithNotices("broken", "service", service, {"--alert-after", "1"});
     QCOMPARE(run.status, 1);
     QCOMPARE(service.notices.size(), 1);
-    QCOMPARE(service.notices.first().summary, "watch: \"" + url("broken") + "\" is failing");
+    QCOMPARE(service.notices.first().summary, "Zettelbord.de · " + url("broken") + ": failing");
     QVERIFY2(service.notices.first().body.contains("failed on its last run")
                  && service.notices.first().body.contains("500 Internal Server Error"),
              qPrintable(service.notices.first().body));
@@ -1123,6 +1144,180 @@ void TestWatch::alertNotice()
     FakeNotifications again;
     QCOMPARE(watchWithNotices("broken", "service", again, {"--alert-after", "1"}).status, 1);
     QCOMPARE(again.notices.size(), 0);
+}
+
+// A notice for each search with news, five at most and one for the rest, each naming its
+// search; the next run's notice of a search replaces its last one.
+void TestWatch::noticePerSearch_data()
+{
+    QTest::addColumn<int>("searches");
+    QTest::newRow("one search") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("seven: five, and one for the other two") << 7;
+}
+
+void TestWatch::noticePerSearch()
+{
+    QFETCH(int, searches);
+    QStringList names;
+    for (int i = 0; i < searches; ++i) {
+        names << QStringLiteral("each%1of%2").arg(i).arg(searches);
+        setAds(names.last(), generateAds(quint32(300 + i), 2));
+    }
+    FakeNotifications service;
+    service.capabilities = QStringList{"body"};
+    // --then is run for every search, however many there are.
+    const QString log = dir->filePath("then.log");
+    const Run run = watchWithNotices(names, "service", service, {"--report-first", "--then", "echo run >> " + log});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(contentOf(log).count('\n'), searches);
+    const int notices = qMin(searches, 5) + (searches > 5 ? 1 : 0);
+    QCOMPARE(service.notices.size(), notices);
+    const QString host = QUrl(url(names.first())).host();
+    for (int i = 0; i < qMin(searches, 5); ++i) {
+        QCOMPARE(service.notices.at(i).summary, "Zettelbord.de · " + host + "/w/" + names.at(i) + ": 2 new");
+        QCOMPARE(service.notices.at(i).body.count('\n'), 1);
+        QCOMPARE(service.notices.at(i).replaces, 0u);
+    }
+    if (searches > 5)
+        QCOMPARE(service.notices.last().summary, QStringLiteral("Zettelbord.de · 2 more searches: 4 new"));
+    // News again: each search's notice takes the place of its last one.
+    for (int i = 0; i < searches; ++i)
+        setAds(names.at(i), generateAds(quint32(300 + i), 2) + generateAds(quint32(400 + i), 1));
+    FakeNotifications next;
+    next.capabilities = QStringList{"body"};
+    QCOMPARE(watchWithNotices(names, "service", next, {}).status, 0);
+    QCOMPARE(next.notices.size(), notices);
+    for (int i = 0; i < qMin(searches, 5); ++i)
+        QCOMPARE(next.notices.at(i).replaces, uint(101 + i));
+    if (searches > 5)
+        QCOMPARE(next.notices.last().replaces, 0u);
+}
+
+// --then runs once for each search with news, its environment naming that search.
+void TestWatch::thenRunsForEachSearch()
+{
+    setAds("thenfirst", generateAds(311, 2));
+    setAds("thensecond", generateAds(312, 1));
+    const QString log = dir->filePath("then.log");
+    const QString command = "{ printf '%s|%s|%s|%s\\n' \"$SEARCHAGENT_EVENT\" \"$SEARCHAGENT_SEARCH\" \"$SEARCHAGENT_NEW\" "
+                            "\"$SEARCHAGENT_TITLE\"; cat; } >> " + log;
+    QStringList arguments = watchArguments({"thenfirst", "thensecond"}, {"--report-first", "--then", command});
+    arguments.removeAt(arguments.indexOf("--format") + 1);
+    arguments.removeAll("--format");
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QStringList lines = QString::fromUtf8(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+    const QString host = QUrl(url("thenfirst")).host();
+    QVERIFY2(lines.size() == 2 + 1 + 2 + 1 + 1, qPrintable(lines.join("\n")));
+    QCOMPARE(lines.at(0), "news|" + host + "/w/thenfirst|2|Zettelbord.de · " + host + "/w/thenfirst: 2 new");
+    QCOMPARE(lines.at(1), "Zettelbord.de · " + host + "/w/thenfirst: 2 new");
+    QVERIFY2(lines.at(2).startsWith("new: ") && lines.at(2).endsWith(".html"), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(4), "news|" + host + "/w/thensecond|1|Zettelbord.de · " + host + "/w/thensecond: 1 new");
+}
+
+namespace {
+
+// The feed as Debian's feedparser reads it: whether it is well-formed Atom, then each entry's
+// id, title and link, a line each.
+QStringList parsedFeed(const QString &file)
+{
+    const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    const Run run = runProgram(python, {"-c", "import feedparser, sys\n"
+                                              "d = feedparser.parse(sys.argv[1])\n"
+                                              "print(d.bozo, d.version)\n"
+                                              "for e in d.entries: print(e.id, e.title, e.link, sep='|')\n",
+                                        file});
+    return run.status == 0 ? run.out.split('\n', Qt::SkipEmptyParts) : QStringList{"feedparser: " + run.err};
+}
+
+} // namespace
+
+// The feed over three runs: each report an entry, newest first, the same report one entry
+// with one id however often it comes, at most 200, Atom that feedparser and
+// QXmlStreamReader read.
+void TestWatch::feedOverRuns()
+{
+    const QString feed = dir->filePath("feed.xml");
+    const QList<MarketAd> first = generateAds(320, 150);
+    setAds("feed", first);
+    QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0); // remembers only
+    QCOMPARE(QFile::exists(feed), false);
+    QList<MarketAd> second = first + generateAds(321, 30);
+    second[0] = withPrice(second[0], 1); // cheaper
+    setAds("feed", second);
+    QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0);
+    QStringList parsed = parsedFeed(feed);
+    QCOMPARE(parsed.value(0), QStringLiteral("False atom10"));
+    QCOMPARE(parsed.size(), 1 + 31);
+    // In the order of the page: the cheaper ad is its first.
+    QVERIFY2(parsed.at(1).startsWith("urn:searchagent:ad:" + second.first().id + ":1|Cheaper: ")
+                 && parsed.at(1).endsWith(".html"),
+             qPrintable(parsed.at(1)));
+    QVERIFY2(parsed.at(31).contains("|New: "), qPrintable(parsed.at(31)));
+    QCOMPARE(QFileInfo(feed).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                                          | QFile::ReadGroup | QFile::ReadOther);
+    const QStringList before = parsed.mid(1);
+    setAds("feed", second + generateAds(322, 200));
+    QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0);
+    parsed = parsedFeed(feed);
+    QCOMPARE(parsed.size(), 1 + 200);
+    // The newest 200: the 200 new ads of this run; those of the run before went.
+    QVERIFY(!parsed.contains(before.first()));
+    // A run that is reported again (its notifier failed) keeps one entry a report.
+    setAds("feed", second + generateAds(322, 200) + generateAds(323, 1));
+    QCOMPARE(watch({"feed"}, {"--feed", feed, "--then", "exit 1"}).status, 1);
+    QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0);
+    parsed = parsedFeed(feed);
+    QCOMPARE(parsed.size(), 1 + 200);
+    QCOMPARE(parsed.mid(1).filter(generateAds(323, 1).first().id + ":").size(), 1);
+    QFile file(feed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int entries = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("entry"))
+            ++entries;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(entries, 200);
+}
+
+void TestWatch::refusedFeed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder") << "folder" << "a folder; give the feed's file";
+    QTest::newRow("a file of someone else's") << "foreign" << "not a feed";
+    QTest::newRow("another program's feed") << "atom" << "a feed, but not one of searchagent watch";
+    QTest::newRow("no such folder") << "nofolder" << "does not exist";
+}
+
+// A FILE that cannot become the feed is said before any search runs, and left as it is.
+void TestWatch::refusedFeed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QString feed = dir->filePath("feed.xml");
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(feed));
+    else if (kind == "nofolder")
+        feed = dir->filePath("nothing/feed.xml");
+    QFile file(feed);
+    if (kind == "foreign" || kind == "atom") {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kind == "foreign" ? "meine Einkaufsliste\n"
+                                     : "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Blog</title></feed>\n");
+        file.close();
+    }
+    const QByteArray before = contentOf(feed);
+    setAds("refusedfeed", generateAds(330, 2));
+    server.clearRequests();
+    const Run run = watch({"refusedfeed"}, {"--feed", feed});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains("--feed: " + feed + ": ") && run.err.contains(said), qPrintable(run.err));
+    QCOMPARE(server.requests().size(), 0);
+    QCOMPARE(contentOf(feed), before);
 }
 
 // The case --then is made for: Debian's apprise, here to a JSON endpoint of the test's own.
@@ -1143,9 +1338,9 @@ void TestWatch::noticeTexts_data()
     QTest::newRow("controls in a title") << "Rad\x1b[31mrot\x07\nneu\u202e" << "Stuttgart"
                                           << "Rad\\e[31mrot\\a\\nneu\\u202e" << plain << 5;
     QTest::newRow("an emoji where a title is cut") << QString(79, 'a') + QStringLiteral("\U0001F6B2 Fahrrad") << "Ulm"
-                                                    << QString(79, 'a') + QStringLiteral("…,") << plain << 5;
+                                                    << QString(79, 'a') + QStringLiteral("… —") << plain << 5;
     QTest::newRow("a combining mark where a title is cut")
-        << QString(78, 'a') + QStringLiteral("e\u0301e\u0301 Rad") << "Ulm" << QString(78, 'a') + QStringLiteral("e\u0301…,")
+        << QString(78, 'a') + QStringLiteral("e\u0301e\u0301 Rad") << "Ulm" << QString(78, 'a') + QStringLiteral("e\u0301… —")
         << plain << 5;
     QTest::newRow("places of 10,000 characters") << "Rad" << QString(10000, 'x') << QString(59, 'x') + QStringLiteral("…")
                                                  << links << 5;
@@ -1180,7 +1375,7 @@ void TestWatch::noticeTexts()
     QCOMPARE(lines.size(), adsShown + 1);
     QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(7 - adsShown));
     for (const QString &line : lines)
-        QVERIFY2(line.contains(", ") || line == lines.last(), qPrintable(line));
+        QVERIFY2(line.contains(" — ") || line == lines.last(), qPrintable(line));
     for (int i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
         QVERIFY2(c == '\n' || (c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f)), qPrintable(body));

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#ifndef ATOMFEED_H
+#define ATOMFEED_H
+
+#include "watch/notifier.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// watch --feed FILE: the last reports as an Atom 1.0 feed (RFC 4287) that a feed reader
+// subscribes to. One entry a report, newest first, at most MaxEntries: its id stands for
+// the ad and its price (the same report always has the same), its link is the ad's
+// address, its title says new or cheaper and the ad's title, its summary the price (and
+// the one before), the place and the search; updated is the run's time. The file is
+// written whole or not at all, mode 0644.
+namespace AtomFeed {
+
+constexpr int MaxEntries = 200;
+
+struct Entry
+{
+    QString id;
+    QString title;
+    QString link;
+    QString summary;
+    QDateTime updated; // UTC
+};
+
+// Whether file may become the feed: a file of ours, or none yet in a folder that can be
+// written. False with error set ("--feed: FILE: why") otherwise, before any search runs.
+bool check(const QString &file, QString *error);
+// The entries of a feed of ours; false with error set when file is no such feed.
+bool read(const QString &file, QList<Entry> *entries, QString *error);
+// The feed of these entries, as written.
+QByteArray feed(const QString &file, const QList<Entry> &entries, const QDateTime &updated);
+// The entries of a search's news.
+QList<Entry> entriesOf(const SearchReports &news, const QDateTime &updated);
+
+} // namespace AtomFeed
+
+// --feed FILE as a notifier: each search's news added at the top of the feed.
+class FeedNotifier : public Notifier
+{
+public:
+    explicit FeedNotifier(const QString &file);
+    QString option() const override;
+    QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) override;
+    // Alerts are for a person now, not for a feed of ads: taken without a word.
+    QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) override;
+
+private:
+    QString file;
+    QDateTime runTime;
+};
+
+#endif // ATOMFEED_H
