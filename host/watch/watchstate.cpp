@@ -284,31 +284,30 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     return execute(trim);
 }
 
-bool WatchState::describeSearch(const QString &search, const QString &name, bool saved)
+bool WatchState::updateSearch(const QString &search, const QString &assignments, const QVariantList &values)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE searches SET name = ?, saved = ? WHERE address = ?"));
-    query.addBindValue(name.isEmpty() ? QVariant() : QVariant(name));
-    query.addBindValue(saved ? 1 : 0);
+    query.prepare(QStringLiteral("UPDATE searches SET %1 WHERE address = ?").arg(assignments));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
     query.addBindValue(search);
     return execute(query);
+}
+
+bool WatchState::describeSearch(const QString &search, const QString &name, bool saved)
+{
+    return updateSearch(search, QStringLiteral("name = ?, saved = ?"),
+                        {name.isEmpty() ? QVariant() : QVariant(name), saved ? 1 : 0});
 }
 
 bool WatchState::setAlerted(const QString &search)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE searches SET alerted = 1 WHERE address = ?"));
-    query.addBindValue(search);
-    return execute(query);
+    return updateSearch(search, QStringLiteral("alerted = 1"), {});
 }
 
 bool WatchState::setNoticeId(const QString &search, uint id)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE searches SET noticeId = ? WHERE address = ?"));
-    query.addBindValue(qint64(id));
-    query.addBindValue(search);
-    return execute(query);
+    return updateSearch(search, QStringLiteral("noticeId = ?"), {qint64(id)});
 }
 
 bool WatchState::forgetSearch(const QString &search)

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -146,6 +147,8 @@ private:
     void disconnect();
     bool checkLayout(qint64 version, QString *error);
     bool ensureSchema(QString *error);
+    // "UPDATE searches SET assignments" for the search, with values for their places.
+    bool updateSearch(const QString &search, const QString &assignments, const QVariantList &values);
     bool addSearchColumns(QString *error);
     bool run(const QString &statement, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
