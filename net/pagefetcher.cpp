@@ -125,6 +125,22 @@ bool isTransient(QNetworkReply::NetworkError error)
     }
 }
 
+// The certificate errors that trusting the issuing CA cures.
+bool isUnknownIssuer(QSslError::SslError error)
+{
+    switch (error) {
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::CertificateUntrusted:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The statuses of a server that is busy or whose gateway failed: asked again, it may answer.
 bool isTransientStatus(int status)
 {
@@ -242,9 +258,12 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     reply->setReadBufferSize(ReadBufferBytes);
 
     QStringList sslErrors;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors](const QList<QSslError> &errors) {
-        for (const QSslError &error : errors)
+    bool unknownIssuer = false;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors, &unknownIssuer](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors) {
             sslErrors << error.errorString();
+            unknownIssuer |= isUnknownIssuer(error.error());
+        }
     });
 
     enum class GivenUp { No, Idle, Total, TooLarge, Interrupted, HttpError, NotAPage, Incomplete, Refused };
@@ -444,6 +463,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     }
     if (page.transient)
         page.retryAfterSeconds = retryAfterSeconds(retryAfter);
+    page.unknownIssuer = !page.error.isNull() && unknownIssuer;
     // The reply outlives this call's other locals by a moment (the manager deletes it last):
     // none of its signals may reach them.
     QObject::disconnect(reply, nullptr, nullptr, nullptr);

@@ -26,6 +26,9 @@ struct FetchedPage
     // How long the server asked to be left alone (its Retry-After, in seconds); -1 when it
     // did not say.
     qint64 retryAfterSeconds = -1;
+    // The site's certificate comes from a CA that is not trusted here: trusting the CA (the
+    // host's own, say) would cure it, unlike a wrong host name or an expired certificate.
+    bool unknownIssuer = false;
 };
 
 // When a download is given up. The agent always uses the defaults; tests shorten them.

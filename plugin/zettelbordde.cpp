@@ -57,6 +57,8 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
             lastFailureDetails = {{QStringLiteral("transient"), page.transient}};
             if (page.retryAfterSeconds >= 0)
                 lastFailureDetails.insert(QStringLiteral("retryAfter"), page.retryAfterSeconds);
+            if (page.unknownIssuer)
+                lastFailureDetails.insert(QStringLiteral("unknownIssuer"), true);
         }
         return LoadedPage{page.text, page.url, false};
     });

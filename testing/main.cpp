@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         "  /utf8-declared, /utf8-undeclared, /utf8-meta   UTF-8 text, charset in the header,\n"
         "                       nowhere, or in <meta>\n"
         "  /echo                the request as received\n"
-        "  /ads/ID/1.jpg        with --pictures: the picture of ad ID, a small PNG\n"
+        "  /ads/ID/1.jpg        the picture of ad ID, a small PNG (none with --no-pictures)\n"
         "\n"
         "With --changing, two searches that change between runs instead, for trying\n"
         "searchagent watch: /s/fahrrad/k0 and /s/sofa/k0 (their addresses are printed, a\n"
@@ -99,10 +99,13 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Send half of page N, then nothing more (0: none stalls)."),
                                          QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption picturesOption(QStringLiteral("pictures"),
-                                            QStringLiteral("Serve the ads' pictures too: their addresses name this server, "
-                                                           "which answers each with a small PNG."));
+                                            QStringLiteral("Serve the ads' pictures too (the default): their addresses name "
+                                                           "this server, which answers each with a small PNG."));
+    const QCommandLineOption noPicturesOption(QStringLiteral("no-pictures"),
+                                              QStringLiteral("Leave the ads' pictures on the site's picture host, which "
+                                                             "is not served: the ads show none."));
     const QCommandLineOption pictureSizeOption(QStringLiteral("picture-size"),
-                                               QStringLiteral("With --pictures: every picture WIDTHxHEIGHT pixels, one "
+                                               QStringLiteral("Every picture WIDTHxHEIGHT pixels, one "
                                                               "PNG for all (default: 48x36, a colour each)."),
                                                QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("48x36"));
     const QCommandLineOption changingOption(QStringLiteral("changing"),
@@ -110,7 +113,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions(
         {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption,
-         pictureSizeOption, certOption, keyOption, changingOption, verboseOption});
+         noPicturesOption, pictureSizeOption, certOption, keyOption, changingOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -181,7 +184,7 @@ int main(int argc, char *argv[])
         return app.exec();
     }
     MarketSearch search(seed, pages, ads);
-    if (parser.isSet(picturesOption)) {
+    if (!parser.isSet(noPicturesOption)) {
         search.placePicturesOn(server.url().authority());
         addPictureRoutes(server, search, pictureWidth, pictureHeight);
     }

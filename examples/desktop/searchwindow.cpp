@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QFutureWatcher>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QBuffer>
@@ -73,14 +75,13 @@ QString decodedText(QString text)
     return QTextDocumentFragment::fromHtml(text).toPlainText();
 }
 
-// Qt's texts for a certificate whose issuer is not known here: trusting a CA cures those.
-bool unknownIssuer(const QString &failure)
+// Whether the search failed for a certificate whose CA is not trusted here, which trusting
+// that CA cures: the agent says so beside lastError(), in its "lastFailure" property, in
+// whatever language its text is.
+bool unknownIssuer(SearchAgentInterface *agent)
 {
-    for (const char *text : {"self-signed, and untrusted", "issuer certificate", "No certificates could be verified"}) {
-        if (failure.contains(QLatin1String(text)))
-            return true;
-    }
-    return false;
+    const auto *object = dynamic_cast<const QObject *>(agent);
+    return object && object->property("lastFailure").toMap().value(QStringLiteral("unknownIssuer")).toBool();
 }
 
 } // namespace
@@ -149,8 +150,30 @@ void SearchWindow::openAd(int row)
                             .arg(ad.toDisplayString().left(200)));
         return;
     }
-    if (!QDesktopServices::openUrl(ad))
+    // xdg-open, where there is one, says whether a browser took the address; Qt's own way
+    // only whether xdg-open started.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(ad))
+            status->setText(tr("No browser could open %1").arg(ad.toDisplayString()));
+        return;
+    }
+    auto *open = new QProcess(this);
+    connect(open, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, open, ad](int code, QProcess::ExitStatus exit) {
+        open->deleteLater();
+        if (exit != QProcess::NormalExit || code != 0)
+            status->setText(tr("No browser could open %1 (xdg-open exited with %2)").arg(ad.toDisplayString(), QString::number(code)));
+        else
+            status->setText(tr("Opened %1 in the browser").arg(ad.toDisplayString()));
+    });
+    connect(open, &QProcess::errorOccurred, this, [this, open, ad](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        open->deleteLater();
         status->setText(tr("No browser could open %1").arg(ad.toDisplayString()));
+    });
+    open->start(opener, {ad.toString(QUrl::FullyEncoded)});
 }
 
 void SearchWindow::setAddress(const QString &text)
@@ -194,7 +217,7 @@ void SearchWindow::search()
             status->setText(ads.isEmpty() ? count : tr("%1; double-click an ad to open it in the browser").arg(count));
         } else {
             QString text = tr("%1; the search came back short: %2").arg(count, failure);
-            if (unknownIssuer(failure))
+            if (unknownIssuer(agent))
                 text += tr(" (if the site's certificate comes from a CA of your own, start the program with its "
                            "file: zettelbord-desktop URL CA-FILE)");
             status->setText(text);

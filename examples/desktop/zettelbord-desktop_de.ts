@@ -81,7 +81,15 @@
     </message>
     <message>
         <source> (if the site&apos;s certificate comes from a CA of your own, start the program with its file: zettelbord-desktop URL CA-FILE)</source>
-        <translation> (stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, das Programm mit deren Datei starten: zettelbord-desktop URL CA-DATEI)</translation>
+        <translation> (wenn das Zertifikat der Website von einer eigenen Zertifizierungsstelle stammt, starten Sie das Programm mit deren Datei: zettelbord-desktop URL CA-DATEI)</translation>
+    </message>
+    <message>
+        <source>No browser could open %1 (xdg-open exited with %2)</source>
+        <translation>Kein Browser konnte %1 öffnen (xdg-open endete mit %2)</translation>
+    </message>
+    <message>
+        <source>Opened %1 in the browser</source>
+        <translation>%1 im Browser geöffnet</translation>
     </message>
 </context>
 <context>

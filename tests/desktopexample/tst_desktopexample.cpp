@@ -21,6 +21,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -221,23 +222,26 @@ void TestDesktopExample::secondSearchRefusedAndCloseDuringAPage()
     QCoreApplication::exec();
 }
 
-// Stands in for the browser and the file manager: records what the window asks to open.
-class Opener : public QObject
+// A stand-in for xdg-open, first on PATH: it records the address the window asks it to open
+// and exits with status.
+void standInForXdgOpen(const QTemporaryDir &dir, int status)
 {
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-
-public:
-    QList<QUrl> opened;
-};
+    QFile script(dir.filePath("xdg-open"));
+    script.open(QIODevice::WriteOnly);
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"%1\"\nexit %2\n")
+                     .arg(dir.filePath("opened"))
+                     .arg(status)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 void TestDesktopExample::opensOnlyWebAddresses()
 {
-    Opener opener;
-    for (const char *scheme : {"http", "https", "javascript", "file", "data"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opener, "open");
+    QTemporaryDir bin;
+    standInForXdgOpen(bin, 0);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
     SearchWindow window(agent);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -245,21 +249,32 @@ void TestDesktopExample::opensOnlyWebAddresses()
     auto *results = window.findChild<QTableWidget *>(QStringLiteral("results"));
     auto *status = window.findChild<QLabel *>(QStringLiteral("status"));
     QVERIFY(results->rowCount() >= 2);
+    const auto opened = [&bin] {
+        QFile file(bin.filePath("opened"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
 
     const QUrl ad = results->item(0, 1)->data(Qt::UserRole).toUrl();
     QCOMPARE(ad.scheme(), QStringLiteral("https"));
     QVERIFY(QMetaObject::invokeMethod(results, "cellDoubleClicked", Q_ARG(int, 0), Q_ARG(int, 1)));
-    QCOMPARE(opener.opened, QList<QUrl>{ad});
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Opened ")), 10000);
+    QCOMPARE(opened(), QStringList{ad.toString(QUrl::FullyEncoded)});
 
     for (const QUrl &unsafe : {QUrl("javascript:alert(1)"), QUrl("file:///etc/passwd"), QUrl("data:text/html,x")}) {
         results->item(1, 1)->setData(Qt::UserRole, unsafe);
         QVERIFY(QMetaObject::invokeMethod(results, "cellDoubleClicked", Q_ARG(int, 1), Q_ARG(int, 1)));
-        QCOMPARE(opener.opened.size(), 1);
         QVERIFY2(status->text().startsWith(QLatin1String("Not opened: the ad's address is not an http or https address")),
                  qPrintable(status->text()));
     }
-    for (const char *scheme : {"http", "https", "javascript", "file", "data"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QCOMPARE(opened().size(), 1);
+
+    // A browser that does not take the address is said so, not passed over.
+    standInForXdgOpen(bin, 4);
+    QVERIFY(QMetaObject::invokeMethod(results, "cellDoubleClicked", Q_ARG(int, 0), Q_ARG(int, 1)));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("No browser could open ")), 10000);
+    QVERIFY2(status->text().endsWith(QLatin1String("(xdg-open exited with 4)")), qPrintable(status->text()));
+    qputenv("PATH", path);
 }
 
 // Prices in German form, sorted by value (those it could not read, VB, last); places by name.
@@ -400,6 +415,20 @@ void TestDesktopExample::speaksTheDesktopsLanguage()
     startSearch(window, missing.toString(), 1);
     QVERIFY2(status->text().startsWith(QStringLiteral("0 Anzeigen; die Suche blieb unvollständig: ")), qPrintable(status->text()));
     QVERIFY2(status->text().contains(QStringLiteral("Bei der Übertragung von")), qPrintable(status->text()));
+
+    // A site whose CA is not trusted here: the hint comes from the failure itself, in German.
+    QProcess stranger;
+    const QString certificates = QFileInfo(QStringLiteral(CA_FILE)).absolutePath();
+    stranger.start(QStringLiteral(LOCAL_MARKETPLACE),
+                   {"--cert", certificates + "/stranger.pem", "--key", certificates + "/stranger.key"});
+    QVERIFY2(stranger.waitForStarted(), qPrintable(stranger.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(stranger.canReadLine(), 20000);
+    startSearch(window, QString::fromUtf8(stranger.readLine()).trimmed(), 1);
+    QVERIFY2(status->text().endsWith(QStringLiteral("eigenen Zertifizierungsstelle stammt, starten Sie das Programm "
+                                                    "mit deren Datei: zettelbord-desktop URL CA-DATEI)")),
+             qPrintable(status->text()));
+    stranger.kill();
+    stranger.waitForFinished();
 }
 
 QTEST_MAIN(TestDesktopExample)
