@@ -244,6 +244,8 @@ void TestPageFetcher::failures()
     QVERIFY2(page.error.contains(reason, Qt::CaseInsensitive), qPrintable(page.error));
     QVERIFY2(page.error.contains(address), qPrintable(page.error));
     QCOMPARE(page.transient, transient);
+    // Trusting a CA cures only the certificate of a CA unknown here.
+    QCOMPARE(page.unknownIssuer, QLatin1String(QTest::currentDataTag()) == QLatin1String("untrusted certificate"));
     if (retryAfter == -2)
         QVERIFY2(page.retryAfterSeconds > 50 && page.retryAfterSeconds <= 60, qPrintable(QString::number(page.retryAfterSeconds)));
     else
