@@ -68,6 +68,7 @@ CC=clang CXX=clang++ cmake -S . -B "$sanitize" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE
 cmake --build "$sanitize" --parallel "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 ctest --test-dir "$sanitize" --output-on-failure --parallel "$jobs"
 
 # Qt 6's QTextCodec (Core5Compat) is not Qt 5's code: its decoders must keep what the

@@ -374,6 +374,10 @@ Siehe %2(1).</translation>
         <source>unknown command &quot;%1&quot;; try --help</source>
         <translation>unbekannter Befehl „%1“; siehe --help</translation>
     </message>
+    <message>
+        <source>command</source>
+        <translation>Befehl</translation>
+    </message>
 </context>
 <context>
     <name>desktopnotice</name>
@@ -876,13 +880,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
 </context>
 <context>
     <name>searchreports</name>
-    <message numerus="yes">
-        <source>%1 · %n more searches: %2</source>
-        <translation>
-            <numerusform>%1 · %n weitere Suche: %2</numerusform>
-            <numerusform>%1 · %n weitere Suchen: %2</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 (was %2)</source>
         <translation>%1 (vorher %2)</translation>
@@ -894,6 +891,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>new</source>
         <translation>neu</translation>
+    </message>
+    <message>
+        <source>%1 · %2 more searches: %3</source>
+        <translation>%1 · %2 weitere Suchen: %3</translation>
     </message>
 </context>
 <context>
@@ -1269,10 +1270,6 @@ Jeder hat seine eigene --help.</translation>
         <translation>; von diesem Lauf wird nichts festgehalten</translation>
     </message>
     <message>
-        <source>; the %1 will be reported again</source>
-        <translation>; der nächste Lauf meldet die %1 erneut</translation>
-    </message>
-    <message>
         <source>interrupted by %1; reported the %2 that the pages that came whole brought, and ran no further search</source>
         <translation>durch %1 unterbrochen; die %2 der vollständig angekommenen Seiten gemeldet und keine weitere Suche ausgeführt</translation>
     </message>
@@ -1297,12 +1294,16 @@ Jeder hat seine eigene --help.</translation>
         <translation>keine Anzeige auf der Seite, wo der letzte vollständige Lauf %1 fand</translation>
     </message>
     <message>
-        <source>the %1 will be reported again</source>
-        <translation>die %1 werden erneut gemeldet</translation>
-    </message>
-    <message>
         <source>the alert of &quot;%1&quot; will be told again</source>
         <translation>die Warnung zu „%1“ wird erneut gegeben</translation>
+    </message>
+    <message>
+        <source>the 1 new or cheaper ad will be reported again</source>
+        <translation>die 1 neue oder günstigere Anzeige wird erneut gemeldet</translation>
+    </message>
+    <message>
+        <source>the %1 new or cheaper ads will be reported again</source>
+        <translation>die %1 neuen oder günstigeren Anzeigen werden erneut gemeldet</translation>
     </message>
 </context>
 <context>

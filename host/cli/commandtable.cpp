@@ -96,7 +96,7 @@ QString helpText(bool includeQt = false)
               .arg(defaultPluginFile(), programName()));
     parser.addHelpOption();
     parser.addOption({{QStringLiteral("V"), QStringLiteral("version")}, Text::tr("Displays version information.")});
-    parser.addPositionalArgument(QStringLiteral("command"), commandNames());
+    parser.addPositionalArgument(Text::tr("command"), commandNames());
     if (includeQt)
         parser.process(QStringList{QCoreApplication::arguments().value(0), QStringLiteral("--help-all")});
     // Qt's first line names the program as it was started, with its folder.
@@ -131,7 +131,7 @@ const QList<Command> &commands()
         {"check", "[PLUGIN] URL",
          QT_TRANSLATE_NOOP("commandtable", "Search, then tell whether the site's markup seems to have drifted."),
          checkCommand},
-        {"watch", "URL...",
+        {"watch", "[URL...]",
          QT_TRANSLATE_NOOP("commandtable", "Print only the ads that are new since the last run, or cheaper."),
          watchCommand},
     };

@@ -30,7 +30,7 @@ QString SearchReports::title() const
 {
     const QString counts = newsSummary(reports);
     if (searches > 1)
-        return Text::tr("%1 · %n more searches: %2", nullptr, searches).arg(market, counts);
+        return Text::tr("%1 · %2 more searches: %3").arg(market, QString::number(searches), counts);
     return QStringLiteral("%1 · %2: %3").arg(market, search, counts);
 }
 

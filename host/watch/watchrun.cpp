@@ -222,8 +222,12 @@ int runWatch(const WatchOptions &options)
     const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
                                                      : Text::tr("%1 new or cheaper ads").arg(reports.size());
     // What a run whose state could not be written leaves to the next.
-    const QString leftToTheNext = reports.isEmpty() ? Text::tr("; nothing of this run is remembered")
-                                                    : Text::tr("; the %1 will be reported again").arg(reportedText);
+    // Said whole, so that a language can make the verb agree with the count.
+    const QString reportedAgain = reports.size() == 1
+                                      ? Text::tr("the 1 new or cheaper ad will be reported again")
+                                      : Text::tr("the %1 new or cheaper ads will be reported again").arg(reports.size());
+    const QString leftToTheNext =
+        reports.isEmpty() ? Text::tr("; nothing of this run is remembered") : QStringLiteral("; ") + reportedAgain;
     // The first failed statement ended the transaction: nothing of this run is remembered,
     // and nothing was printed yet. A full disk passes; a damaged state waits for the user.
     if (stateFailed || state.failed()) {
@@ -245,14 +249,15 @@ int runWatch(const WatchOptions &options)
         // A search at a time, as many as the notifier shows alone; the rest in one.
         QList<SearchReports> given = news;
         const int alone = notifier->searchesShownAlone();
-        if (alone > 0 && given.size() > alone) {
+        // (A rest of one search is as well shown on its own.)
+        if (alone > 0 && given.size() > alone + 1) {
             SearchReports rest{market, QString(), QUrl(), {}, int(given.size()) - alone};
             for (const SearchReports &more : given.mid(alone))
                 rest.reports += more.reports;
             given = given.mid(0, alone) << rest;
         }
         QString outcome;
-        QString again = Text::tr("the %1 will be reported again").arg(reportedText);
+        QString again = reportedAgain;
         for (int i = 0; i < given.size() && outcome.isNull(); ++i) {
             // A search's notice replaces the one it showed last.
             const bool own = given.at(i).searches == 1;

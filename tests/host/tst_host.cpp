@@ -266,7 +266,7 @@ void TestHost::commandHelp_data()
     QTest::newRow("help info") << QStringList{"help", "info"} << "Usage: " SEARCHAGENT_NAME " info [PLUGIN]"
                                << QStringList{"--format", "--plugin"} << QStringList{"--pages", "--ca-cert"};
     QTest::newRow("help alone: the commands") << QStringList{"help"} << "Commands ("
-                                              << QStringList{"info [PLUGIN]", "check [PLUGIN] URL", "watch URL..."}
+                                              << QStringList{"info [PLUGIN]", "check [PLUGIN] URL", "watch [URL...]"}
                                               << QStringList{"--state", "--min-records"};
 }
 

@@ -1153,6 +1153,7 @@ void TestWatch::noticePerSearch_data()
     QTest::addColumn<int>("searches");
     QTest::newRow("one search") << 1;
     QTest::newRow("two") << 2;
+    QTest::newRow("six: a rest of one is shown on its own") << 6;
     QTest::newRow("seven: five, and one for the other two") << 7;
 }
 
@@ -1171,15 +1172,16 @@ void TestWatch::noticePerSearch()
     const Run run = watchWithNotices(names, "service", service, {"--report-first", "--then", "echo run >> " + log});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(contentOf(log).count('\n'), searches);
-    const int notices = qMin(searches, 5) + (searches > 5 ? 1 : 0);
+    const int notices = searches <= 6 ? searches : 6;
+    const int alone = searches <= 6 ? searches : 5;
     QCOMPARE(service.notices.size(), notices);
     const QString host = QUrl(url(names.first())).host();
-    for (int i = 0; i < qMin(searches, 5); ++i) {
+    for (int i = 0; i < alone; ++i) {
         QCOMPARE(service.notices.at(i).summary, "Zettelbord.de · " + host + "/w/" + names.at(i) + ": 2 new");
         QCOMPARE(service.notices.at(i).body.count('\n'), 1);
         QCOMPARE(service.notices.at(i).replaces, 0u);
     }
-    if (searches > 5)
+    if (searches > 6)
         QCOMPARE(service.notices.last().summary, QStringLiteral("Zettelbord.de · 2 more searches: 4 new"));
     // News again: each search's notice takes the place of its last one.
     for (int i = 0; i < searches; ++i)
@@ -1188,9 +1190,9 @@ void TestWatch::noticePerSearch()
     next.capabilities = QStringList{"body"};
     QCOMPARE(watchWithNotices(names, "service", next, {}).status, 0);
     QCOMPARE(next.notices.size(), notices);
-    for (int i = 0; i < qMin(searches, 5); ++i)
+    for (int i = 0; i < alone; ++i)
         QCOMPARE(next.notices.at(i).replaces, uint(101 + i));
-    if (searches > 5)
+    if (searches > 6)
         QCOMPARE(next.notices.last().replaces, 0u);
 }
 
