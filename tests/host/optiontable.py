@@ -7,8 +7,8 @@ The commands come from PROGRAM --help, each command's options from PROGRAM CMD -
 (made from that command's own option table). The completion must offer each command's
 options, no more, complete a FILE value with file names and no other value with them; each
 manual page's OPTIONS section must tell of every option of every command, each entry naming
-the commands that take it ("watch: ..."; no names: every command), with a value where the
-option takes one.
+the commands that take it ("watch: ...", in German "Bei watch: ..."; no names: every
+command), with a value where the option takes one.
 
     tests/host/optiontable.py PROGRAM COMPLETION PAGE:LOCALE...
 """
@@ -83,8 +83,9 @@ def page_entries(page, commands):
         tag, first = lines[i + 1], lines[i + 2]
         names = [name.replace('\\-', '-') for name in re.findall(r'\\-\\-((?:[a-z]|\\-)+)', tag)]
         name = '(?:' + '|'.join(map(re.escape, commands)) + ')'
-        prefix = re.match(rf'^({name}(?:, {name})*):', first)
-        named = set(prefix.group(1).split(', ')) if prefix else None
+        # "search, watch: ..." in English, "Bei search und watch: ..." in German.
+        prefix = re.match(rf'^(?:Bei )?({name}(?:(?:, | und ){name})*):', first)
+        named = set(re.split(r', | und ', prefix.group(1))) if prefix else None
         for long_name in names:
             entries[long_name] = (named, tag.startswith('.BI'))
     return entries

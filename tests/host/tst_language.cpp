@@ -385,6 +385,8 @@ void TestLanguage::germanAsGermansWriteIt_data()
                                       << "vertrauen Sie ihr mit --ca-cert DATEI" << "--ca-cert FILE";
     QTest::newRow("the system's text") << QStringList{"watch", "add", page, "--searches", "/proc/searches"}
                                        << 2 << "Datei oder Verzeichnis nicht gefunden" << "No such file";
+    QTest::newRow("the whole year") << QStringList{"watch", "--status", "--state", "%state"} << 0
+                                    << "." + QString::number(QDate::currentDate().year()) + " " << "none";
     QTest::newRow("SQLite's text") << QStringList{"watch", "--status", "--state", "%dir/notastate"} << 2
                                    << "die Datei ist keine Datenbank" << "file is not a database";
 }
@@ -415,6 +417,13 @@ void TestLanguage::germanAsGermansWriteIt()
         environment.remove(QString::fromLatin1(name));
     environment.insert("LANG", "de_DE.UTF-8");
     environment.insert("LOCPATH", locales.path());
+    // A state with a run in it, for --status to tell of.
+    if (arguments.contains("--status") && arguments.contains(dir.filePath("state.sqlite"))) {
+        const QStringList watch{"watch", server.url(MarketSearch::pagePath(1)).toString(), "--state",
+                                dir.filePath("state.sqlite"), "-q", "--plugin", ZETTELBORD_PLUGIN, "--ca-cert",
+                                TestCertificates::caFile()};
+        QCOMPARE(runProgram(QStringLiteral(SEARCHAGENT_EXE), watch, environment).status, 0);
+    }
     const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment);
     QVERIFY2(run.status == status, qPrintable(run.err));
     QVERIFY2(run.out.contains(shown) || run.err.contains(shown), qPrintable(run.out + run.err));
