@@ -221,8 +221,8 @@ int runWatch(const WatchOptions &options)
         stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
     const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
                                                      : Text::tr("%1 new or cheaper ads").arg(reports.size());
-    // What a run whose state could not be written leaves to the next.
-    // Said whole, so that a language can make the verb agree with the count.
+    // What a run whose state could not be written leaves to the next, said whole so that a
+    // language can make the verb agree with the count.
     const QString reportedAgain = reports.size() == 1
                                       ? Text::tr("the 1 new or cheaper ad will be reported again")
                                       : Text::tr("the %1 new or cheaper ads will be reported again").arg(reports.size());
