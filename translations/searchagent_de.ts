@@ -1123,7 +1123,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>Forget an ad that no run has met for DAYS (default 60); if it comes back, it is new again.</source>
-        <translation>Eine Anzeige vergessen, die TAGE lang kein Lauf angetroffen hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
+        <translation>Eine Anzeige vergessen, die TAGE lang kein Lauf gefunden hat (Vorgabe 60); kommt sie wieder, ist sie wieder neu.</translation>
     </message>
     <message>
         <source>End --then&apos;s command (its whole process group) when it has run for SECONDS (default 300): the state stays locked while it runs. The ads are then reported again.</source>
@@ -1255,7 +1255,7 @@ Jeder hat seine eigene --help.</translation>
     </message>
     <message>
         <source>first run of &quot;%1&quot; met no ad; the first run that meets ads remembers them</source>
-        <translation>der erste Lauf von „%1“ hat keine Anzeige angetroffen; der erste Lauf, der Anzeigen antrifft, hält sie fest</translation>
+        <translation>der erste Lauf von „%1“ hat keine Anzeige gefunden; der erste Lauf, der Anzeigen findet, hält sie fest</translation>
     </message>
     <message>
         <source>1 new or cheaper ad</source>
@@ -1304,6 +1304,10 @@ Jeder hat seine eigene --help.</translation>
     <message>
         <source>the %1 new or cheaper ads will be reported again</source>
         <translation>die %1 neuen oder günstigeren Anzeigen werden erneut gemeldet</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>„%1“: %2</translation>
     </message>
 </context>
 <context>

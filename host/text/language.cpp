@@ -52,4 +52,13 @@ QString number(qint64 value)
     return locale.language() == QLocale::C ? QString::number(value) : locale.toString(value);
 }
 
+QString dateForm()
+{
+    const QLocale locale;
+    QString form = locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd") : locale.dateFormat(QLocale::ShortFormat);
+    if (!form.contains(QLatin1String("yyyy")))
+        form.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return form;
+}
+
 } // namespace Language

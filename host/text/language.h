@@ -26,6 +26,10 @@ void use(const QLocale &locale, QCoreApplication &application);
 // American English, and plain digits (1234) in C, as before there were languages.
 QString number(qint64 value);
 
+// The form of a date in the default locale, with the whole year: dd.MM.yyyy in German,
+// yyyy-MM-dd in C.
+QString dateForm();
+
 } // namespace Language
 
 #endif // LANGUAGE_H

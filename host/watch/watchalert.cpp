@@ -3,6 +3,7 @@
 
 #include "watch/watchalert.h"
 
+#include "text/language.h"
 #include "text/safetext.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,11 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(watchalert)
 };
 
-// The local time, as a person reads it off a clock and a calendar.
+// The local time, as a person reads it off a clock and a calendar: in the locale's form,
+// with the whole year (25.12.2026 07:30 in German).
 QString when(const QDateTime &time)
 {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return time.toLocalTime().toString(Language::dateForm() + QStringLiteral(" HH:mm"));
 }
 
 } // namespace

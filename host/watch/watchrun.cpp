@@ -299,7 +299,7 @@ int runWatch(const WatchOptions &options)
         // (in whatever language the agent speaks).
         if (run.failure.isEmpty() || (interrupted && &run == &ran.constLast()))
             continue;
-        say(QStringLiteral("\"%1\": %2")
+        say(Text::tr("\"%1\": %2")
                 .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure)));
         failed = true;
     }

@@ -5,6 +5,7 @@
 
 #include "cli/exitstatus.h"
 #include "output/output.h"
+#include "text/language.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 #include "watch/watchstate.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 
 namespace {
 
@@ -51,11 +51,7 @@ int showWatchStatus(const QString &stateFile, const QString &format)
     };
     // In the locale's form where there is one, with the whole year: 25.12.2026 07:30:00 CET
     // in German.
-    const QLocale locale;
-    QString dateForm =
-        locale.language() == QLocale::C ? QStringLiteral("yyyy-MM-dd") : locale.dateFormat(QLocale::ShortFormat);
-    if (!dateForm.contains(QLatin1String("yyyy")))
-        dateForm.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QString dateForm = Language::dateForm();
     const auto local = [&dateForm](const QDateTime &when) {
         return when.isValid() ? when.toLocalTime().toString(dateForm + QStringLiteral(" HH:mm:ss t")) : Text::tr("none");
     };
