@@ -95,7 +95,7 @@ public slots:
             return 0;
         }
         notices << Notice{application, summary, body, replaces};
-        // A notice that replaces another keeps its id, as the specification has it.
+        // A notice that replaces another keeps its id, as notification services do.
         return replaces != 0 ? replaces : uint(100 + notices.size());
     }
 };
