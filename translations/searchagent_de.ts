@@ -706,10 +706,6 @@ die Kennwerte des Agenten.</translation>
         <translation>Die Datei der gespeicherten Suchen (Vorgabe: %1).</translation>
     </message>
     <message>
-        <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
-        <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
-    </message>
-    <message>
         <source>Saves the search from the results page at URL, with its name, pages and filter, for
 &quot;%1 watch&quot; to run. Its first run remembers the ads it meets; later runs
 report what is new, or cheaper.</source>
@@ -876,6 +872,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>%1: the search&apos;s line would be longer than %2 bytes; give a shorter address</source>
         <translation>%1: Die Zeile der Suche wäre länger als %2 Bytes; eine kürzere Adresse angeben</translation>
+    </message>
+    <message>
+        <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
+        <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
     </message>
 </context>
 <context>
@@ -1164,10 +1164,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>When a search has failed on N runs in a row (default 3), or brings no ad where it brought many, say so once on stderr and to --notify and --then; and once more when it works again.</source>
         <translation>Wenn eine Suche in N Läufen nacheinander scheiterte (Vorgabe 3) oder keine Anzeige bringt, wo sie viele brachte, das einmal auf stderr und an --notify und --then sagen; und noch einmal, wenn sie wieder geht.</translation>
-    </message>
-    <message>
-        <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
-        <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
     </message>
     <message>
         <source>no saved search in %1%2; save one with &apos;%3 watch add URL --name NAME&apos;</source>

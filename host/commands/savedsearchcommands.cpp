@@ -35,23 +35,19 @@ const QString Name = QStringLiteral("name");
 
 QCommandLineOption searchesOption()
 {
-    const QString file = defaultSearchesFile();
-    return {Searches,
-            Text::tr("The file of saved searches (default: %1).")
-                .arg(file.isNull() ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches") : file),
+    return {Searches, Text::tr("The file of saved searches (default: %1).").arg(shownDefaultSearchesFile()),
             ValueName::file()};
 }
 
 // The file of saved searches, read; false after saying why not.
 bool loadSearches(const CommandLine &line, SearchesFile *file)
 {
-    const QString name = line.isSet(Searches) ? line.value(Searches) : defaultSearchesFile();
+    QString error;
+    const QString name = searchesFileOf(line.isSet(Searches) ? line.value(Searches) : QString(), &error);
     if (name.isNull()) {
-        fail(Text::tr("no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches "
-                      "FILE"));
+        fail(error);
         return false;
     }
-    QString error;
     if (!file->load(name, 1, &error)) {
         fail(error);
         return false;

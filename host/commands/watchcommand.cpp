@@ -36,9 +36,7 @@ struct Own
     QCommandLineOption searches{QStringLiteral("searches"),
                                 Text::tr("The saved searches are in FILE (default: %1), which watch add, remove and "
                                          "list edit and show; watched after the URLs given, if any.")
-                                    .arg(defaultSearchesFile().isNull()
-                                             ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches")
-                                             : defaultSearchesFile()),
+                                    .arg(shownDefaultSearchesFile()),
                                 ValueName::file()};
     QCommandLineOption alertAfter{QStringLiteral("alert-after"),
                                   Text::tr("When a search has failed on N runs in a row (default 3), or brings no ad "
@@ -85,6 +83,12 @@ struct Own
 QString name(const QCommandLineOption &option)
 {
     return option.names().constFirst();
+}
+
+// --searches FILE as given; null when it was not.
+QString givenSearches(const CommandLine &line, const Own &own)
+{
+    return line.isSet(name(own.searches)) ? line.value(name(own.searches)) : QString();
 }
 
 // watch --status [--state FILE] [--format table|json]: takes nothing else.
@@ -137,12 +141,9 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
     }
     *missing = false;
     if (line.positionalArguments().isEmpty() || line.isSet(name(own.searches))) {
-        const QString file = line.isSet(name(own.searches)) ? line.value(name(own.searches)) : defaultSearchesFile();
-        if (file.isNull()) {
-            *error = Text::tr("no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give "
-                              "--searches FILE");
+        const QString file = searchesFileOf(givenSearches(line, own), error);
+        if (file.isNull())
             return false;
-        }
         if (line.positionalArguments().isEmpty() && !line.isSet(name(own.searches)) && !QFileInfo::exists(file)) {
             *missing = true;
             return true;
@@ -261,7 +262,8 @@ int watchCommand(const QStringList &arguments)
         return fail(error);
     // An enabled timer that finds nothing to do does not fail: it says how to give it work.
     if (options.searches.isEmpty()) {
-        const QString file = line.isSet(name(own.searches)) ? line.value(name(own.searches)) : defaultSearchesFile();
+        QString ignored;
+        const QString file = searchesFileOf(givenSearches(line, own), &ignored);
         say(Text::tr("no saved search in %1%2; save one with '%3 watch add URL --name NAME'")
                 .arg(file, missing ? Text::tr(" (there is no such file yet)") : QString(), program));
         return Success;

@@ -130,6 +130,21 @@ QString defaultSearchesFile()
     return base.isNull() ? base : base + QStringLiteral("/searchagent/searches");
 }
 
+QString shownDefaultSearchesFile()
+{
+    const QString file = defaultSearchesFile();
+    return file.isNull() ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches") : file;
+}
+
+QString searchesFileOf(const QString &given, QString *error)
+{
+    const QString file = given.isNull() ? defaultSearchesFile() : given;
+    if (file.isNull())
+        *error = Text::tr("no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches "
+                          "FILE");
+    return file;
+}
+
 bool searchName(const QString &name, QString *error)
 {
     bool fits = !name.isEmpty() && name.size() <= MaxSearchNameChars && name == name.trimmed();

@@ -31,6 +31,11 @@ constexpr int MaxSearchNameChars = 80;
 // $XDG_CONFIG_HOME/searchagent/searches, ~/.config/searchagent/searches when that variable is
 // unset or relative; null when neither it nor HOME is set.
 QString defaultSearchesFile();
+// The default as help texts show it: the file, or the variable's form when there is none.
+QString shownDefaultSearchesFile();
+// The file of saved searches: given, when not null; else the default. Null with error set
+// when there is no default.
+QString searchesFileOf(const QString &given, QString *error);
 
 // Whether name may name a search: 1 to MaxSearchNameChars characters, no control character,
 // no blank at its ends, no address. False with error set ("--name: ...").
