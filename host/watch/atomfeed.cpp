@@ -194,22 +194,25 @@ QString FeedNotifier::option() const
 
 QString FeedNotifier::deliver(const SearchReports &news, const Interruption &, uint *)
 {
-    QList<AtomFeed::Entry> before;
     QString error;
-    if (!AtomFeed::read(file, &before, &error))
-        return error;
-    QList<AtomFeed::Entry> entries = AtomFeed::entriesOf(news, runTime);
+    if (!read) {
+        if (!AtomFeed::read(file, &entries, &error))
+            return error;
+        read = true;
+    }
+    QList<AtomFeed::Entry> updated = AtomFeed::entriesOf(news, runTime);
     // The same report again (a run that was not remembered) keeps its one entry.
     QSet<QString> ids;
-    for (const AtomFeed::Entry &entry : qAsConst(entries))
+    for (const AtomFeed::Entry &entry : qAsConst(updated))
         ids.insert(entry.id);
-    for (const AtomFeed::Entry &entry : qAsConst(before)) {
+    for (const AtomFeed::Entry &entry : qAsConst(entries)) {
         if (!ids.contains(entry.id))
-            entries << entry;
+            updated << entry;
     }
-    entries = entries.mid(0, AtomFeed::MaxEntries);
-    if (!writeAtomically(file, AtomFeed::feed(file, entries, runTime), 0644, false, &error))
+    updated = updated.mid(0, AtomFeed::MaxEntries);
+    if (!writeAtomically(file, AtomFeed::feed(file, updated, runTime), 0644, false, &error))
         return error;
+    entries = updated;
     return QString();
 }
 

@@ -54,6 +54,9 @@ public:
 private:
     QString file;
     QDateTime runTime;
+    // The feed's entries as last written: read from the file once a run, then kept.
+    QList<AtomFeed::Entry> entries;
+    bool read = false;
 };
 
 #endif // ATOMFEED_H

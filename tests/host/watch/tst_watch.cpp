@@ -1273,6 +1273,13 @@ void TestWatch::feedOverRuns()
     parsed = parsedFeed(feed);
     QCOMPARE(parsed.size(), 1 + 200);
     QCOMPARE(parsed.mid(1).filter(generateAds(323, 1).first().id + ":").size(), 1);
+    // Two searches with news in one run: both are in the feed.
+    setAds("feed", second + generateAds(322, 200) + generateAds(323, 1) + generateAds(324, 1));
+    setAds("feedtoo", generateAds(325, 1));
+    QCOMPARE(watch({"feed", "feedtoo"}, {"--feed", feed, "--report-first"}).status, 0);
+    parsed = parsedFeed(feed);
+    QCOMPARE(parsed.mid(1).filter(generateAds(324, 1).first().id + ":").size(), 1);
+    QCOMPARE(parsed.mid(1).filter(generateAds(325, 1).first().id + ":").size(), 1);
     QFile file(feed);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
