@@ -251,14 +251,16 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
         "failingSince = CASE ? WHEN 0 THEN NULL WHEN 1 THEN coalesce(failingSince, excluded.failingSince) "
         "ELSE failingSince END, alerted = CASE ? WHEN 0 THEN 0 ELSE alerted END"));
     const bool whole = failed.isEmpty();
+    const bool oneMore = counts && !whole; // a failure that adds to those in a row
     query.addBindValue(search);
     query.addBindValue(baseline ? 1 : 0);
     query.addBindValue(now.toMSecsSinceEpoch());
     query.addBindValue(whole ? QVariant() : QVariant(failed));
     query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     query.addBindValue(whole ? QVariant(met) : QVariant());
-    query.addBindValue(whole ? 0 : 1);
-    query.addBindValue(whole ? QVariant() : QVariant(now.toMSecsSinceEpoch()));
+    // A search's first row: failing since now only when this failure counts.
+    query.addBindValue(oneMore ? 1 : 0);
+    query.addBindValue(oneMore ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     // For each CASE: 0, the failures in a row end; 1, one more; 2, they stay as they were.
     for (int i = 0; i < 3; ++i)
         query.addBindValue(!counts ? 2 : whole ? 0 : 1);

@@ -814,6 +814,11 @@ void TestWatch::endedEarly()
     const Run listed =
         runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"}, environment());
     QVERIFY2(!listed.out.contains(url("never")), qPrintable(listed.out));
+    // A search cut short neither fails nor heals: it is not failing since this run.
+    for (const QJsonValue &search : QJsonDocument::fromJson(listed.out.toUtf8()).array()) {
+        if (search.toObject().value("address").toString() == url("held"))
+            QVERIFY2(search.toObject().value("failingSince").isNull(), qPrintable(listed.out));
+    }
     // What was reported is remembered; the held search's first run is still to come.
     server.route("/w/held", [held](const HttpRequest &) { return HttpResponse::page(held, "text/html; charset=utf-8"); });
     const Run next = watch({"early", "held"});
