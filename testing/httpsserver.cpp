@@ -78,7 +78,8 @@ HttpResponse HttpResponse::rawBytes(const QByteArray &bytes, Delivery delivery)
 }
 
 // One client connection: reads a request, has the server answer it, writes the answer in
-// chunks as the socket drains (so a large page is never buffered twice), then closes.
+// chunks as the socket drains (so a large page is never buffered twice), then closes, or,
+// when the server keeps connections open, waits for the next request.
 // "allowed" is how much of the body may go out by now: all of it, half of it while held,
 // or what the pieces sent so far add up to.
 class HttpConnection : public QObject
@@ -93,6 +94,9 @@ public:
         connect(socket, &QSslSocket::bytesWritten, this, [this] { writeMore(); });
         connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
         connect(socket, &QSslSocket::disconnected, this, &QObject::deleteLater);
+        idleClose.setSingleShot(true);
+        idleClose.setInterval(int(server->keepAliveIdle.count()));
+        connect(&idleClose, &QTimer::timeout, socket, [this] { socket->disconnectFromHost(); });
         connect(server, &LocalHttpsServer::releasing, this, [this] { release(); }, Qt::QueuedConnection);
         connect(
             server, &LocalHttpsServer::dropping, this, [this] {
@@ -123,9 +127,15 @@ private:
     void readRequest()
     {
         if (answered) {
-            socket->readAll(); // one request per connection; the rest is not read
+            // Without keep-alive one request per connection: the rest is not read. With
+            // it, the next request waits in the buffer until this answer has gone.
+            if (server->keepAlive)
+                buffer += socket->readAll();
+            else
+                socket->readAll();
             return;
         }
+        idleClose.stop();
         buffer += socket->readAll();
         if (headerEnd < 0) {
             headerEnd = buffer.indexOf("\r\n\r\n");
@@ -141,7 +151,7 @@ private:
             return;
         request.body = buffer.mid(headerEnd + 4, int(bodyLength));
         request.protocol = socket->sslConfiguration().nextNegotiatedProtocol();
-        buffer.clear();
+        buffer.remove(0, headerEnd + 4 + int(bodyLength));
         answer(server->respond(request));
     }
 
@@ -180,8 +190,10 @@ private:
         auto *pieces = new QTimer(this);
         connect(pieces, &QTimer::timeout, this, [this, pieces, step = qMax(1, response.pieceBytes)] {
             allowed = qMin(allowed + step, body.size());
-            if (allowed >= body.size())
+            if (allowed >= body.size()) {
                 pieces->stop();
+                pieces->deleteLater();
+            }
             writeMore();
         });
         pieces->start(int(response.pieceInterval.count()));
@@ -193,6 +205,9 @@ private:
         if (response.delivery == HttpResponse::Delivery::Never)
             return;
         cut = response.delivery == HttpResponse::Delivery::WholeThenCut;
+        // Only a whole answer in the protocol's own form leaves the connection usable.
+        keepOpen = server->keepAlive && response.raw.isNull() && response.delivery == HttpResponse::Delivery::Whole
+                   && request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
         if (!response.raw.isNull()) {
             body = response.raw;
             allowed = body.size();
@@ -210,7 +225,7 @@ private:
             head += "Transfer-Encoding: chunked\r\n";
         else
             head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        head += "Connection: close\r\n\r\n";
+        head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         socket->write(head);
         chunked = response.chunked;
         body = response.body;
@@ -240,8 +255,10 @@ private:
             clock.start();
             connect(pace, &QTimer::timeout, this, [this, pace, clock, rate, limit] {
                 allowed = int(qMin<qint64>(limit, clock.nsecsElapsed() / 1000 * rate / 1000000));
-                if (allowed >= limit)
+                if (allowed >= limit) {
                     pace->stop();
+                    pace->deleteLater();
+                }
                 writeMore();
             });
             pace->start(1);
@@ -291,7 +308,9 @@ private:
             if (chunked)
                 socket->write("0\r\n\r\n");
         }
-        if (!cut) {
+        if (keepOpen) {
+            awaitNextRequest();
+        } else if (!cut) {
             socket->disconnectFromHost();
         } else if (socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0) {
             // Everything is with the kernel: a close now ends the TCP stream without the
@@ -301,8 +320,23 @@ private:
         }
     }
 
+    // The answer has gone whole: the connection starts over with the next request, which
+    // may have come already.
+    void awaitNextRequest()
+    {
+        headerEnd = -1;
+        bodyLength = 0;
+        request = HttpRequest();
+        answered = finishing = chunked = keepOpen = false;
+        allowed = written = 0;
+        idleClose.start();
+        if (!buffer.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { readRequest(); }, Qt::QueuedConnection);
+    }
+
     LocalHttpsServer *server;
     QSslSocket *socket;
+    QTimer idleClose;
     QByteArray buffer;
     int headerEnd = -1;
     qint64 bodyLength = 0;
@@ -311,6 +345,7 @@ private:
     bool finishing = false;
     bool chunked = false;
     bool cut = false;
+    bool keepOpen = false;
     bool held = false;
     bool heldReported = false;
     QByteArray body;
@@ -387,7 +422,11 @@ void LocalHttpsServer::dropHeld()
 
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
 {
-    new HttpConnection(this, socketDescriptor); // owned by this server, deletes itself when closed
+    ++connections;
+    ++open;
+    // Owned by this server, deletes itself when closed.
+    const auto *connection = new HttpConnection(this, socketDescriptor);
+    connect(connection, &QObject::destroyed, this, [this] { --open; });
 }
 
 HttpResponse LocalHttpsServer::respond(const HttpRequest &request)

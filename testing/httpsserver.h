@@ -67,8 +67,8 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest &)>;
 
 // A small HTTPS (or plain HTTP) server on 127.0.0.1 for tests and the demo. It runs on the
 // thread that owns it, so a test that fetches synchronously on that thread is served by the
-// fetch's own event loop. Routes match the request's path exactly; every connection
-// answers one request and is closed.
+// fetch's own event loop. Routes match the request's path exactly; a connection answers
+// one request and is closed, unless the server keeps connections open.
 class LocalHttpsServer : public QTcpServer
 {
     Q_OBJECT
@@ -88,6 +88,18 @@ public:
     // Sends every body at no more than this many bytes a second (0: as fast as it can),
     // unless the answer sends its body in pieces of its own.
     void setBytesPerSecond(qint64 rate) { bytesPerSecond = rate; }
+    // Keeps a connection open after a whole answer for the client's next request (HTTP/1.1
+    // keep-alive), as web servers do, for up to idle between requests; a client that sends
+    // "Connection: close" and an answer cut or broken on purpose still close it.
+    void setKeepAlive(bool on, std::chrono::milliseconds idle = std::chrono::seconds(5))
+    {
+        keepAlive = on;
+        keepAliveIdle = idle;
+    }
+    // How many connections clients have opened.
+    int connectionCount() const { return connections; }
+    // How many of them are still open on this side.
+    int openConnectionCount() const { return open; }
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
@@ -126,6 +138,10 @@ private:
     QHash<QByteArray, HttpHandler> routes;
     QList<HttpRequest> received;
     qint64 bytesPerSecond = 0;
+    bool keepAlive = false;
+    std::chrono::milliseconds keepAliveIdle{0};
+    int connections = 0;
+    int open = 0;
 };
 
 #endif // HTTPSSERVER_H

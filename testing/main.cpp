@@ -110,10 +110,13 @@ int main(int argc, char *argv[])
                                                QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("48x36"));
     const QCommandLineOption changingOption(QStringLiteral("changing"),
                                             QStringLiteral("Serve two searches that change between runs (see above)."));
+    const QCommandLineOption closeOption(QStringLiteral("close-connections"),
+                                         QStringLiteral("Close each connection after one answer, where by default it "
+                                                        "stays open for the next request as web servers keep it."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
-    parser.addOptions(
-        {portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption, picturesOption,
-         noPicturesOption, pictureSizeOption, certOption, keyOption, changingOption, verboseOption});
+    parser.addOptions({portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption,
+                       picturesOption, noPicturesOption, pictureSizeOption, certOption, keyOption, changingOption,
+                       closeOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -164,6 +167,7 @@ int main(int argc, char *argv[])
 
     LocalHttpsServer server;
     server.setBytesPerSecond(qint64(rate * 1e6));
+    server.setKeepAlive(!parser.isSet(closeOption));
     QString error;
     if (!server.loadIdentity(parser.value(certOption), parser.value(keyOption), &error))
         return fail(error);
