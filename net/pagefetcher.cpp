@@ -207,14 +207,39 @@ QString incompleteness(const QNetworkReply &reply, qint64 received, BodyInflater
 
 } // namespace
 
+FetchSession::FetchSession() = default;
+
+FetchSession::~FetchSession() = default;
+
+QNetworkAccessManager &FetchSession::manager()
+{
+    if (!network)
+        network = std::make_unique<QNetworkAccessManager>();
+    return *network;
+}
+
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits)
 {
-    return fetchPage(address, form, userAgent, limits, FetchedText());
+    FetchSession session;
+    return fetchPage(session, address, form, userAgent, limits, FetchedText());
+}
+
+FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQuery &form,
+                      const QString &userAgent, const FetchLimits &limits)
+{
+    return fetchPage(session, address, form, userAgent, limits, FetchedText());
 }
 
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits, const FetchedText &onText)
+{
+    FetchSession session;
+    return fetchPage(session, address, form, userAgent, limits, onText);
+}
+
+FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQuery &form,
+                      const QString &userAgent, const FetchLimits &limits, const FetchedText &onText)
 {
     // Without an application object no event loop can run: the wait below would never
     // end, and neither limit's timer could end it. (Every thread of a process that has one,
@@ -228,8 +253,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
         return page;
     }
 
-    // Declared first so that it goes last: destroying the manager deletes the reply.
-    QNetworkAccessManager manager;
+    QNetworkAccessManager &manager = session.manager();
     const QUrl url(address, QUrl::TolerantMode);
     QEventLoop loop;
 
@@ -247,11 +271,12 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 #endif
 
-    QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
-
-    QNetworkReply *reply = form.isEmpty()
-                               ? manager.get(request)
-                               : manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    // Declared before what its signals reach, so that it goes after them. (The manager
+    // would delete it only when the session goes.)
+    const std::unique_ptr<QNetworkReply> owned(
+        form.isEmpty() ? manager.get(request) : manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    QNetworkReply *const reply = owned.get();
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     // Qt reads the socket on its own thread; unbounded, it queues a fast server's whole
     // page while this thread decodes. Bounded, the server waits instead.
@@ -464,8 +489,7 @@ FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QStri
     if (page.transient)
         page.retryAfterSeconds = retryAfterSeconds(retryAfter);
     page.unknownIssuer = !page.error.isNull() && unknownIssuer;
-    // The reply outlives this call's other locals by a moment (the manager deletes it last):
-    // none of its signals may reach them.
+    // The reply goes with this call, after its other locals: none of its signals may reach them.
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
     return page;
 }

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
 
 // One downloaded page. After a failure text is null and error says what went wrong and
 // where, in at most BoundedText::MaxFailureChars characters; a successful empty body gives
@@ -42,13 +45,37 @@ struct FetchLimits
     qint64 maxPageBytes = 256 * 1024 * 1024;
 };
 
-// Downloads one page synchronously: a GET when form is empty, otherwise a POST of the
-// encoded form. Redirects are followed, at most 10 in a row and never from https to http.
-// While it waits, the calling thread's other events go on being delivered (the caller may
-// be re-entered); when that wait is ended from outside (the application quits, say), the
-// download is given up as interrupted. Without a QCoreApplication, which no wait can do
-// without, it fails at once. Everything network-related is created for this call and gone
-// when it returns.
+// What the pages of one search share, as a browser's tab does: the network manager, and
+// with it the open connections and TLS sessions, reused from page to page. It makes the
+// manager with the first page fetched through it, on the thread that fetches (a session
+// belongs to that thread), and everything network-related of the search is gone when the
+// session is destroyed. A search keeps its session on its own stack, so that nothing
+// outlives the search: the host may delete or unload the agent right after it returns.
+class FetchSession
+{
+public:
+    FetchSession();
+    ~FetchSession();
+    FetchSession(const FetchSession &) = delete;
+    FetchSession &operator=(const FetchSession &) = delete;
+
+    QNetworkAccessManager &manager();
+
+private:
+    std::unique_ptr<QNetworkAccessManager> network;
+};
+
+// Downloads one page synchronously through session: a GET when form is empty, otherwise a
+// POST of the encoded form. Redirects are followed, at most 10 in a row and never from
+// https to http. While it waits, the calling thread's other events go on being delivered
+// (the caller may be re-entered); when that wait is ended from outside (the application
+// quits, say), the download is given up as interrupted. Without a QCoreApplication, which
+// no wait can do without, it fails at once. Nothing of the download but the session's open
+// connection outlives the call.
+FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQuery &form,
+                      const QString &userAgent, const FetchLimits &limits = FetchLimits());
+// The same through a session of its own: everything network-related is created for this
+// call and gone when it returns.
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits = FetchLimits());
 
@@ -61,6 +88,8 @@ using FetchedText = std::function<QString(const QString &piece)>;
 // as before. The pieces of a failed download are part of no page; the caller drops them.
 // A page that onText refuses is a failed download at once, its error "Unusable page:
 // ADDRESS " followed by onText's reason.
+FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQuery &form,
+                      const QString &userAgent, const FetchLimits &limits, const FetchedText &onText);
 FetchedPage fetchPage(const QString &address, const QUrlQuery &form, const QString &userAgent,
                       const FetchLimits &limits, const FetchedText &onText);
 

@@ -48,8 +48,11 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
     const QString agentText = userAgent;
     // The failure texts in the host's language (its default locale) of this moment.
     const AgentText::Catalogue catalogue{QLocale()};
-    return runSearch(startUrl, maxPages, [this, &alive, &agentText](const QUrl &address, const PageText &onText) {
-        const FetchedPage page = fetchPage(address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
+    // The search's pages share its connections and TLS sessions; on this stack, all of it
+    // is gone when the search returns, whatever becomes of this object meanwhile.
+    FetchSession session;
+    return runSearch(startUrl, maxPages, [this, &alive, &agentText, &session](const QUrl &address, const PageText &onText) {
+        const FetchedPage page = fetchPage(session, address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
         if (!alive)
             return LoadedPage{page.text, page.url, true};
         if (!page.error.isNull()) {

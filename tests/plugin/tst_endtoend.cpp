@@ -64,6 +64,8 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase();
     void threePages();
+    void pagesShareAConnection_data();
+    void pagesShareAConnection();
     void lastErrorTellsAboutThisSearchOnly();
     void failedFirstPage();
     void secondSearchDuringTheWait();
@@ -129,6 +131,36 @@ void TestEndToEnd::threePages()
     }
     QCOMPARE(targets, QStringList({"/s/fahrrad/k0", "/s/seite:2/fahrrad/k0?p=2&sort=neu",
                                    "/s/seite:3/fahrrad/k0?p=3&sort=neu"}));
+}
+
+// A search's pages go over one connection when the server keeps it open, as a browser's
+// do, and the search leaves none open behind it.
+void TestEndToEnd::pagesShareAConnection_data()
+{
+    QTest::addColumn<bool>("keepAlive");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("kept open") << true << 1;
+    QTest::newRow("closed after each answer") << false << 3;
+}
+
+void TestEndToEnd::pagesShareAConnection()
+{
+    QFETCH(bool, keepAlive);
+    QFETCH(int, connections);
+    LocalHttpsServer site;
+    QString error;
+    QVERIFY2(TestCertificates::setIdentity(site, TestCertificates::Identity::Trusted, &error), qPrintable(error));
+    addMarketRoutes(site, market);
+    // Longer than the wait below: the search, not the server, has to close it.
+    site.setKeepAlive(keepAlive, std::chrono::minutes(5));
+    QVERIFY(site.start());
+
+    const QList<SearchItem> items = agent->search(site.url(MarketSearch::pagePath(1)), 3);
+    QVERIFY2(agent->lastError().isNull(), qPrintable(agent->lastError()));
+    QCOMPARE(idsOf(items), idsOf(market.adsOfPage(1) + market.adsOfPage(2) + market.adsOfPage(3)));
+    QCOMPARE(site.requests().size(), 3);
+    QCOMPARE(site.connectionCount(), connections);
+    QTRY_COMPARE_WITH_TIMEOUT(site.openConnectionCount(), 0, 10000);
 }
 
 // lastError() and, beside it, the lastFailure property that a host reads through Qt's
