@@ -4,6 +4,7 @@
 #include "agent/agentsearch.h"
 
 #include "agent/agentloader.h"
+#include "agent/extratrust.h"
 #include "agent/interruption.h"
 #include "agent/progressline.h"
 #include "agent/retries.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QVariantMap>
 
 #include <csignal>
@@ -51,13 +51,7 @@ bool trustCertificates(const QStringList &files, QString *error)
         }
         extra += certificates;
     }
-    if (!extra.isEmpty()) {
-        // Besides the system's: Qt loads those on demand only while no list is set, and the
-        // default configuration's own list is empty on Linux.
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setCaCertificates(configuration.caCertificates() + QSslConfiguration::systemCaCertificates() + extra);
-        QSslConfiguration::setDefaultConfiguration(configuration);
-    }
+    trustAlso(extra);
     return true;
 }
 

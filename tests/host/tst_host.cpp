@@ -822,7 +822,8 @@ void TestHost::caCertAddsToTheSystemsTrust_data()
 
 // --ca-cert adds to the system's trust, as curl's --cacert does not but its help says:
 // the child runs in a mount namespace of its own, with a folder that holds only the
-// test CA over /etc/ssl/certs (or nothing at all).
+// test CA over /etc/ssl/certs (or nothing at all), as Debian lays it out: a file, its
+// hash's link, and the bundle of all.
 void TestHost::caCertAddsToTheSystemsTrust()
 {
     QFETCH(bool, systemTrustsTheCa);
@@ -834,6 +835,7 @@ void TestHost::caCertAddsToTheSystemsTrust()
     if (systemTrustsTheCa) {
         QVERIFY(QFile::copy(TestCertificates::caFile(), certificates.filePath("test-ca.pem")));
         QCOMPARE(runProgram(QStringLiteral("openssl"), {"rehash", certificates.path()}).status, 0);
+        QVERIFY(QFile::copy(TestCertificates::caFile(), certificates.filePath("ca-certificates.crt")));
     }
     if (runProgram(QStringLiteral("unshare"), {"-m", "true"}).status != 0)
         QSKIP("unshare -m is not allowed here");
