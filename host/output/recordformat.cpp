@@ -3,12 +3,11 @@
 
 #include "output/recordformat.h"
 
+#include "output/jsonwriter.h"
 #include "output/recordrows.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -22,48 +21,71 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QJsonObject jsonObject(const Row &row)
+// Output goes to write in pieces of about this size: a record at a time costs a call and,
+// to a pipe, a write each.
+constexpr int WriteBytesAtOnce = 64 * 1024;
+
+// The row as one JSON object, named like the record's fields, then watch's three.
+void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout)
 {
+    using JsonWriter::Member;
     const QStringList texts = fieldTexts(*row.item, *row.page);
-    QJsonObject object;
-    for (int f = 0; f < texts.size(); ++f)
-        object.insert(QLatin1String(FieldNames[f]), texts.at(f));
-    object.insert(QStringLiteral("price"), row.item->price);
-    object.insert(QStringLiteral("kind"), row.item->kind);
-    if (row.change) {
-        object.insert(QLatin1String(ChangeNames[0]), row.change->change);
-        object.insert(QLatin1String(ChangeNames[1]),
-                      row.change->previousPrice > 0 ? QJsonValue(row.change->previousPrice) : QJsonValue());
-        object.insert(QLatin1String(ChangeNames[2]), SafeText::wellFormed(row.change->search));
+    constexpr int Fields = int(sizeof FieldNames / sizeof *FieldNames);
+    constexpr int Changes = int(sizeof ChangeNames / sizeof *ChangeNames);
+    Member members[Fields + Changes];
+    int count = 0;
+    for (int f = 0; f < texts.size(); ++f) {
+        // The numbers as numbers, the rest as texts.
+        const char *const name = FieldNames[f];
+        if (qstrcmp(name, "price") == 0)
+            members[count++] = Member::ofNumber(name, row.item->price);
+        else if (qstrcmp(name, "kind") == 0)
+            members[count++] = Member::ofNumber(name, row.item->kind);
+        else
+            members[count++] = Member::ofText(name, texts.at(f));
     }
-    return object;
+    QString search;
+    if (row.change) {
+        search = SafeText::wellFormed(row.change->search);
+        members[count++] = Member::ofText(ChangeNames[0], row.change->change);
+        members[count++] = row.change->previousPrice > 0 ? Member::ofNumber(ChangeNames[1], row.change->previousPrice)
+                                                         : Member::ofNull(ChangeNames[1]);
+        members[count++] = Member::ofText(ChangeNames[2], search);
+    }
+    JsonWriter::appendObject(out, members, count, layout);
 }
 
-// Qt's indented array of these objects, made an object at a time: each object as Qt
-// indents it on its own, moved in by one level.
+// Qt's indented array of these objects.
 void writeJson(const QList<Row> &rows, const WriteBytes &write)
 {
-    if (!write("["))
-        return;
+    QByteArray out("[");
     for (int i = 0; i < rows.size(); ++i) {
-        const QByteArray object = QJsonDocument(jsonObject(rows.at(i))).toJson(QJsonDocument::Indented);
-        QByteArray indented = i == 0 ? QByteArray("\n") : QByteArray(",\n");
-        indented.reserve(object.size() + object.count('\n') * 4 + 2);
-        for (const QByteArray &line : object.left(object.size() - 1).split('\n'))
-            indented += "    " + line + '\n';
-        indented.chop(1);
-        if (!write(indented))
-            return;
+        out += i == 0 ? "\n" : ",\n";
+        appendJsonObject(out, rows.at(i), JsonWriter::Layout::InArray);
+        if (out.size() >= WriteBytesAtOnce) {
+            if (!write(out))
+                return;
+            out.clear();
+        }
     }
-    write("\n]\n");
+    out += "\n]\n";
+    write(out);
 }
 
 void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
 {
+    QByteArray out;
     for (const Row &row : rows) {
-        if (!write(QJsonDocument(jsonObject(row)).toJson(QJsonDocument::Compact) + '\n'))
-            return;
+        appendJsonObject(out, row, JsonWriter::Layout::Compact);
+        out += '\n';
+        if (out.size() >= WriteBytesAtOnce) {
+            if (!write(out))
+                return;
+            out.clear();
+        }
     }
+    if (!out.isEmpty())
+        write(out);
 }
 
 void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)

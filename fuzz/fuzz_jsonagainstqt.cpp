@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// searchagent's JSON and JSON Lines, written straight into bytes, against the plain way:
+// each record a QJsonObject, written by QJsonDocument. The same bytes for any records,
+// watch's too, their times local or UTC in a zone with summer time, or none at all.
+
+#include "fuzzrecords.h"
+#include "output/recordformat.h"
+#include "output/recordrows.h"
+#include "text/safetext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+QString plainIsoTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QJsonObject plainObject(const SearchItem &item, const QUrl &page, const RecordChange *change)
+{
+    const QStringList texts{SafeText::wellFormed(item.id),       SafeText::wellFormed(item.title),
+                            SafeText::wellFormed(item.description), SafeText::wellFormed(item.url),
+                            plainIsoTime(item.startTime),        plainIsoTime(item.endTime),
+                            SafeText::wellFormed(item.imageUrl), SafeText::wellFormed(item.location),
+                            QString(),                           QString(),
+                            addressOf(item, page)};
+    QJsonObject object;
+    for (int f = 0; f < texts.size(); ++f)
+        object.insert(QLatin1String(FieldNames[f]), texts.at(f));
+    object.insert(QStringLiteral("price"), item.price);
+    object.insert(QStringLiteral("kind"), item.kind);
+    if (change) {
+        object.insert(QStringLiteral("change"), change->change);
+        object.insert(QStringLiteral("previousPrice"),
+                      change->previousPrice > 0 ? QJsonValue(change->previousPrice) : QJsonValue());
+        object.insert(QStringLiteral("search"), SafeText::wellFormed(change->search));
+    }
+    return object;
+}
+
+QByteArray plainLines(const QList<QJsonObject> &objects)
+{
+    QByteArray bytes;
+    for (const QJsonObject &object : objects)
+        bytes += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    return bytes;
+}
+
+// Qt's indented array of the objects.
+QByteArray plainArray(const QList<QJsonObject> &objects)
+{
+    QJsonArray array;
+    for (const QJsonObject &object : objects)
+        array.append(object);
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Summer time, so that a local time may be either of two instants.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QList<SearchItem> items = fuzzRecords(data, size);
+    QList<ReportedRecord> records;
+    const QUrl page(QStringLiteral("https://www.zettelbord.de/s/fahrrad/k0"));
+    for (int i = 0; i < items.size(); ++i) {
+        SearchItem &item = items[i];
+        // Times from the id, some of them the same, around a change of summer time.
+        bool ok = false;
+        const qint64 offset = item.id.left(6).toLongLong(&ok);
+        const Qt::TimeSpec spec = i % 3 == 2 ? Qt::UTC : Qt::LocalTime;
+        item.startTime = ok ? QDateTime::fromMSecsSinceEpoch(1792454400000 + offset * 1000, spec) : QDateTime();
+        item.endTime = item.startTime.isValid() ? item.startTime.addDays(31) : QDateTime();
+        item.kind = i % 2 == 0 ? 1 : -item.price;
+        records << ReportedRecord{item, page,
+                                  RecordChange{i % 2 == 0 ? QStringLiteral("new") : QStringLiteral("cheaper"),
+                                               i % 4 == 1 ? item.price - 1 : 0, item.description}};
+    }
+
+    QList<QJsonObject> objects;
+    QList<QJsonObject> reportObjects;
+    for (const ReportedRecord &record : records) {
+        objects << plainObject(record.item, page, nullptr);
+        reportObjects << plainObject(record.item, record.page, &record.change);
+    }
+    check(formatJsonLines(items, page) == plainLines(objects));
+    check(formatJson(items, page) == plainArray(objects));
+    check(formatReportJsonLines(records) == plainLines(reportObjects));
+    check(formatReportJson(records) == plainArray(reportObjects));
+    return 0;
+}

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "output/jsonwriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace JsonWriter {
+
+namespace {
+
+char hexDigit(uint value)
+{
+    return "0123456789abcdef"[value & 0xf];
+}
+
+// A UTF-16 unit that Qt cannot turn into UTF-8 (a surrogate without its pair) is written
+// as Qt writes it: as \uXXXX.
+void appendUnitEscape(char *&at, ushort unit)
+{
+    *at++ = '\\';
+    *at++ = 'u';
+    *at++ = hexDigit(unit >> 12);
+    *at++ = hexDigit(unit >> 8);
+    *at++ = hexDigit(unit >> 4);
+    *at++ = hexDigit(unit);
+}
+
+} // namespace
+
+void appendString(QByteArray &out, const QString &text)
+{
+    // At most six bytes a unit (an escape), and the quotes.
+    const int start = int(out.size());
+    out.resize(start + int(text.size()) * 6 + 2);
+    char *at = out.data() + start;
+    *at++ = '"';
+    const ushort *unit = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = unit + text.size();
+    while (unit != end) {
+        const ushort u = *unit++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *at++ = char(u);
+                continue;
+            }
+            *at++ = '\\';
+            switch (u) {
+            case '"': *at++ = '"'; break;
+            case '\\': *at++ = '\\'; break;
+            case '\b': *at++ = 'b'; break;
+            case '\f': *at++ = 'f'; break;
+            case '\n': *at++ = 'n'; break;
+            case '\r': *at++ = 'r'; break;
+            case '\t': *at++ = 't'; break;
+            default:
+                *at++ = 'u';
+                *at++ = '0';
+                *at++ = '0';
+                *at++ = hexDigit(u >> 4);
+                *at++ = hexDigit(u);
+            }
+        } else if (u < 0x800) {
+            *at++ = char(0xc0 | (u >> 6));
+            *at++ = char(0x80 | (u & 0x3f));
+        } else if (u < 0xd800 || u > 0xdfff) {
+            *at++ = char(0xe0 | (u >> 12));
+            *at++ = char(0x80 | ((u >> 6) & 0x3f));
+            *at++ = char(0x80 | (u & 0x3f));
+        } else if (u < 0xdc00 && unit != end && *unit >= 0xdc00 && *unit <= 0xdfff) {
+            const uint c = 0x10000 + ((uint(u) - 0xd800) << 10) + (uint(*unit++) - 0xdc00);
+            *at++ = char(0xf0 | (c >> 18));
+            *at++ = char(0x80 | ((c >> 12) & 0x3f));
+            *at++ = char(0x80 | ((c >> 6) & 0x3f));
+            *at++ = char(0x80 | (c & 0x3f));
+        } else {
+            appendUnitEscape(at, u);
+        }
+    }
+    *at++ = '"';
+    out.resize(int(at - out.constData()));
+}
+
+void appendObject(QByteArray &out, Member *members, int count, Layout layout)
+{
+    std::sort(members, members + count,
+              [](const Member &a, const Member &b) { return std::strcmp(a.name, b.name) < 0; });
+    const bool indented = layout == Layout::InArray;
+    out += indented ? "    {\n" : "{";
+    for (int i = 0; i < count; ++i) {
+        const Member &member = members[i];
+        if (indented)
+            out += "        ";
+        out += '"';
+        out += member.name;
+        out += indented ? "\": " : "\":";
+        switch (member.kind) {
+        case Member::Kind::Text:
+            appendString(out, *member.text);
+            break;
+        case Member::Kind::Number:
+            out += QByteArray::number(member.number);
+            break;
+        case Member::Kind::Null:
+            out += "null";
+            break;
+        }
+        if (i + 1 < count)
+            out += ',';
+        if (indented)
+            out += '\n';
+    }
+    out += indented ? "    }" : "}";
+}
+
+} // namespace JsonWriter
