@@ -47,10 +47,12 @@ int search(const SearchOptions &options)
             if (options.filter.passes(item))
                 shown << item;
         }
-        result.items = shown;
+        result.items = std::move(shown);
     }
     // For a person, the texts as a browser shows them; --raw keeps the agent's.
-    const QList<SearchItem> items = options.raw ? result.items : HtmlText::readable(result.items);
+    if (!options.raw)
+        HtmlText::makeReadable(result.items);
+    const QList<SearchItem> &items = result.items;
     const QUrl &page = options.search.startUrl;
 
     // A record at a time: a long output is never held whole.

@@ -5,17 +5,25 @@
 
 #include "characterreferences.h"
 
-SearchItem HtmlText::readable(SearchItem item)
+namespace {
+
+void decodeTexts(SearchItem &item)
 {
     item.title = decodeCharacterReferences(item.title);
     item.description = decodeCharacterReferences(item.description);
     item.location = decodeCharacterReferences(item.location);
+}
+
+} // namespace
+
+SearchItem HtmlText::readable(SearchItem item)
+{
+    decodeTexts(item);
     return item;
 }
 
-QList<SearchItem> HtmlText::readable(QList<SearchItem> items)
+void HtmlText::makeReadable(QList<SearchItem> &items)
 {
     for (SearchItem &item : items)
-        item = readable(item);
-    return items;
+        decodeTexts(item);
 }

@@ -15,8 +15,9 @@ namespace HtmlText {
 
 // The records with their title, description and location decoded, for a person to read;
 // the other fields as the agent gave them.
-QList<SearchItem> readable(QList<SearchItem> items);
 SearchItem readable(SearchItem item);
+// The same in place: the records are not copied (a list shared with no other is not).
+void makeReadable(QList<SearchItem> &items);
 
 } // namespace HtmlText
 
