@@ -8,17 +8,24 @@
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 
+#include <algorithm>
 
 namespace {
 
-QString csvField(const QString &text)
+// The text as a CSV field, in UTF-8: in quotes, its quotes doubled, when it holds a comma,
+// a quote or a line break.
+void appendCsvField(QByteArray &out, const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    const bool quoted = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+    if (!quoted) {
+        out += text.toUtf8();
+        return;
+    }
+    out += '"';
+    out += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")).toUtf8();
+    out += '"';
 }
 
 // Output goes to write in pieces of about this size: a record at a time costs a call and,
@@ -90,31 +97,41 @@ void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
 
 void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
     QStringList names = fieldNames();
     if (changes) {
         for (const char *name : ChangeNames)
             names << QLatin1String(name);
     }
-    if (!write((names.join(QLatin1Char(',')) + lineEnd).toUtf8()))
-        return;
+    QByteArray out = names.join(QLatin1Char(',')).toUtf8() + "\r\n";
     for (const Row &row : rows) {
-        QStringList fields = fieldTexts(*row.item, *row.page);
+        const QStringList fields = fieldTexts(*row.item, *row.page);
         for (int f = 0; f < fields.size(); ++f) {
+            if (f > 0)
+                out += ',';
             // The time stamps and numbers are this program's; the rest came from the page.
-            if (!isOwnField(FieldNames[f]))
-                fields[f] = SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f));
-            fields[f] = csvField(fields.at(f));
+            if (isOwnField(FieldNames[f]))
+                appendCsvField(out, fields.at(f));
+            else
+                appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f)));
         }
         if (changes) {
             // The search's address is the user's; change and previousPrice are this program's.
-            fields << row.change->change
-                   << (row.change->previousPrice > 0 ? QString::number(row.change->previousPrice) : QString())
-                   << csvField(SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
+            out += ',';
+            appendCsvField(out, row.change->change);
+            out += ',';
+            if (row.change->previousPrice > 0)
+                out += QByteArray::number(row.change->previousPrice);
+            out += ',';
+            appendCsvField(out, SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
         }
-        if (!write((fields.join(QLatin1Char(',')) + lineEnd).toUtf8()))
-            return;
+        out += "\r\n";
+        if (out.size() >= WriteBytesAtOnce) {
+            if (!write(out))
+                return;
+            out.clear();
+        }
     }
+    write(out);
 }
 
 void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
-// searchagent's JSON and JSON Lines, written straight into bytes, against the plain way:
-// each record a QJsonObject, written by QJsonDocument. The same bytes for any records,
-// watch's too, their times local or UTC in a zone with summer time, or none at all.
+// searchagent's JSON, JSON Lines and CSV, written straight into bytes, against the plain
+// way: each record a QJsonObject, written by QJsonDocument; each CSV row a list of quoted
+// texts, joined. The same bytes for any records, watch's too, their times local or UTC in
+// a zone with summer time, or none at all.
 
 #include "fuzzrecords.h"
 #include "output/recordformat.h"
@@ -64,6 +65,48 @@ QByteArray plainArray(const QList<QJsonObject> &objects)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
+QString plainCsvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString plainCsv(const QList<ReportedRecord> &records, bool changes, bool forTerminal)
+{
+    QStringList names;
+    for (const char *name : FieldNames)
+        names << QLatin1String(name);
+    if (changes) {
+        for (const char *name : ChangeNames)
+            names << QLatin1String(name);
+    }
+    QString csv = names.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const ReportedRecord &record : records) {
+        const SearchItem &item = record.item;
+        const auto pageText = [forTerminal](const QString &text) {
+            const QString shown = SafeText::wellFormed(text);
+            return plainCsvField(SafeText::spreadsheetCell(forTerminal ? SafeText::visible(shown) : shown));
+        };
+        QStringList fields{pageText(item.id),       pageText(item.title),
+                           pageText(item.description), pageText(item.url),
+                           plainIsoTime(item.startTime), plainIsoTime(item.endTime),
+                           pageText(item.imageUrl), pageText(item.location),
+                           QString::number(item.price), QString::number(item.kind),
+                           pageText(addressOf(item, record.page))};
+        if (changes) {
+            fields << record.change.change
+                   << (record.change.previousPrice > 0 ? QString::number(record.change.previousPrice) : QString())
+                   << plainCsvField(SafeText::spreadsheetCell(SafeText::wellFormed(record.change.search)));
+        }
+        csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return csv;
+}
+
 void check(bool holds)
 {
     if (!holds)
@@ -109,5 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(formatJson(items, page) == plainArray(objects));
     check(formatReportJsonLines(records) == plainLines(reportObjects));
     check(formatReportJson(records) == plainArray(reportObjects));
+    for (const bool forTerminal : {false, true}) {
+        check(formatCsv(items, page, forTerminal) == plainCsv(records, false, forTerminal));
+        check(formatReportCsv(records, forTerminal) == plainCsv(records, true, forTerminal));
+    }
     return 0;
 }
