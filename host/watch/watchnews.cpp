@@ -10,15 +10,28 @@
 bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet<QString> *reported,
                          QList<ReportedRecord> *reports, int *met) const
 {
-    bool stateFailed = false;
+    // An ad is known by its id; by its address when it has none.
+    QList<std::pair<const SearchItem *, QString>> keyed;
+    keyed.reserve(items.size());
     QSet<QString> seenHere;
     for (const SearchItem &item : items) {
-        // An ad is known by its id; by its address when it has none.
         const QString key = item.id.isEmpty() ? addressOf(item, search.url) : item.id;
         if (key.isEmpty())
             continue;
+        keyed.append({&item, key});
+        seenHere.insert(key);
+    }
+    // What the state held before this search met them; one ad met twice in it is seen the
+    // second time as the first meeting left it.
+    const QHash<QString, WatchState::Seen> before = state.seenAll(seenHere.values());
+    QHash<QString, WatchState::Seen> metHere;
+    QList<WatchState::Meeting> meetings;
+    meetings.reserve(keyed.size());
+    for (const auto &[itemOf, key] : qAsConst(keyed)) {
+        const SearchItem &item = *itemOf;
         const bool passes = search.filter.passes(item);
-        const WatchState::Seen seen = state.seen(key);
+        const auto earlier = metHere.constFind(key);
+        const WatchState::Seen seen = earlier != metHere.constEnd() ? *earlier : before.value(key);
         if (passes && !reported->contains(key) && !silent) {
             RecordChange change{QString(), 0, this->key};
             // A new lowest price: the one a person can follow from report to report.
@@ -32,9 +45,16 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
                 reported->insert(key);
             }
         }
-        stateFailed |= !state.meet(key, item.price, this->key, now, !passes && !reported->contains(key));
-        seenHere.insert(key);
+        const bool hidden = !passes && !reported->contains(key);
+        meetings << WatchState::Meeting{key, item.price, hidden};
+        // As the state has it once this meeting is written.
+        WatchState::Seen after = seen;
+        after.known = true;
+        if (item.price > 0 && (after.lowestPrice == 0 || item.price < after.lowestPrice))
+            after.lowestPrice = item.price;
+        after.shown = after.shown || !hidden;
+        metHere.insert(key, after);
     }
     *met = int(seenHere.size());
-    return !stateFailed;
+    return state.meetAll(meetings, this->key, now) && !state.failed();
 }

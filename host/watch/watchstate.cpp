@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // This file's texts, in the user's language.
@@ -34,8 +36,28 @@ bool failedWith(const QSqlError &error, std::initializer_list<Sqlite> codes)
     return false;
 }
 
-} // namespace
+// SQLite's page cache for a run: a run's changes to the ads of 100,000 fit many times over.
+constexpr int RunCacheKibibytes = 64 * 1024;
+// Ads a statement looks up or writes. Qt's driver looks each value's place up among all
+// of a statement's, so that a few dozen at a time is the fastest (measured on 1,000 ads);
+// SQLite before 3.32 takes at most 999 values a statement.
+constexpr int SeenAtOnce = 100;
+constexpr int MeetAtOnce = 50;
 
+// count rows of width places, "(?, ?), (?, ?)"; of width 1, "?, ?".
+QString placeholders(int count, int width)
+{
+    QStringList row;
+    for (int i = 0; i < width; ++i)
+        row << QStringLiteral("?");
+    const QString one = width == 1 ? row.first() : QLatin1Char('(') + row.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << one;
+    return rows.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 QSqlQuery &WatchState::prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement)
 {
@@ -105,7 +127,12 @@ WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QStrin
     // state: another run's first look at it, --status), waits as long as the connection does.
     const auto tryBegin = [this](int wait, QSqlError *failed) {
         QSqlQuery query(db);
-        bool begun = query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait))
+        // A run changes pages all over the state (its ads' keys fall anywhere): held in
+        // memory until the commit, none is written and synced to the disk twice. The run's
+        // own tables stay in memory too.
+        bool begun = query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(RunCacheKibibytes))
+                     && query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))
+                     && query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait))
                      && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!begun)
             *failed = query.lastError();
@@ -176,40 +203,86 @@ bool WatchState::isFirstRun(const QString &search)
 
 WatchState::Seen WatchState::seen(const QString &key)
 {
-    // Over every search that met the ad: the lowest price above 0 any saw, and whether any
-    // showed it.
-    QSqlQuery &query = prepared(seenQuery, QStringLiteral("SELECT count(*), min(CASE WHEN lowestPrice > 0 THEN "
-                                                          "lowestPrice END), min(hidden) FROM ads WHERE key = ?"));
-    query.addBindValue(storedKey(key));
-    Seen seen;
-    if (!query.exec()) {
-        stop(query);
-        return seen;
+    return seenAll({key}).value(key);
+}
+
+QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
+{
+    // The keys as stored, and the keys they stand for.
+    QHash<QString, QString> asked;
+    for (const QString &key : keys)
+        asked.insert(storedKey(key), key);
+    const QStringList stored = asked.keys();
+    QHash<QString, Seen> found;
+    for (int at = 0; at < stored.size(); at += SeenAtOnce) {
+        const int count = qMin(SeenAtOnce, int(stored.size()) - at);
+        // Over every search that met the ad: the lowest price above 0 any saw, and whether
+        // any showed it.
+        const QString statement = QStringLiteral("SELECT key, count(*), min(CASE WHEN lowestPrice > 0 THEN "
+                                                 "lowestPrice END), min(hidden) FROM ads WHERE key IN (%1) GROUP BY key")
+                                      .arg(placeholders(count, 1));
+        QSqlQuery once(db);
+        QSqlQuery &query = count == SeenAtOnce ? prepared(seenQuery, statement) : once;
+        if (&query == &once)
+            once.prepare(statement);
+        for (int i = at; i < at + count; ++i)
+            query.addBindValue(stored.at(i));
+        // Read after a failure too: what the state held before this run.
+        if (!query.exec()) {
+            stop(query);
+            return found;
+        }
+        while (query.next()) {
+            Seen seen;
+            seen.known = query.value(1).toInt() > 0;
+            seen.lowestPrice = query.value(2).toInt();
+            seen.shown = query.value(3).toInt() == 0;
+            found.insert(asked.value(query.value(0).toString()), seen);
+        }
+        query.finish();
     }
-    if (query.next() && query.value(0).toInt() > 0) {
-        seen.known = true;
-        seen.lowestPrice = query.value(1).toInt();
-        seen.shown = query.value(2).toInt() == 0;
-    }
-    query.finish();
-    return seen;
+    return found;
 }
 
 bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden)
 {
-    QSqlQuery &query = prepared(
-        meetQuery,
-        QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden) VALUES (?, ?, ?, ?, ?) "
-                       "ON CONFLICT (key, search) DO UPDATE "
-                       "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
-                       "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
-                       "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden)"));
-    query.addBindValue(storedKey(key));
-    query.addBindValue(search);
-    query.addBindValue(qMax(0, price));
-    query.addBindValue(now.toMSecsSinceEpoch());
-    query.addBindValue(hidden ? 1 : 0);
-    return execute(query);
+    return meetAll({Meeting{key, price, hidden}}, search, now);
+}
+
+bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now)
+{
+    for (Meeting &meeting : meetings)
+        meeting.key = storedKey(meeting.key);
+    // In the order of the index, so that the pages each statement changes lie together.
+    std::sort(meetings.begin(), meetings.end(), [](const Meeting &a, const Meeting &b) { return a.key < b.key; });
+    const qint64 when = now.toMSecsSinceEpoch();
+    for (int at = 0; at < meetings.size(); at += MeetAtOnce) {
+        const int count = qMin(MeetAtOnce, int(meetings.size()) - at);
+        // A row met again keeps its lowest price above 0, and is hidden only while every
+        // meeting was.
+        const QString statement =
+            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden) VALUES %1 "
+                           "ON CONFLICT (key, search) DO UPDATE "
+                           "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
+                           "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
+                           "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden)")
+                .arg(placeholders(count, 5));
+        QSqlQuery once(db);
+        QSqlQuery &query = count == MeetAtOnce ? prepared(meetQuery, statement) : once;
+        if (&query == &once)
+            once.prepare(statement);
+        for (int i = at; i < at + count; ++i) {
+            const Meeting &meeting = meetings.at(i);
+            query.addBindValue(meeting.key);
+            query.addBindValue(search);
+            query.addBindValue(qMax(0, meeting.price));
+            query.addBindValue(when);
+            query.addBindValue(meeting.hidden ? 1 : 0);
+        }
+        if (!execute(query))
+            return false;
+    }
+    return true;
 }
 
 WatchState::Health WatchState::health(const QString &search)
@@ -266,24 +339,38 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
         query.addBindValue(!counts ? 2 : whole ? 0 : 1);
     if (!execute(query))
         return false;
-    // However many runs bring new ads, the search keeps those it met last. There is no
-    // index by search: counting is one pass over the ads, as --status makes.
-    QSqlQuery count(db);
-    count.prepare(QStringLiteral("SELECT count(*) FROM ads WHERE search = ?"));
-    count.addBindValue(search);
-    if (!execute(count) || !count.next())
+    // However many runs bring new ads, the search keeps those it met last. Counting them is
+    // a pass over all ads (there is no index by search), made only when they may be past
+    // the bound: adsAtMost is how many they were when last counted, and every ad met since.
+    QSqlQuery bound(db);
+    bound.prepare(QStringLiteral("SELECT adsAtMost FROM searches WHERE address = ?"));
+    bound.addBindValue(search);
+    if (!execute(bound) || !bound.next())
         return false;
-    const qint64 ads = count.value(0).toLongLong();
-    count.finish();
-    if (ads <= MaxAdsPerSearch)
-        return true;
-    QSqlQuery trim(db);
-    trim.prepare(QStringLiteral("DELETE FROM ads WHERE search = ? AND key IN (SELECT key FROM ads WHERE search = ? "
-                                "ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
-    trim.addBindValue(search);
-    trim.addBindValue(search);
-    trim.addBindValue(MaxAdsPerSearch);
-    return execute(trim);
+    const QVariant atMost = bound.value(0);
+    bound.finish();
+    qint64 ads = atMost.isNull() ? -1 : atMost.toLongLong() + qMax(0, met);
+    if (ads < 0 || ads > MaxAdsPerSearch) {
+        QSqlQuery count(db);
+        count.prepare(QStringLiteral("SELECT count(*) FROM ads WHERE search = ?"));
+        count.addBindValue(search);
+        if (!execute(count) || !count.next())
+            return false;
+        ads = count.value(0).toLongLong();
+        count.finish();
+        if (ads > MaxAdsPerSearch) {
+            QSqlQuery trim(db);
+            trim.prepare(QStringLiteral("DELETE FROM ads WHERE search = ? AND key IN (SELECT key FROM ads WHERE "
+                                        "search = ? ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
+            trim.addBindValue(search);
+            trim.addBindValue(search);
+            trim.addBindValue(MaxAdsPerSearch);
+            if (!execute(trim))
+                return false;
+            ads = MaxAdsPerSearch;
+        }
+    }
+    return updateSearch(search, QStringLiteral("adsAtMost = ?"), {ads});
 }
 
 bool WatchState::updateSearch(const QString &search, const QString &assignments, const QVariantList &values)

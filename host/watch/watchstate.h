@@ -5,6 +5,7 @@
 #define WATCHSTATE_H
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -88,9 +89,21 @@ public:
     };
     // The ad as all searches have met it.
     Seen seen(const QString &key);
+    // seen() of many ads at once, by their keys; an ad no search has met is not in it.
+    // SQLite looks them up in the order of their keys, a few hundred a statement.
+    QHash<QString, Seen> seenAll(const QStringList &keys);
     // A run has met the ad, at this price (0: none), in this search; hidden when the
     // search's filters kept it from being shown.
     bool meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden = false);
+    struct Meeting
+    {
+        QString key;
+        int price;
+        bool hidden;
+    };
+    // meet() of many ads of one search at once, a few hundred a statement. An ad met
+    // twice keeps the lower price, and stays hidden only when hidden both times.
+    bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now);
 
     // A search's failures in a row, as the runs before this one left them.
     struct Health
@@ -103,9 +116,9 @@ public:
     };
     Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
-    // (it met ads) or not; failure empty when it came whole, and then it met met ads. A
-    // failure adds to the search's failures in a row; a whole run ends them. Of the
-    // search's ads, the MaxAdsPerSearch met last are kept. A run that does not count (one
+    // (it met ads) or not; failure empty when it came whole. It met met ads, whole or not,
+    // through meetAll(). A failure adds to the search's failures in a row; a whole run ends
+    // them. Of the search's ads, the MaxAdsPerSearch met last are kept. A run that does not count (one
     // cut short by the user) leaves the failures in a row as they were.
     bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met,
                    bool counts = true);
@@ -166,8 +179,8 @@ private:
     QString file;
     QString connection;
     QSqlDatabase db;
-    std::unique_ptr<QSqlQuery> seenQuery;
-    std::unique_ptr<QSqlQuery> meetQuery;
+    std::unique_ptr<QSqlQuery> seenQuery; // of SeenAtOnce keys
+    std::unique_ptr<QSqlQuery> meetQuery; // of MeetAtOnce ads
     QString errorText;
     QSqlError failure; // the first failed statement of the run's transaction
 };

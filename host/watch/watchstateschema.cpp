@@ -41,6 +41,8 @@ Layout layoutOf(qint64 version)
                         << QStringLiteral("failingSince") << QStringLiteral("alerted") << QStringLiteral("noticeId");
         layout.ads << QStringLiteral("hidden");
     }
+    if (version >= 5)
+        layout.searches << QStringLiteral("adsAtMost");
     return layout;
 }
 
@@ -142,7 +144,7 @@ bool WatchState::ensureSchema(QString *error)
     // Version 3 kept an ad once, with the search that met it last: each search now keeps its
     // own, so that removing one keeps the ads the others share.
     if (version == 3) {
-        return run(QStringLiteral("CREATE TABLE adsOfSearches (key TEXT NOT NULL, search TEXT NOT NULL, "
+        if (!(run(QStringLiteral("CREATE TABLE adsOfSearches (key TEXT NOT NULL, search TEXT NOT NULL, "
                                   "lowestPrice INTEGER NOT NULL, lastSeen INTEGER NOT NULL, hidden INTEGER NOT NULL "
                                   "DEFAULT 0, PRIMARY KEY (key, search)) WITHOUT ROWID"),
                    error)
@@ -152,7 +154,13 @@ bool WatchState::ensureSchema(QString *error)
                && run(QStringLiteral("DROP TABLE ads"), error)
                && run(QStringLiteral("ALTER TABLE adsOfSearches RENAME TO ads"), error)
                && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
-               && addSearchColumns(error)
+               && addSearchColumns(error)))
+            return false;
+        version = 4;
+    }
+    // Version 4 counted a search's ads on every run; unknown, the bound is counted once.
+    if (version == 4) {
+        return run(QStringLiteral("ALTER TABLE searches ADD COLUMN adsAtMost INTEGER"), error)
                && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
     }
     // A new state, made in the first run's own transaction. Times are milliseconds since
@@ -161,6 +169,7 @@ bool WatchState::ensureSchema(QString *error)
                               "lastRun INTEGER, lastFailure TEXT, lastWholeRun INTEGER, metInLastWholeRun INTEGER)"),
                error)
            && addSearchColumns(error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN adsAtMost INTEGER"), error)
            && run(QStringLiteral("CREATE TABLE ads (key TEXT NOT NULL, search TEXT NOT NULL, lowestPrice INTEGER NOT "
                                  "NULL, lastSeen INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0, "
                                  "PRIMARY KEY (key, search)) WITHOUT ROWID"),

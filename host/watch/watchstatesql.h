@@ -22,7 +22,9 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // 4: an ad is kept for each search that met it (its key and search together), with whether
 // only filters have met it (hidden); searches keep their name, whether they are saved,
 // their failures in a row and their last notice.
-inline constexpr int SchemaVersion = 4;
+// 5: searches keep how many ads they can have at most (adsAtMost), so that a run counts
+// them only when they may be past the bound.
+inline constexpr int SchemaVersion = 5;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
 // the user's language.

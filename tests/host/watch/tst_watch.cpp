@@ -112,6 +112,7 @@ private slots:
     void newAndCheaper();
     void cheaperThanTheLowestPrice_data();
     void cheaperThanTheLowestPrice();
+    void anAdTwiceInARun();
     void stateOfTheFirstVersion();
     void forgottenAdIsNewAgain_data();
     void forgottenAdIsNewAgain();
@@ -343,6 +344,26 @@ void TestWatch::cheaperThanTheLowestPrice()
             QCOMPARE(records[0].value("price").toInt(), prices.at(i));
         }
     }
+}
+
+// An ad that a run meets twice is seen the second time as the first meeting left it: here
+// first past the filter at a new lowest price, then through it, cheaper than that.
+void TestWatch::anAdTwiceInARun()
+{
+    QList<MarketAd> ads = generateAds(171, 3);
+    ads[0] = withPrice(ads[0], 500);
+    setAds("twice", ads);
+    QCOMPARE(watch({"twice"}).status, 0);
+    ads[2] = withPrice(ads[0], 450);
+    ads[0] = withPrice(ads[0], 460);
+    setAds("twice", ads);
+    const Run run = watch({"twice"}, {"--max-price", "455"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QList<QJsonObject> records = recordsOf(run.out);
+    QCOMPARE(idsOf(records), QStringList{ads[0].id});
+    QCOMPARE(records[0].value("change").toString(), QStringLiteral("cheaper"));
+    QCOMPARE(records[0].value("previousPrice").toInt(), 460);
+    QCOMPARE(records[0].value("price").toInt(), 450);
 }
 
 // A state that the first version made, which kept each ad's last price, is taken on:
@@ -661,15 +682,15 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 5";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 6";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 4, without the table ads)";
+                                                           ", or changed by hand (version 5, without the table ads)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 4, without the column searches.lastWholeRun)";
+                                         "(version 5, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -696,7 +717,7 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 5")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 6")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
