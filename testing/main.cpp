@@ -110,13 +110,17 @@ int main(int argc, char *argv[])
                                                QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("48x36"));
     const QCommandLineOption changingOption(QStringLiteral("changing"),
                                             QStringLiteral("Serve two searches that change between runs (see above)."));
+    const QCommandLineOption descriptionOption(
+        QStringLiteral("description-chars"),
+        QStringLiteral("Make every description N characters long, its text again and again (0: as made)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption closeOption(QStringLiteral("close-connections"),
                                          QStringLiteral("Close each connection after one answer, where by default it "
                                                         "stays open for the next request as web servers keep it."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
     parser.addOptions({portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption,
                        picturesOption, noPicturesOption, pictureSizeOption, certOption, keyOption, changingOption,
-                       closeOption, verboseOption});
+                       descriptionOption, closeOption, verboseOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -144,6 +148,11 @@ int main(int argc, char *argv[])
     const uint stalled = parser.value(stallOption).toUInt(&ok);
     if (!ok || stalled > uint(pages))
         return fail(QStringLiteral("--stall-page: not a page from 0 to %1: %2").arg(pages).arg(parser.value(stallOption)));
+
+    const int descriptionChars = parser.value(descriptionOption).toInt(&ok);
+    if (!ok || descriptionChars < 0 || descriptionChars > 1000000)
+        return fail(QStringLiteral("--description-chars: not a number from 0 to 1000000: %1")
+                        .arg(parser.value(descriptionOption)));
 
     const double rate = parser.value(rateOption).toDouble(&ok);
     if (!ok || rate < 0)
@@ -188,6 +197,8 @@ int main(int argc, char *argv[])
         return app.exec();
     }
     MarketSearch search(seed, pages, ads);
+    if (descriptionChars > 0)
+        search.lengthenDescriptions(descriptionChars);
     if (!parser.isSet(noPicturesOption)) {
         search.placePicturesOn(server.url().authority());
         addPictureRoutes(server, search, pictureWidth, pictureHeight);

@@ -302,6 +302,23 @@ void MarketSearch::placePicturesOn(const QString &host)
     }
 }
 
+void MarketSearch::lengthenDescriptions(int chars)
+{
+    for (QList<MarketAd> &page : ads) {
+        for (MarketAd &ad : page) {
+            ad.pieces.clear();
+            QString text = ad.description;
+            while (text.size() < chars)
+                text += QLatin1Char(' ') + ad.description;
+            text.truncate(chars);
+            // Not ending in a space, which the reader trims.
+            if (text.endsWith(QLatin1Char(' ')))
+                text[text.size() - 1] = QLatin1Char('.');
+            ad.description = text;
+        }
+    }
+}
+
 void addPictureRoutes(LocalHttpsServer &server, const MarketSearch &search, int width, int height)
 {
     const QList<MarketAd> ads = search.allAds();

@@ -56,6 +56,9 @@ public:
     // Points every picture at host ("127.0.0.1:PORT") instead of the site's picture host,
     // so that a host can show them from the local marketplace (addPictureRoutes).
     void placePicturesOn(const QString &host);
+    // Makes every ad's description chars characters long, its text again and again: for
+    // pages as large as a search's limits allow.
+    void lengthenDescriptions(int chars);
     QList<MarketAd> allAds() const;
     // A results page in UTF-8, with the next-page arrow on every page but the last.
     QByteArray page(int pageNo, MarkupDrift drift = MarkupDrift::None) const;
