@@ -6,7 +6,7 @@
 // plugin is loaded to the end of the first search, as a cron job's every run pays it.
 // Prints key=value lines for scripts/bench.sh.
 //
-//   bench_search PLUGIN URL --ca-cert FILE [--runs N]
+//   bench_search PLUGIN URL --ca-cert FILE [--runs N] [--pages N]
 
 #include "processmemory.h"
 #include "searchagentinterface.h"
@@ -43,14 +43,20 @@ int main(int argc, char *argv[])
                                       QStringLiteral("FILE"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of searches (default 7)."),
                                         QStringLiteral("N"), QStringLiteral("7"));
-    parser.addOptions({caOption, runsOption});
+    const QCommandLineOption pagesOption(QStringLiteral("pages"),
+                                         QStringLiteral("Pages each search reads at most (default 1)."),
+                                         QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({caOption, runsOption, pagesOption});
     parser.process(app);
     if (parser.positionalArguments().size() != 2)
-        return fail(QStringLiteral("usage: bench_search PLUGIN URL --ca-cert FILE [--runs N]"));
+        return fail(QStringLiteral("usage: bench_search PLUGIN URL --ca-cert FILE [--runs N] [--pages N]"));
     bool ok = false;
     const int runs = parser.value(runsOption).toInt(&ok);
     if (!ok || runs < 1)
         return fail(QStringLiteral("--runs: not a positive number: %1").arg(parser.value(runsOption)));
+    const int pages = parser.value(pagesOption).toInt(&ok);
+    if (!ok || pages < 1)
+        return fail(QStringLiteral("--pages: not a positive number: %1").arg(parser.value(pagesOption)));
 
     QString error;
     if (parser.isSet(caOption) && !TestCertificates::trustCertificateFile(parser.value(caOption), &error))
@@ -73,7 +79,7 @@ int main(int argc, char *argv[])
         const bool measuring = run == 0 && before > 0 && ProcessMemory::resetPeak();
         QElapsedTimer clock;
         clock.start();
-        const QList<SearchItem> found = agent->search(url, 1);
+        const QList<SearchItem> found = agent->search(url, pages);
         seconds << double(clock.nsecsElapsed()) / 1e9;
         if (run == 0)
             firstPage = double(sinceLoad.nsecsElapsed()) / 1e9;

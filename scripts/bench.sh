@@ -1,77 +1,94 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
-# Builds in release mode, runs the benchmarks and sums up their goals:
+# Builds in release mode, runs the benchmarks against the local marketplace and curl side
+# by side, and prints each goal beside its figure:
 #   - the page scan costs at most 2 times the single-pass baseline per ad at every size,
 #     and its cost per ad stays flat (25,000 ads within 20% of 250 ads);
-#   - a whole search through the loaded plugin, of one page of 20,000 ads that the local
-#     marketplace sends at 50 MB/s, takes at most 1.05 times curl's download of it;
-#   - the search of a page of about 50 MB peaks at most 1.5 times the page above the
-#     memory it started with;
-#   - searchagent watch, with a state of 100,000 ads and a run of 1,000 new records, spends
-#     under 5 % of its time on the state: its time against searchagent search of the same
-#     page with the same output.
-# and prints, as measures without a goal: the same 50 MB page at full loopback speed
-# against curl, with the share of decoding and of record building in the search; and the
-# first page of a process (from before the plugin is loaded) against curl's transfer, each
-# a process of its own, as a cron job's every run is.
-# Exits non-zero when a goal is missed.
+#   - 20 pages of 25 ads, searched through the loaded plugin in one process: at most 1.0
+#     times curl's transfers of them in one process when the marketplace closes each
+#     connection, at most 1.3 times when it keeps them open;
+#   - 20 pages of 1,000 ads, kept open: at most 1.25 times curl unpaced, at most 1.10
+#     times when the marketplace sends at 50 MB/s;
+#   - searchagent search of those 20,000 ads to JSON Lines, the whole process, at most 2
+#     times curl's whole process downloading them;
+#   - one page of 25 ads with --ca-cert, the whole process, at most 3 times curl --cacert;
+#   - searchagent watch of a page of 1,000 new ads, over a state of 100,000, spends at
+#     most 5% of its run on the state (its time against searchagent search of the page);
+#   - one page of 1,000 ads at full speed at most 1.3 times curl's transfer, and the
+#     largest page the limits allow (1,000 ads of 10,000-character descriptions, 11 MB) at
+#     most 1.5 times;
+#   - the search of the 20 pages of 1,000 ads peaks at most 1.5 times their bytes above the
+#     memory it started with (the records are what it keeps);
+#   - the whole search of the 20,000 ads at least 50 times as fast as a parsel spider
+#     (bench/parsel_spider.py) over the same pages plus curl's download of them.
+# Each figure is the median of RUNS rounds (default 9), ours and curl's taken in turn in
+# each round. Exits non-zero when a goal is missed.
 #
-#   scripts/bench.sh [google-benchmark options for the page scan]
+#   scripts/bench.sh [--short] [google-benchmark options for the page scan]
 #
-# Build folder: build-bench/ (override with BENCH_BUILD_DIR). RUNS sets how many times the
-# searches and curl's downloads run (default 7); each takes its best.
+# --short runs every measure once and prints the figures without holding them to their
+# goals: what scripts/test.sh runs, so that a build break or a page the agent refuses shows
+# at once. Build folder: build-bench/ (override with BENCH_BUILD_DIR).
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-runs=${RUNS:-7}
+short=0
+if [ "${1:-}" = "--short" ]; then
+    short=1
+    shift
+fi
+runs=${RUNS:-9}
+[ "$short" = 0 ] || runs=1
 
-scripts/deps.sh libbenchmark-dev curl bc
+scripts/deps.sh libbenchmark-dev curl bc python3-parsel
 
 build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_pagework bench_watchstate local-marketplace \
-    zettelbordde searchagent >/dev/null
+cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_pagework bench_watchstate \
+    local-marketplace zettelbordde searchagent >/dev/null
 
-csv=$(mktemp)
+work=$(mktemp -d)
 marketplace_pid=
-trap 'rm -f "$csv"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
-"$build/bench/bench_pagescan" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$csv" --benchmark_out_format=csv "$@"
-
-# The fastest repetition's seconds per ad, by benchmark and page size.
-scan_ok=0
-awk -F, '
-    /_min"?,/ {
-        name = $1; gsub(/"/, "", name); sub(/_min$/, "", name)
-        split(name, part, "/"); perAd[part[1], part[2]] = $NF
-        # page_bytes comes just before per_ad; real_time is in microseconds.
-        rate[part[1], part[2]] = $(NF - 1) / $3
-    }
-    END {
-        printf "\nSummary (fastest of the repetitions)\n"
-        printf "%8s  %12s  %16s  %10s  %14s\n", "ads", "scan ns/ad", "baseline ns/ad", "ratio", "scan MB/s"
-        n = split("25 250 2500 25000", sizes, " ")
-        for (i = 1; i <= n; ++i) {
-            s = sizes[i]; scan = perAd["PageScan", s] * 1e9; base = perAd["SinglePassBaseline", s] * 1e9
-            printf "%8s  %12.0f  %16.0f  %9.1fx  %14.0f\n", s, scan, base, scan / base, rate["PageScan", s]
-            if (scan / base > worst) worst = scan / base
-        }
-        flat = perAd["PageScan", 25000] / perAd["PageScan", 250]
-        printf "\ncost per ad, 25,000 against 250 ads: %+.0f%% (goal: within 20%%)\n", (flat - 1) * 100
-        printf "slowest against the baseline: %.2fx (goal: at most 2x)\n", worst
-        exit (flat > 1.2 || flat < 0.8 || worst > 2) ? 1 : 0
-    }' "$csv" || scan_ok=1
-
+trap 'rm -rf "$work"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
 ca="$build/testing/certs/ca.pem"
 plugin="$build/plugin/libzettelbordde.so"
+searchagent="$build/host/searchagent"
+# Debian's Python, which python3-parsel is installed for, whatever python3 the PATH finds.
+python=/usr/bin/python3
+figures="$work/figures"
+: >"$figures"
+
+# --- The page scan (Google Benchmark) ---------------------------------------------------
+scan_options=(--benchmark_repetitions=9 --benchmark_report_aggregates_only=true)
+[ "$short" = 0 ] || scan_options=(--benchmark_repetitions=1 --benchmark_min_time=0.01)
+"$build/bench/bench_pagescan" "${scan_options[@]}" --benchmark_out="$work/scan.csv" \
+    --benchmark_out_format=csv "$@" >/dev/null
+# The fastest repetition's seconds per ad, by benchmark and page size: "name ratio flat".
+awk -F, -v short="$short" '
+    /^"(PageScan|SinglePassBaseline)\/[0-9]+(_min)?"?,/ {
+        name = $1; gsub(/"/, "", name)
+        if (!short && name !~ /_min$/) next
+        sub(/_min$/, "", name)
+        split(name, part, "/"); perAd[part[1], part[2]] = $NF
+    }
+    END {
+        n = split("25 250 2500 25000", sizes, " ")
+        for (i = 1; i <= n; ++i) {
+            s = sizes[i]; ratio = perAd["PageScan", s] / perAd["SinglePassBaseline", s]
+            if (ratio > worst) worst = ratio
+        }
+        printf "scan_worst %.3f\nscan_flat %.3f\n", worst, perAd["PageScan", 25000] / perAd["PageScan", 250]
+    }' "$work/scan.csv" >>"$figures"
+
+# --- Helpers ---------------------------------------------------------------------------
 
 # Starts the local marketplace with the given options; sets url and marketplace_pid.
 start_marketplace() {
-    coproc MARKETPLACE { exec "$build/testing/local-marketplace" --pages 1 "$@"; }
+    coproc MARKETPLACE { exec "$build/testing/local-marketplace" --no-pictures "$@"; }
     marketplace_pid=$MARKETPLACE_PID
-    if ! read -r -t 20 url <&"${MARKETPLACE[0]}"; then
+    if ! read -r -t 30 url <&"${MARKETPLACE[0]}"; then
         echo "bench.sh: the local marketplace did not start" >&2
         exit 1
     fi
@@ -83,88 +100,187 @@ stop_marketplace() {
     marketplace_pid=
 }
 
+# curl's arguments for the first N pages of the search at url, each saved to
+# $work/page-K.html (or thrown away when the second argument is "discard").
+curl_pages() {
+    local n=$1 base=${url%/s/fahrrad/k0} k target
+    for k in $(seq 1 "$n"); do
+        target=$url
+        [ "$k" = 1 ] || target="$base/s/seite:$k/fahrrad/k0?p=$k&sort=neu"
+        if [ "${2:-}" = discard ]; then
+            printf '%s\n' "$target" -o /dev/null
+        else
+            printf '%s\n' "$target" -o "$work/page-$k.html"
+        fi
+    done
+}
+
+# Seconds since the epoch, to the nanosecond.
+now() { date +%s.%N; }
+# The wall time of a command, its output thrown away.
+wall() {
+    local start end
+    start=$(now)
+    "$@" >/dev/null 2>&1
+    end=$(now)
+    echo "$end - $start" | bc -l
+}
+# The median of the numbers on stdin.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The value of key in bench_search's key=value output.
 value() { sed -n "s/^$1=//p"; }
 
-# The best of RUNS curl downloads of url, each a process of its own, in seconds.
-curl_best() {
-    for _ in $(seq "$runs"); do
-        curl -sS -o /dev/null --cacert "$ca" -w '%{time_total}\n' "$url"
-    done | sort -g | head -1
+# curl's transfers of the first N pages in one process: the sum of their times, which
+# leaves out the process's own start as the in-process search does.
+curl_transfers() {
+    local args
+    mapfile -t args < <(curl_pages "$1" discard)
+    curl -sS --cacert "$ca" -w '%{time_total}\n' "${args[@]}" | awk '{ s += $1 } END { printf "%.6f\n", s }'
+}
+# The in-process search of N pages: the best of three searches in one process (the first
+# of a process also loads the plugin and TLS).
+ours_in_process() {
+    local out
+    out=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 3 --pages "$1" 2>/dev/null)
+    if [ "$(value ads <<<"$out")" -lt "$2" ]; then
+        echo "bench.sh: the search of $url found $(value ads <<<"$out") ads, not $2" >&2
+        exit 1
+    fi
+    value search_seconds_best <<<"$out"
 }
 
-start_marketplace --ads 20000 --rate 50
-paced_curl=$(curl_best)
-page_bytes=$(curl -sS -o /dev/null --cacert "$ca" -w '%{size_download}' "$url")
-search=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs "$runs" 2>/dev/null)
-stop_marketplace
-search_best=$(value search_seconds_best <<<"$search")
+# Measures "name" in rounds: ours and curl's in turn, RUNS times; records the medians.
+side_by_side() {
+    local name=$1 pages=$2 ads=$3 r
+    : >"$work/ours" ; : >"$work/curl"
+    for r in $(seq "$runs"); do
+        ours_in_process "$pages" "$ads" >>"$work/ours"
+        curl_transfers "$pages" >>"$work/curl"
+    done
+    echo "${name}_ours $(median <"$work/ours")" >>"$figures"
+    echo "${name}_curl $(median <"$work/curl")" >>"$figures"
+}
 
-start_marketplace --ads 55000
-page_file=$(mktemp)
-trap 'rm -f "$csv" "$page_file"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
-large_bytes=$(curl -sS -o "$page_file" --cacert "$ca" -w '%{size_download}' "$url")
-large_curl=$(curl_best)
-large=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs "$runs" 2>/dev/null)
+# --- 20 pages of 25 ads: connections closed, then kept open ------------------------------
+start_marketplace --pages 20 --ads 25 --close-connections
+side_by_side small_closed 20 500
 stop_marketplace
-peak=$(value peak_bytes_above_start <<<"$large")
-large_search=$(value search_seconds_best <<<"$large")
-work=$("$build/bench/bench_pagework" "$page_file" "text/html; charset=utf-8" --runs "$runs")
-decoding=$(value decoding_seconds <<<"$work")
-records=$(value records_seconds <<<"$work")
-
-# The first page of a process: a small page, each search a process of its own.
-start_marketplace --ads 25
-small_curl=$(curl_best)
-first_page=$(for _ in $(seq "$runs"); do
-    "$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 1 2>/dev/null | value first_page_seconds
-done | sort -g | head -1)
-later_page=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs "$runs" 2>/dev/null |
-    value search_seconds_best)
+start_marketplace --pages 20 --ads 25
+side_by_side small_open 20 500
 stop_marketplace
 
-# watch against search: the same page of 1,000 ads, the same JSON Lines out; watch starts
+# --- 20 pages of 1,000 ads, kept open: at 50 MB/s, then unpaced --------------------------
+start_marketplace --pages 20 --ads 1000 --rate 50
+side_by_side paced 20 20000
+stop_marketplace
+start_marketplace --pages 20 --ads 1000
+side_by_side large 20 20000
+peak=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 1 --pages 20 2>/dev/null | value peak_bytes_above_start)
+echo "large_peak $peak" >>"$figures"
+
+# The whole searchagent process against curl's, and the whole search against the parsel
+# spider over the same pages (curl's download of them, then its extraction).
+mapfile -t saved < <(curl_pages 20)
+: >"$work/ours" ; : >"$work/curl" ; : >"$work/spider"
+for r in $(seq "$runs"); do
+    wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --pages 20 --format jsonl -q >>"$work/ours"
+    wall curl -sS --cacert "$ca" "${saved[@]}" >>"$work/curl"
+    spider=$(wall "$python" bench/parsel_spider.py "$work"/page-{1..20}.html)
+    echo "$spider + $(tail -1 "$work/curl")" | bc -l >>"$work/spider"
+done
+records=$("$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --pages 20 --format jsonl -q | wc -l)
+spider_ads=$("$python" bench/parsel_spider.py "$work"/page-{1..20}.html 2>&1 >/dev/null || true)
+if [ "$records" != 20000 ] || [ "$spider_ads" != 20000 ]; then
+    echo "bench.sh: searchagent printed $records records and the spider took $spider_ads ads, not 20000 each" >&2
+    exit 1
+fi
+{
+    echo "large_bytes $(cat "$work"/page-{1..20}.html | wc -c)"
+    echo "process_ours $(median <"$work/ours")"
+    echo "process_curl $(median <"$work/curl")"
+    echo "spider $(median <"$work/spider")"
+} >>"$figures"
+stop_marketplace
+
+# --- One page of 1,000 ads at full speed -------------------------------------------------
+start_marketplace --pages 1 --ads 1000
+side_by_side page 1 1000
+
+# searchagent watch against search: the same page, the same JSON Lines out; watch starts
 # each run from a copy of a state of 100,000 other ads, so that all 1,000 are new.
-start_marketplace --ads 1000
-state_dir=$(mktemp -d)
-trap 'rm -rf "$csv" "$page_file" "$state_dir"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
-"$build/bench/bench_watchstate" "$state_dir/template.sqlite" 100000 "$url"
-seconds() { local start end; start=$(date +%s%N); "$@" >/dev/null; end=$(date +%s%N); echo "($end - $start) / 1000000000" | bc -l; }
-search_run_best=$(for _ in $(seq "$runs"); do
-    seconds "$build/host/searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q
-done | sort -g | head -1)
-watch_run_best=$(for _ in $(seq "$runs"); do
-    cp "$state_dir/template.sqlite" "$state_dir/state.sqlite"
-    seconds "$build/host/searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
-        --state "$state_dir/state.sqlite"
-done | sort -g | head -1)
-watched=$("$build/host/searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
-    --state "$state_dir/template.sqlite" | wc -l)
+"$build/bench/bench_watchstate" "$work/template.sqlite" 100000 "$url"
+: >"$work/search" ; : >"$work/watch"
+for r in $(seq "$runs"); do
+    wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q >>"$work/search"
+    cp "$work/template.sqlite" "$work/state.sqlite"
+    wall "$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+        --state "$work/state.sqlite" >>"$work/watch"
+done
+cp "$work/template.sqlite" "$work/state.sqlite"
+watched=$("$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+    --state "$work/state.sqlite" | wc -l)
+if [ "$watched" != 1000 ]; then
+    echo "bench.sh: watch reported $watched new ads, not 1000" >&2
+    exit 1
+fi
+echo "watch_search $(median <"$work/search")" >>"$figures"
+echo "watch_watch $(median <"$work/watch")" >>"$figures"
 stop_marketplace
 
-awk -v search="$search_best" -v curl="$paced_curl" -v bytes="$page_bytes" \
-    -v peak="$peak" -v large="$large_bytes" -v scan="$scan_ok" \
-    -v largeSearch="$large_search" -v largeCurl="$large_curl" -v decoding="$decoding" -v records="$records" \
-    -v firstPage="$first_page" -v laterPage="$later_page" -v smallCurl="$small_curl" \
-    -v searchRun="$search_run_best" -v watchRun="$watch_run_best" -v watched="$watched" '
-    BEGIN {
-        printf "\nWhole search of one page of 20,000 ads (%.1f MB) sent at 50 MB/s, best of the runs\n", bytes / 1e6
-        printf "  search through the loaded plugin: %.3f s\n  curl --cacert:                    %.3f s\n", search, curl
-        printf "  ratio: %.3fx (goal: at most 1.05x)\n", search / curl
-        printf "\nPeak memory of the search of one page of %.1f MB: %.0f MB above the start, %.2fx the page (goal: at most 1.5x)\n",
-               large / 1e6, peak / 1e6, peak / large
-        printf "\nThe same page at full loopback speed (the processor is the limit), best of the runs\n"
-        printf "  search through the loaded plugin: %.3f s\n  curl --cacert:                    %.3f s\n", largeSearch, largeCurl
-        printf "  ratio: %.2fx; decoding %.0f%% and record building %.0f%% of the search'"'"'s time\n",
-               largeSearch / largeCurl, decoding / largeSearch * 100, records / largeSearch * 100
-        printf "\nThe first page of a process (25 ads), from before the plugin is loaded, best of the runs\n"
-        printf "  first search:                     %.4f s\n  a later search, same process:     %.4f s\n", firstPage, laterPage
-        printf "  curl --cacert, a process each:    %.4f s\n", smallCurl
-        printf "  ratio: first %.2fx, later %.2fx\n", firstPage / smallCurl, laterPage / smallCurl
-        share = (watchRun - searchRun) / watchRun
-        printf "\nsearchagent watch of 1,000 new ads against a state of 100,000, best of the runs\n"
-        printf "  searchagent search, same page:  %.3f s\n  searchagent watch:              %.3f s (%d records)\n",
-               searchRun, watchRun, watched
-        printf "  the state'"'"'s share of the run: %.1f%% (goal: under 5%%)\n", share * 100
-        exit (scan != 0 || search / curl > 1.05 || peak <= 0 || peak / large > 1.5 || watched != 1000 || share >= 0.05) ? 1 : 0
-    }'
+# --- One page of 25 ads with --ca-cert, a process each -----------------------------------
+start_marketplace --pages 1 --ads 25
+: >"$work/ours" ; : >"$work/curl"
+for r in $(seq "$runs"); do
+    wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q >>"$work/ours"
+    wall curl -sS --cacert "$ca" -o /dev/null "$url" >>"$work/curl"
+done
+echo "cacert_ours $(median <"$work/ours")" >>"$figures"
+echo "cacert_curl $(median <"$work/curl")" >>"$figures"
+stop_marketplace
+
+# --- The largest page the limits allow ---------------------------------------------------
+start_marketplace --pages 1 --ads 1000 --description-chars 10000
+side_by_side largest 1 1000
+largest_bytes=$(curl -sS --cacert "$ca" -o /dev/null -w '%{size_download}' "$url")
+echo "largest_bytes $largest_bytes" >>"$figures"
+stop_marketplace
+
+# --- The summary -------------------------------------------------------------------------
+awk -v short="$short" -v runs="$runs" '
+    { f[$1] = $2 }
+    function row(what, ours, theirs, goal, sense,    ratio, met) {
+        ratio = ours / theirs
+        met = sense == "max" ? ratio <= goal : ratio >= goal
+        if (!met) ++missed
+        printf "  %-50s %9.1f ms %9.1f ms %8.2fx  %s %.2fx%s\n", what, ours * 1000, theirs * 1000, ratio,
+               sense == "max" ? "<=" : ">=", goal, (short || met) ? "" : "  MISSED"
+    }
+    END {
+        printf "\nMedians of %d round%s; ours, then curl'"'"'s (or the spider'"'"'s), the ratio, and the goal\n", runs, runs == 1 ? "" : "s"
+        row("20 x 25 ads, in one process, connections closed", f["small_closed_ours"], f["small_closed_curl"], 1.0, "max")
+        row("20 x 25 ads, in one process, kept open", f["small_open_ours"], f["small_open_curl"], 1.3, "max")
+        row("20 x 1,000 ads, in one process, unpaced", f["large_ours"], f["large_curl"], 1.25, "max")
+        row("20 x 1,000 ads, in one process, at 50 MB/s", f["paced_ours"], f["paced_curl"], 1.10, "max")
+        row("searchagent search of 20,000 ads to JSON Lines", f["process_ours"], f["process_curl"], 2.0, "max")
+        row("one page with --ca-cert, a process", f["cacert_ours"], f["cacert_curl"], 3.0, "max")
+        row("one page of 1,000 ads at full speed", f["page_ours"], f["page_curl"], 1.3, "max")
+        row("the largest page (" sprintf("%.1f", f["largest_bytes"] / 1e6) " MB) at full speed", f["largest_ours"], f["largest_curl"], 1.5, "max")
+        row("the parsel spider against searchagent search", f["spider"], f["process_ours"], 50, "min")
+        share = (f["watch_watch"] - f["watch_search"]) / f["watch_watch"]
+        printf "  %-50s %9.1f ms %9.1f ms %8.1f%%  <= 5%%%s\n", "watch of 1,000 new over 100,000, against search",
+               f["watch_watch"] * 1000, f["watch_search"] * 1000, share * 100, (short || share <= 0.05) ? "" : "  MISSED"
+        if (share > 0.05) ++missed
+        peak = f["large_peak"] / f["large_bytes"]
+        printf "  %-50s %9.1f MB %9.1f MB %8.2fx  <= 1.50x%s\n", "peak memory of 20 x 1,000 ads, against the pages",
+               f["large_peak"] / 1e6, f["large_bytes"] / 1e6, peak, (short || (peak > 0 && peak <= 1.5)) ? "" : "  MISSED"
+        if (peak <= 0 || peak > 1.5) ++missed
+        printf "  %-50s %9.2fx %21s <= 2.00x%s\n", "page scan, slowest against the baseline", f["scan_worst"], "",
+               (short || f["scan_worst"] <= 2) ? "" : "  MISSED"
+        if (f["scan_worst"] > 2) ++missed
+        printf "  %-50s %+8.0f%% %22s within 20%%%s\n", "page scan, cost per ad at 25,000 against 250", (f["scan_flat"] - 1) * 100, "",
+               (short || (f["scan_flat"] <= 1.2 && f["scan_flat"] >= 0.8)) ? "" : "  MISSED"
+        if (f["scan_flat"] > 1.2 || f["scan_flat"] < 0.8) ++missed
+        if (short) printf "(--short: one round, goals not held)\n"
+        else printf "%s\n", missed ? missed " goal(s) missed" : "every goal met"
+        exit (!short && missed) ? 1 : 0
+    }' "$figures"

@@ -9,12 +9,13 @@
 #
 #   scripts/test.sh
 #
-# Then the fuzz targets of the page decoding run against Qt 6 too, and the installed trees
+# Then the fuzz targets of the page decoding run against Qt 6 too, the benchmarks run once
+# each (scripts/bench.sh --short: figures printed, goals not held), and the installed trees
 # and Debian packages of both Qt builds are built and used.
 #
-# Build folders: build/, build-qt6/, build-sanitize/, build-qt6-fuzz/ and build-demo/
-# (override with BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR, QT6_FUZZ_BUILD_DIR,
-# DEMO_BUILD_DIR).
+# Build folders: build/, build-qt6/, build-sanitize/, build-qt6-fuzz/, build-bench/ and
+# build-demo/ (override with BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR,
+# QT6_FUZZ_BUILD_DIR, BENCH_BUILD_DIR, DEMO_BUILD_DIR).
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
@@ -80,6 +81,10 @@ CC=clang CXX=clang++ cmake -S . -B "$qt6fuzz" -DQT_VERSION_MAJOR=6 -DZB_WERROR=O
     -DZB_FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 cmake --build "$qt6fuzz" --parallel "$jobs" --target fuzz_pagedecoding fuzz_piecewisedecoding
 ctest --test-dir "$qt6fuzz" --output-on-failure --parallel "$jobs" -R 'fuzz_(page|piecewise)decoding'
+
+# A benchmark that no longer builds, or a page the agent refuses, shows here at once.
+echo "== the benchmarks, once each"
+scripts/bench.sh --short
 
 echo "== installing after the demo's build"
 # The demo builds three targets; what cmake --install then takes must all be built.
