@@ -68,6 +68,15 @@ QSqlQuery &WatchState::prepared(std::unique_ptr<QSqlQuery> &query, const QString
     return *query;
 }
 
+QSqlQuery &WatchState::preparedOf(std::unique_ptr<QSqlQuery> &query, bool usual, const QString &statement,
+                                   QSqlQuery &once)
+{
+    if (usual)
+        return prepared(query, statement);
+    once.prepare(statement);
+    return once;
+}
+
 QString WatchState::explained(const QSqlError &error) const
 {
     if (failedWith(error, {Sqlite::Full}))
@@ -222,9 +231,7 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
                                                  "lowestPrice END), min(hidden) FROM ads WHERE key IN (%1) GROUP BY key")
                                       .arg(placeholders(count, 1));
         QSqlQuery once(db);
-        QSqlQuery &query = count == SeenAtOnce ? prepared(seenQuery, statement) : once;
-        if (&query == &once)
-            once.prepare(statement);
+        QSqlQuery &query = preparedOf(seenQuery, count == SeenAtOnce, statement, once);
         for (int i = at; i < at + count; ++i)
             query.addBindValue(stored.at(i));
         // Read after a failure too: what the state held before this run.
@@ -268,9 +275,7 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
                            "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden)")
                 .arg(placeholders(count, 5));
         QSqlQuery once(db);
-        QSqlQuery &query = count == MeetAtOnce ? prepared(meetQuery, statement) : once;
-        if (&query == &once)
-            once.prepare(statement);
+        QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
         for (int i = at; i < at + count; ++i) {
             const Meeting &meeting = meetings.at(i);
             query.addBindValue(meeting.key);

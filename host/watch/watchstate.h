@@ -175,6 +175,8 @@ private:
 
     // Prepared once for a run: a run asks them once per record.
     QSqlQuery &prepared(std::unique_ptr<QSqlQuery> &query, const QString &statement);
+    // The same for a statement of the usual size; any other is prepared in once, for once.
+    QSqlQuery &preparedOf(std::unique_ptr<QSqlQuery> &query, bool usual, const QString &statement, QSqlQuery &once);
 
     QString file;
     QString connection;
