@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 #include <cstdlib>
+#include <iterator>
 #include <ctime>
 
 namespace {
@@ -127,9 +128,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QList<SearchItem> items = fuzzRecords(data, size);
     QList<ReportedRecord> records;
-    const QUrl page(QStringLiteral("https://www.zettelbord.de/s/fahrrad/k0"));
+    // The page the links are resolved against: a search's address as a user may give it.
+    static const char *const Pages[] = {
+        "https://www.zettelbord.de/s/fahrrad/k0", "http://someone:s3cret@127.0.0.1:8443/s?q=1#top",
+        "https://WWW.Zettelbord.DE:443/a/../b/", "https://[::1]:8443", "https://bücher.example/s", "file:///tmp/s",
+        "zettelbord.de/s",
+    };
+    const QUrl page(QString::fromUtf8(Pages[size == 0 ? 0 : data[size - 1] % std::size(Pages)]));
     for (int i = 0; i < items.size(); ++i) {
         SearchItem &item = items[i];
+        // Most links of a page are paths from its root, of characters a URL leaves as they
+        // are; some of them end up with segments that resolving changes ("..", "", ".").
+        if (i % 3 == 0) {
+            item.url.prepend(QLatin1Char('/'));
+        } else if (i % 3 == 1) {
+            QString path = QStringLiteral("/s/");
+            for (const QChar c : qAsConst(item.description)) {
+                if (c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringLiteral("-._~/").contains(c)))
+                    path += c;
+            }
+            item.url = path;
+        }
         // Times from the id, some of them the same, around a change of summer time.
         bool ok = false;
         const qint64 offset = item.id.left(6).toLongLong(&ok);

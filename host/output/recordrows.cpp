@@ -51,6 +51,44 @@ QString isoTime(const QDateTime &time)
     return slot.text;
 }
 
+// A link that resolves to the page's scheme and authority followed by the link as it
+// stands: a path from the root of only the characters a URL leaves as they are, with no
+// segment that resolving would change ("." and "..") and no empty one.
+bool isPlainPath(const QString &link)
+{
+    if (link.size() < 1 || link.at(0) != QLatin1Char('/'))
+        return false;
+    for (int i = 0; i < link.size(); ++i) {
+        const ushort c = link.at(i).unicode();
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                           || c == '_' || c == '~' || c == '.' || c == '/';
+        if (!plain)
+            return false;
+        if (c == '/' && i + 1 < link.size() && (link.at(i + 1) == QLatin1Char('/') || link.at(i + 1) == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
+// addressOf(), without a QUrl for each record where the link is a plain path (nearly every
+// ad's is): the page's scheme and authority, made once for the page, then the link.
+QString addressFast(const SearchItem &item, const QUrl &page)
+{
+    if (!isPlainPath(item.url))
+        return addressOf(item, page);
+    static thread_local QUrl lastPage;
+    static thread_local QString origin; // empty: the page has none that the plain way would keep
+    if (!(page == lastPage) || lastPage.isEmpty()) {
+        lastPage = page;
+        const bool web = page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http");
+        origin = web && !page.host().isEmpty()
+                     ? page.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                           .toString(QUrl::FullyEncoded)
+                     : QString();
+    }
+    return origin.isEmpty() ? addressOf(item, page) : origin + item.url;
+}
+
 } // namespace
 
 bool isOwnField(const char *name)
@@ -82,7 +120,7 @@ QStringList fieldTexts(const SearchItem &item, const QUrl &page)
             SafeText::wellFormed(item.location),
             QString::number(item.price),
             QString::number(item.kind),
-            addressOf(item, page)};
+            addressFast(item, page)};
 }
 
 QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page)
