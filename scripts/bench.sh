@@ -140,10 +140,15 @@ curl_transfers() {
 # The in-process search of N pages: the best of three searches in one process (the first
 # of a process also loads the plugin and TLS).
 ours_in_process() {
-    local out
-    out=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 3 --pages "$1" 2>/dev/null)
-    if [ "$(value ads <<<"$out")" -lt "$2" ]; then
-        echo "bench.sh: the search of $url found $(value ads <<<"$out") ads, not $2" >&2
+    local out ads
+    if ! out=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 3 --pages "$1" 2>"$work/search.err"); then
+        echo "bench.sh: the search of $url failed:" >&2
+        cat "$work/search.err" >&2
+        exit 1
+    fi
+    ads=$(value ads <<<"$out")
+    if [ "${ads:-0}" -lt "$2" ]; then
+        echo "bench.sh: the search of $url found ${ads:-no} ads, not $2" >&2
         exit 1
     fi
     value search_seconds_best <<<"$out"
