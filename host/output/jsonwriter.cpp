@@ -29,7 +29,7 @@ void appendUnitEscape(char *&at, ushort unit)
 
 } // namespace
 
-void appendString(QByteArray &out, const QString &text)
+void appendString(QByteArray &out, const QString &text, LoneSurrogate lone)
 {
     // At most six bytes a unit (an escape), and the quotes.
     const int start = int(out.size());
@@ -74,12 +74,34 @@ void appendString(QByteArray &out, const QString &text)
             *at++ = char(0x80 | ((c >> 12) & 0x3f));
             *at++ = char(0x80 | ((c >> 6) & 0x3f));
             *at++ = char(0x80 | (c & 0x3f));
-        } else {
+        } else if (lone == LoneSurrogate::Escaped) {
             appendUnitEscape(at, u);
+        } else {
+            // U+FFFD in UTF-8.
+            *at++ = char(0xef);
+            *at++ = char(0xbf);
+            *at++ = char(0xbd);
         }
     }
     *at++ = '"';
     out.resize(int(at - out.constData()));
+}
+
+void appendNumber(QByteArray &out, qint64 number)
+{
+    // The digits from the last, of the magnitude as unsigned, which holds the smallest
+    // qint64's too.
+    char digits[20];
+    int count = 0;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        out += '-';
+    while (count > 0)
+        out += digits[--count];
 }
 
 void appendObject(QByteArray &out, Member *members, int count, Layout layout)
@@ -99,8 +121,11 @@ void appendObject(QByteArray &out, Member *members, int count, Layout layout)
         case Member::Kind::Text:
             appendString(out, *member.text);
             break;
+        case Member::Kind::WellFormedText:
+            appendString(out, *member.text, LoneSurrogate::Replaced);
+            break;
         case Member::Kind::Number:
-            out += QByteArray::number(member.number);
+            appendNumber(out, member.number);
             break;
         case Member::Kind::Null:
             out += "null";

@@ -32,32 +32,38 @@ void appendCsvField(QByteArray &out, const QString &text)
 // to a pipe, a write each.
 constexpr int WriteBytesAtOnce = 64 * 1024;
 
-// The row as one JSON object, named like the record's fields, then watch's three.
+// The row as one JSON object, named like the record's fields, then watch's three. The
+// page's texts are made well-formed as they are written, not copied first.
 void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout)
 {
     using JsonWriter::Member;
-    const QStringList texts = fieldTexts(*row.item, *row.page);
+    const SearchItem &item = *row.item;
+    const QString startTime = fieldTime(item.startTime);
+    const QString endTime = fieldTime(item.endTime);
+    const QString address = fieldAddress(item, *row.page);
     constexpr int Fields = int(sizeof FieldNames / sizeof *FieldNames);
     constexpr int Changes = int(sizeof ChangeNames / sizeof *ChangeNames);
-    Member members[Fields + Changes];
-    int count = 0;
-    for (int f = 0; f < texts.size(); ++f) {
-        // The numbers as numbers, the rest as texts.
-        const char *const name = FieldNames[f];
-        if (qstrcmp(name, "price") == 0)
-            members[count++] = Member::ofNumber(name, row.item->price);
-        else if (qstrcmp(name, "kind") == 0)
-            members[count++] = Member::ofNumber(name, row.item->kind);
-        else
-            members[count++] = Member::ofText(name, texts.at(f));
-    }
-    QString search;
+    // One for each of FieldNames, in the order of their names, which the writer keeps; room
+    // for watch's after them.
+    Member members[Fields + Changes] = {
+        Member::ofText("address", address),
+        Member::ofWellFormedText("description", item.description),
+        Member::ofText("endTime", endTime),
+        Member::ofWellFormedText("id", item.id),
+        Member::ofWellFormedText("imageUrl", item.imageUrl),
+        Member::ofNumber("kind", item.kind),
+        Member::ofWellFormedText("location", item.location),
+        Member::ofNumber("price", item.price),
+        Member::ofText("startTime", startTime),
+        Member::ofWellFormedText("title", item.title),
+        Member::ofWellFormedText("url", item.url),
+    };
+    int count = Fields;
     if (row.change) {
-        search = SafeText::wellFormed(row.change->search);
         members[count++] = Member::ofText(ChangeNames[0], row.change->change);
         members[count++] = row.change->previousPrice > 0 ? Member::ofNumber(ChangeNames[1], row.change->previousPrice)
                                                          : Member::ofNull(ChangeNames[1]);
-        members[count++] = Member::ofText(ChangeNames[2], search);
+        members[count++] = Member::ofWellFormedText(ChangeNames[2], row.change->search);
     }
     JsonWriter::appendObject(out, members, count, layout);
 }

@@ -108,6 +108,16 @@ QStringList fieldNames()
     return names;
 }
 
+QString fieldTime(const QDateTime &time)
+{
+    return isoTime(time);
+}
+
+QString fieldAddress(const SearchItem &item, const QUrl &page)
+{
+    return addressFast(item, page);
+}
+
 QStringList fieldTexts(const SearchItem &item, const QUrl &page)
 {
     return {SafeText::wellFormed(item.id),

@@ -26,6 +26,10 @@ bool isOwnField(const char *name);
 QStringList fieldNames();
 // The texts as UTF-8 can carry them, whatever an agent put in.
 QStringList fieldTexts(const SearchItem &item, const QUrl &page);
+// Two of them on their own: a time stamp as ISO 8601 with its offset (empty when it is
+// not valid), and the address made from the record's url.
+QString fieldTime(const QDateTime &time);
+QString fieldAddress(const SearchItem &item, const QUrl &page);
 
 // A record to print: its fields, what its url is resolved against, and for watch, why it
 // is reported.
