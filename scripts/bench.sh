@@ -212,12 +212,15 @@ start_marketplace --pages 1 --ads 1000
 side_by_side page 1 1000
 
 # searchagent watch against search: the same page, the same JSON Lines out; watch starts
-# each run from a copy of a state of 100,000 other ads, so that all 1,000 are new.
+# each run from a copy of a state of 100,000 other ads, so that all 1,000 are new. The copy
+# is synced before the run, as a state that the last run wrote long ago is: else the run's
+# first sync writes all of the fresh copy (14 MB), not only the pages the run changed.
 "$build/bench/bench_watchstate" "$work/template.sqlite" 100000 "$url"
 : >"$work/search" ; : >"$work/watch"
 for r in $(seq "$runs"); do
     wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q >>"$work/search"
     cp "$work/template.sqlite" "$work/state.sqlite"
+    sync "$work/state.sqlite"
     wall "$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
         --state "$work/state.sqlite" >>"$work/watch"
 done
