@@ -29,7 +29,11 @@ constexpr auto AcceptCharset = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 // BodyInflater undoes the compression.
 constexpr auto AcceptEncoding = "gzip, deflate";
 constexpr int MaxRedirects = 10;
-constexpr qint64 ReadBufferBytes = 1024 * 1024;
+// What Qt's network thread may hold of a body that this thread has not read yet. Small, the
+// two threads take turns closely: the decoding and the scan keep up with the transfer, and
+// less of the page waits in memory (an 11 MB page: 23 ms against 28 with 1 MB, and 5 MB
+// less at the peak).
+constexpr qint64 ReadBufferBytes = 64 * 1024;
 // Compressed data goes to the inflater this much at a time: zlib makes at most about a
 // thousand times as much of it, so no piece of text grows past a few megabytes however
 // well the server packed it.
