@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace JsonWriter {
 
 namespace {
@@ -39,6 +43,32 @@ void appendString(QByteArray &out, const QString &text, LoneSurrogate lone)
     const ushort *unit = reinterpret_cast<const ushort *>(text.constData());
     const ushort *const end = unit + text.size();
     while (unit != end) {
+#if defined(__SSE2__)
+        // Most of a page's text is ASCII that goes out as it is: eight units at a time, up
+        // to the first that does not (below the space, a quote, a backslash, or not ASCII).
+        while (end - unit >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(unit));
+            // Compared as signed: a unit from 0x8000 on is below the space.
+            const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1f)),
+                                                _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
+            const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('"')),
+                                                 _mm_cmpeq_epi16(units, _mm_set1_epi16('\\')));
+            const unsigned plain = unsigned(_mm_movemask_epi8(_mm_andnot_si128(escaped, ascii)));
+            if (plain == 0xffff) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(at), _mm_packus_epi16(units, units));
+                at += 8;
+                unit += 8;
+                continue;
+            }
+            const int before = __builtin_ctz(~plain) / 2;
+            for (int i = 0; i < before; ++i)
+                *at++ = char(unit[i]);
+            unit += before;
+            break;
+        }
+        if (unit == end)
+            break;
+#endif
         const ushort u = *unit++;
         if (u < 0x80) {
             if (u >= 0x20 && u != '"' && u != '\\') {
