@@ -25,8 +25,12 @@ QDateTime AdClock::stamp(Stamp &last, int days)
     // QDateTime::currentDateTime() is this reading in local time.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now != last.readAt) {
+        if (now != reading.readAt) {
+            reading.readAt = now;
+            reading.value = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime);
+        }
         last.readAt = now;
-        last.value = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime).addDays(days);
+        last.value = reading.value.addDays(days);
     }
     return last.value;
 }

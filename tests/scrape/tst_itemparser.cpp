@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 
+#include "adclock.h"
 #include "itemparser.h"
 
 #include <QtTest>
@@ -25,6 +26,7 @@ class TestItemParser : public QObject
 
 private slots:
     void realisticBlock();
+    void keptClockFollowsTheTime();
     void price_data();
     void price();
     void imageUrl_data();
@@ -58,6 +60,25 @@ void TestItemParser::realisticBlock()
     QCOMPARE(item.price, 1234);
     QCOMPARE(item.kind, 1);
     QCOMPARE(item.startTime.timeSpec(), Qt::LocalTime);
+    QVERIFY(item.startTime >= before.addDays(-1) && item.startTime <= after.addDays(-1));
+    QVERIFY(item.endTime >= before.addDays(30) && item.endTime <= after.addDays(30));
+}
+
+void TestItemParser::keptClockFollowsTheTime()
+{
+    // A search's records share one clock, which keeps its last reading for the
+    // millisecond it lasts: an ad read later gets the later time, both stamps from it.
+    AdClock clock;
+    const QString block = QStringLiteral("<meta itemprop=\"url\" content=\"/a-1.html\">");
+    parseItemBlock(block, clock);
+    const qint64 read = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer waited;
+    waited.start();
+    while (QDateTime::currentMSecsSinceEpoch() <= read + 1 && waited.elapsed() < 5000) {
+    }
+    const QDateTime before = QDateTime::currentDateTime();
+    const SearchItem item = parseItemBlock(block, clock);
+    const QDateTime after = QDateTime::currentDateTime();
     QVERIFY(item.startTime >= before.addDays(-1) && item.startTime <= after.addDays(-1));
     QVERIFY(item.endTime >= before.addDays(30) && item.endTime <= after.addDays(30));
 }
