@@ -152,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Times from the id, some of them the same, around a change of summer time.
         bool ok = false;
         const qint64 offset = item.id.left(6).toLongLong(&ok);
-        const Qt::TimeSpec spec = i % 3 == 2 ? Qt::UTC : Qt::LocalTime;
-        item.startTime = ok ? QDateTime::fromMSecsSinceEpoch(1792454400000 + offset * 1000, spec) : QDateTime();
+        const Qt::TimeSpec kind = i % 3 == 2 ? Qt::UTC : Qt::LocalTime;
+        item.startTime = ok ? QDateTime::fromMSecsSinceEpoch(1792454400000 + offset * 1000, kind) : QDateTime();
         item.endTime = item.startTime.isValid() ? item.startTime.addDays(31) : QDateTime();
         item.kind = i % 2 == 0 ? 1 : -item.price;
         records << ReportedRecord{item, page,

@@ -25,11 +25,13 @@ QString isoTimeOf(const QDateTime &time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-// The same, from the last two texts made when the time is one of them: a search's
+} // namespace
+
+// isoTimeOf(), from the last two texts made when the time is one of them: a search's
 // records share their time stamps (the agent's clock reads the time once for many), and
 // a local time's offset costs a look at the system's time zone each time it is made. Only
 // for local and UTC times, where the same instant in the same kind of time is the same text.
-QString isoTime(const QDateTime &time)
+QString fieldTime(const QDateTime &time)
 {
     struct Made
     {
@@ -38,11 +40,11 @@ QString isoTime(const QDateTime &time)
     };
     static thread_local Made made[2];
     static thread_local int next = 0;
-    const Qt::TimeSpec spec = time.timeSpec();
-    if (spec != Qt::LocalTime && spec != Qt::UTC)
+    const Qt::TimeSpec kind = time.timeSpec();
+    if (kind != Qt::LocalTime && kind != Qt::UTC)
         return isoTimeOf(time);
     for (const Made &earlier : made) {
-        if (earlier.time.isValid() && earlier.time.timeSpec() == spec && earlier.time == time)
+        if (earlier.time.isValid() && earlier.time.timeSpec() == kind && earlier.time == time)
             return earlier.text;
     }
     Made &slot = made[next];
@@ -50,6 +52,8 @@ QString isoTime(const QDateTime &time)
     slot = Made{time, isoTimeOf(time)};
     return slot.text;
 }
+
+namespace {
 
 // A link that resolves to the page's scheme and authority followed by the link as it
 // stands: a path from the root of only the characters a URL leaves as they are, with no
@@ -70,9 +74,11 @@ bool isPlainPath(const QString &link)
     return true;
 }
 
+} // namespace
+
 // addressOf(), without a QUrl for each record where the link is a plain path (nearly every
 // ad's is): the page's scheme and authority, made once for the page, then the link.
-QString addressFast(const SearchItem &item, const QUrl &page)
+QString fieldAddress(const SearchItem &item, const QUrl &page)
 {
     if (!isPlainPath(item.url))
         return addressOf(item, page);
@@ -88,8 +94,6 @@ QString addressFast(const SearchItem &item, const QUrl &page)
     }
     return origin.isEmpty() ? addressOf(item, page) : origin + item.url;
 }
-
-} // namespace
 
 bool isOwnField(const char *name)
 {
@@ -108,29 +112,19 @@ QStringList fieldNames()
     return names;
 }
 
-QString fieldTime(const QDateTime &time)
-{
-    return isoTime(time);
-}
-
-QString fieldAddress(const SearchItem &item, const QUrl &page)
-{
-    return addressFast(item, page);
-}
-
 QStringList fieldTexts(const SearchItem &item, const QUrl &page)
 {
     return {SafeText::wellFormed(item.id),
             SafeText::wellFormed(item.title),
             SafeText::wellFormed(item.description),
             SafeText::wellFormed(item.url),
-            isoTime(item.startTime),
-            isoTime(item.endTime),
+            fieldTime(item.startTime),
+            fieldTime(item.endTime),
             SafeText::wellFormed(item.imageUrl),
             SafeText::wellFormed(item.location),
             QString::number(item.price),
             QString::number(item.kind),
-            addressFast(item, page)};
+            fieldAddress(item, page)};
 }
 
 QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page)
