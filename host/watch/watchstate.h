@@ -90,7 +90,7 @@ public:
     // The ad as all searches have met it.
     Seen seen(const QString &key);
     // seen() of many ads at once, by their keys; an ad no search has met is not in it.
-    // SQLite looks them up in the order of their keys, a few hundred a statement.
+    // They are looked up a hundred a statement.
     QHash<QString, Seen> seenAll(const QStringList &keys);
     // A run has met the ad, at this price (0: none), in this search; hidden when the
     // search's filters kept it from being shown.
@@ -101,8 +101,9 @@ public:
         int price;
         bool hidden;
     };
-    // meet() of many ads of one search at once, a few hundred a statement. An ad met
-    // twice keeps the lower price, and stays hidden only when hidden both times.
+    // meet() of many ads of one search at once, fifty a statement in the order of their
+    // keys. An ad met twice keeps the lower price, and stays hidden only when hidden both
+    // times.
     bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now);
 
     // A search's failures in a row, as the runs before this one left them.
@@ -118,8 +119,8 @@ public:
     // The run of this search has ended; set the baseline that later runs compare with
     // (it met ads) or not; failure empty when it came whole. It met met ads, whole or not,
     // through meetAll(). A failure adds to the search's failures in a row; a whole run ends
-    // them. Of the search's ads, the MaxAdsPerSearch met last are kept. A run that does not count (one
-    // cut short by the user) leaves the failures in a row as they were.
+    // them. Of the search's ads, the MaxAdsPerSearch met last are kept. A run that does not
+    // count (one cut short by the user) leaves the failures in a row as they were.
     bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met,
                    bool counts = true);
     // The name the search goes by (empty: none), and whether it is one of the saved
