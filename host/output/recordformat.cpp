@@ -4,6 +4,7 @@
 #include "output/recordformat.h"
 
 #include "output/jsonwriter.h"
+#include "output/orderedbatches.h"
 #include "output/recordrows.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"
@@ -27,10 +28,6 @@ void appendCsvField(QByteArray &out, const QString &text)
     out += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")).toUtf8();
     out += '"';
 }
-
-// Output goes to write in pieces of about this size: a record at a time costs a call and,
-// to a pipe, a write each.
-constexpr int WriteBytesAtOnce = 64 * 1024;
 
 // The row as one JSON object, named like the record's fields, then watch's three. The
 // page's texts are made well-formed as they are written, not copied first.
@@ -68,37 +65,66 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
     JsonWriter::appendObject(out, members, count, layout);
 }
 
+// The rows for writeInOrderedBatches, each weighing the characters of its texts, which
+// its bytes grow with; appendRow(out, i) appends the bytes of row i.
+OrderedRows ordered(const QList<Row> &rows, const std::function<void(QByteArray &out, int row)> &appendRow)
+{
+    const auto weight = [&rows](int i) {
+        const Row &row = rows.at(i);
+        const SearchItem &item = *row.item;
+        return qint64(item.title.size()) + item.description.size() + item.url.size() + item.location.size()
+               + item.id.size() + item.imageUrl.size() + (row.change ? row.change->search.size() : 0);
+    };
+    const auto append = [appendRow](QByteArray &out, int from, int to) {
+        for (int i = from; i < to; ++i)
+            appendRow(out, i);
+    };
+    return OrderedRows{int(rows.size()), weight, append};
+}
+
 // Qt's indented array of these objects.
 void writeJson(const QList<Row> &rows, const WriteBytes &write)
 {
-    QByteArray out("[");
-    for (int i = 0; i < rows.size(); ++i) {
-        out += i == 0 ? "\n" : ",\n";
-        appendJsonObject(out, rows.at(i), JsonWriter::Layout::InArray);
-        if (out.size() >= WriteBytesAtOnce) {
-            if (!write(out))
-                return;
-            out.clear();
-        }
-    }
-    out += "\n]\n";
-    write(out);
+    writeInOrderedBatches("[", ordered(rows, [&rows](QByteArray &out, int i) {
+                              out += i == 0 ? "\n" : ",\n";
+                              appendJsonObject(out, rows.at(i), JsonWriter::Layout::InArray);
+                          }),
+                          "\n]\n", write);
 }
 
 void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
 {
-    QByteArray out;
-    for (const Row &row : rows) {
-        appendJsonObject(out, row, JsonWriter::Layout::Compact);
-        out += '\n';
-        if (out.size() >= WriteBytesAtOnce) {
-            if (!write(out))
-                return;
-            out.clear();
-        }
+    writeInOrderedBatches(QByteArray(), ordered(rows, [&rows](QByteArray &out, int i) {
+                              appendJsonObject(out, rows.at(i), JsonWriter::Layout::Compact);
+                              out += '\n';
+                          }),
+                          QByteArray(), write);
+}
+
+// The row's line of CSV, watch's three fields after the others when there are changes.
+void appendCsvRow(QByteArray &out, const Row &row, bool changes, bool forTerminal)
+{
+    const QStringList fields = fieldTexts(*row.item, *row.page);
+    for (int f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            out += ',';
+        // The time stamps and numbers are this program's; the rest came from the page.
+        if (isOwnField(FieldNames[f]))
+            appendCsvField(out, fields.at(f));
+        else
+            appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f)));
     }
-    if (!out.isEmpty())
-        write(out);
+    if (changes) {
+        // The search's address is the user's; change and previousPrice are this program's.
+        out += ',';
+        appendCsvField(out, row.change->change);
+        out += ',';
+        if (row.change->previousPrice > 0)
+            out += QByteArray::number(row.change->previousPrice);
+        out += ',';
+        appendCsvField(out, SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
+    }
+    out += "\r\n";
 }
 
 void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)
@@ -108,36 +134,11 @@ void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const Writ
         for (const char *name : ChangeNames)
             names << QLatin1String(name);
     }
-    QByteArray out = names.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    for (const Row &row : rows) {
-        const QStringList fields = fieldTexts(*row.item, *row.page);
-        for (int f = 0; f < fields.size(); ++f) {
-            if (f > 0)
-                out += ',';
-            // The time stamps and numbers are this program's; the rest came from the page.
-            if (isOwnField(FieldNames[f]))
-                appendCsvField(out, fields.at(f));
-            else
-                appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(fields.at(f)) : fields.at(f)));
-        }
-        if (changes) {
-            // The search's address is the user's; change and previousPrice are this program's.
-            out += ',';
-            appendCsvField(out, row.change->change);
-            out += ',';
-            if (row.change->previousPrice > 0)
-                out += QByteArray::number(row.change->previousPrice);
-            out += ',';
-            appendCsvField(out, SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
-        }
-        out += "\r\n";
-        if (out.size() >= WriteBytesAtOnce) {
-            if (!write(out))
-                return;
-            out.clear();
-        }
-    }
-    write(out);
+    writeInOrderedBatches(names.join(QLatin1Char(',')).toUtf8() + "\r\n",
+                          ordered(rows, [&rows, changes, forTerminal](QByteArray &out, int i) {
+                              appendCsvRow(out, rows.at(i), changes, forTerminal);
+                          }),
+                          QByteArray(), write);
 }
 
 void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)

@@ -51,8 +51,9 @@ QString formatCsv(const QList<SearchItem> &items, const QUrl &page, bool forTerm
 using WriteBytes = std::function<bool(const QByteArray &bytes)>;
 
 // Writes the records as "json", "jsonl" or "csv" (anything else), in exactly the bytes
-// of the format functions above, in pieces of about 64 KB, whole records each, so that the
-// output is never held whole. Stops when write returns false.
+// of the format functions above. Many records are made a few hundred at a time on Qt's
+// global thread pool and written in order (see orderedbatches.h), so that the output is
+// never held whole. Stops when write returns false.
 void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QString &format, bool forTerminal,
                   const WriteBytes &write);
 

@@ -73,6 +73,7 @@ private slots:
     void spreadsheetFormulas();
     void loneSurrogates();
     void jsonWrittenAsQtWritesIt();
+    void manyRecordsAsOneAtATime();
 };
 
 void TestRecordFormat::csvQuoting_data()
@@ -563,10 +564,11 @@ void TestRecordFormat::loneSurrogates()
     QCOMPARE(SafeText::wellFormed(QString::fromUtf8("🚲")), QString::fromUtf8("🚲"));
 }
 
-// Written a record at a time, the JSON is byte for byte Qt's document of the whole array.
+// Written a record at a time, the JSON is byte for byte Qt's document of the whole array,
+// for a search of many pages too, whose records are written in batches.
 void TestRecordFormat::jsonWrittenAsQtWritesIt()
 {
-    for (int count : {0, 1, 3}) {
+    for (int count : {0, 1, 3, 1000}) {
         QList<SearchItem> items;
         QJsonArray array;
         for (int i = 0; i < count; ++i) {
@@ -575,6 +577,22 @@ void TestRecordFormat::jsonWrittenAsQtWritesIt()
         }
         QCOMPARE(formatJson(items, SearchPage), QJsonDocument(array).toJson(QJsonDocument::Indented));
     }
+}
+
+// Many records, written in batches, are the records written one by one, in their order.
+void TestRecordFormat::manyRecordsAsOneAtATime()
+{
+    QList<SearchItem> items;
+    QByteArray lines;
+    QString csv;
+    for (int i = 0; i < 1000; ++i) {
+        items << record(QStringLiteral("Rad %1, \"neu\"").arg(i), QStringLiteral("=blau"));
+        lines += formatJsonLines({items.last()}, SearchPage);
+        const QString one = formatCsv({items.last()}, SearchPage);
+        csv += i == 0 ? one : one.mid(one.indexOf(QLatin1String("\r\n")) + 2);
+    }
+    QCOMPARE(formatJsonLines(items, SearchPage), lines);
+    QCOMPARE(formatCsv(items, SearchPage), csv);
 }
 
 // A notice shows five ads and counts the rest: none when there is none.
