@@ -23,7 +23,9 @@
 #   - the whole search of the 20,000 ads at least 50 times as fast as a parsel spider
 #     (bench/parsel_spider.py) over the same pages plus curl's download of them.
 # Each figure is the median of RUNS rounds (default 9), ours and curl's taken in turn in
-# each round. Exits non-zero when a goal is missed.
+# each round. Under each figure of a search in one process stands Qt's network module
+# alone downloading the same pages (bench/bench_networkfloor), which no search through Qt
+# can beat. Exits non-zero when a goal is missed.
 #
 #   scripts/bench.sh [--short] [google-benchmark options for the page scan]
 #
@@ -46,7 +48,7 @@ scripts/deps.sh libbenchmark-dev curl bc python3-parsel
 
 build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_pagework bench_watchstate \
+cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_networkfloor bench_pagework bench_watchstate \
     local-marketplace zettelbordde searchagent >/dev/null
 
 work=$(mktemp -d)
@@ -154,16 +156,27 @@ ours_in_process() {
     value search_seconds_best <<<"$out"
 }
 
-# Measures "name" in rounds: ours and curl's in turn, RUNS times; records the medians.
+# Qt's network module alone downloading the first N pages, the bytes thrown away: the best
+# of three in one process, as ours_in_process takes them.
+network_floor() {
+    local args
+    mapfile -t args < <(curl_pages "$1" discard | sed -n 'p;n;n')
+    "$build/bench/bench_networkfloor" --ca-cert "$ca" --runs 3 "${args[@]}" | value seconds_best
+}
+
+# Measures "name" in rounds: ours, curl's and Qt's floor in turn, RUNS times; records the
+# medians.
 side_by_side() {
     local name=$1 pages=$2 ads=$3 r
-    : >"$work/ours" ; : >"$work/curl"
+    : >"$work/ours" ; : >"$work/curl" ; : >"$work/floor"
     for r in $(seq "$runs"); do
         ours_in_process "$pages" "$ads" >>"$work/ours"
         curl_transfers "$pages" >>"$work/curl"
+        network_floor "$pages" >>"$work/floor"
     done
     echo "${name}_ours $(median <"$work/ours")" >>"$figures"
     echo "${name}_curl $(median <"$work/curl")" >>"$figures"
+    echo "${name}_floor $(median <"$work/floor")" >>"$figures"
 }
 
 # --- 20 pages of 25 ads: connections closed, then kept open ------------------------------
@@ -263,16 +276,28 @@ awk -v short="$short" -v runs="$runs" '
         printf "  %-50s %9.1f ms %9.1f ms %8.2fx  %s %.2fx%s\n", what, ours * 1000, theirs * 1000, ratio,
                sense == "max" ? "<=" : ">=", goal, (short || met) ? "" : "  MISSED"
     }
+    # The same pages through the Qt network module alone, against curl: below it no search
+    # through Qt can go.
+    function qtfloor(name) {
+        printf "    %-48s %9.1f ms %20.2fx\n", "Qt'"'"'s network module alone, bytes thrown away", f[name "_floor"] * 1000,
+               f[name "_floor"] / f[name "_curl"]
+    }
     END {
         printf "\nMedians of %d round%s; ours, then curl'"'"'s (or the spider'"'"'s), the ratio, and the goal\n", runs, runs == 1 ? "" : "s"
         row("20 x 25 ads, in one process, connections closed", f["small_closed_ours"], f["small_closed_curl"], 1.0, "max")
+        qtfloor("small_closed")
         row("20 x 25 ads, in one process, kept open", f["small_open_ours"], f["small_open_curl"], 1.3, "max")
+        qtfloor("small_open")
         row("20 x 1,000 ads, in one process, unpaced", f["large_ours"], f["large_curl"], 1.25, "max")
+        qtfloor("large")
         row("20 x 1,000 ads, in one process, at 50 MB/s", f["paced_ours"], f["paced_curl"], 1.10, "max")
+        qtfloor("paced")
         row("searchagent search of 20,000 ads to JSON Lines", f["process_ours"], f["process_curl"], 2.0, "max")
         row("one page with --ca-cert, a process", f["cacert_ours"], f["cacert_curl"], 3.0, "max")
         row("one page of 1,000 ads at full speed", f["page_ours"], f["page_curl"], 1.3, "max")
+        qtfloor("page")
         row("the largest page (" sprintf("%.1f", f["largest_bytes"] / 1e6) " MB) at full speed", f["largest_ours"], f["largest_curl"], 1.5, "max")
+        qtfloor("largest")
         row("the parsel spider against searchagent search", f["spider"], f["process_ours"], 50, "min")
         share = (f["watch_watch"] - f["watch_search"]) / f["watch_watch"]
         printf "  %-50s %9.1f ms %9.1f ms %8.1f%%  <= 5%%%s\n", "watch of 1,000 new over 100,000, against search",
