@@ -17,8 +17,8 @@ namespace {
 // handing a batch to a thread costs little beside making it, few enough that a search of
 // a page is one batch.
 constexpr int MostRowsPerBatch = 512;
-// The weight at which a batch ends: for texts, a few hundred KB of output, a few MB where
-// every character must be escaped.
+// The weight at which a batch ends: for the characters of texts, up to about 400 KB of
+// output, under 1 MB where every character must be escaped (and the row that crosses it).
 constexpr qint64 BatchWeight = 128 * 1024;
 // Batches made ahead of the one being written, at most: four threads make the rows faster
 // than a pipe or a disk takes them, and each batch ahead holds its bytes.
