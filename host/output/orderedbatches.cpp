@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -24,7 +25,11 @@ constexpr qint64 BatchWeight = 128 * 1024;
 // than a pipe or a disk takes them, and each batch ahead holds its bytes.
 constexpr int MostBatchesAhead = 4;
 
-class Batch : public QRunnable
+// A batch's bytes, made by whichever comes first to claim them: a thread of the pool, or
+// the writing thread when it wants them before any thread has begun, so that a pool kept
+// busy by others never makes the output wait. Shared by the two, so that it lives as long
+// as the later of them needs it.
+class Batch
 {
 public:
     Batch(const OrderedRows &rows, int from, int to)
@@ -32,34 +37,65 @@ public:
         , from(from)
         , to(to)
     {
-        setAutoDelete(false);
     }
 
-    void run() override
+    // Makes the bytes unless the other side has claimed them; true when this call did.
+    bool make()
     {
+        if (claimed.exchange(true))
+            return false;
         rows.append(bytes, from, to);
-        done.release();
+        return true;
     }
 
-    // The batch's bytes once they are made: made here when no thread of the pool has taken
-    // the batch yet, so a pool kept busy by others never makes this thread wait.
-    QByteArray take(QThreadPool &pool)
+    // The pool's side: the bytes are there once done has been released.
+    void madeOnThePool()
     {
-        if (pool.tryTake(this))
-            run();
-        done.acquire();
+        if (make())
+            done.release();
+    }
+
+    // The writing thread's side: the bytes, made here or waited for.
+    QByteArray take()
+    {
+        if (!make())
+            done.acquire();
         QByteArray taken;
         taken.swap(bytes);
         return taken;
     }
 
+    // After a refused write: claims the batch so that it is never made, or waits for the
+    // thread that is making it.
+    void abandon()
+    {
+        if (claimed.exchange(true))
+            done.acquire();
+    }
+
+    // Set before the batch is handed to the pool; the first batch begins with the head.
     QByteArray bytes;
 
 private:
     const OrderedRows &rows;
     const int from;
     const int to;
+    std::atomic<bool> claimed{false};
     QSemaphore done;
+};
+
+// What the pool runs, and deletes once run: the batch is kept by its share.
+class BatchTask : public QRunnable
+{
+public:
+    explicit BatchTask(std::shared_ptr<Batch> batch)
+        : batch(std::move(batch))
+    {
+    }
+    void run() override { batch->madeOnThePool(); }
+
+private:
+    const std::shared_ptr<Batch> batch;
 };
 
 // Where the batch that starts at row from ends: after at least one row.
@@ -97,26 +133,30 @@ bool writeInOrderedBatches(const QByteArray &head, const OrderedRows &rows, cons
         }
     }
 
-    std::deque<std::unique_ptr<Batch>> made;
+    std::deque<std::shared_ptr<Batch>> made;
     next = 0;
     const auto startNext = [&] {
         const int to = batchEnd(rows, next);
-        made.push_back(std::make_unique<Batch>(rows, next, to));
+        made.push_back(std::make_shared<Batch>(rows, next, to));
         if (next == 0)
             made.back()->bytes = head;
-        pool.start(made.back().get());
+        // The pool owns the task, which only shares the batch.
+        pool.start(new BatchTask(made.back()));
         next = to;
     };
     while (next < rows.count && int(made.size()) < ahead)
         startNext();
     bool written = true;
-    // Every batch started is taken, after a refused write too: none outlives this call.
+    // Every batch started is taken, or after a refused write abandoned, so that none is
+    // being made once this call returns (a task the pool runs later finds it claimed).
     while (!made.empty()) {
-        const std::unique_ptr<Batch> batch = std::move(made.front());
+        const std::shared_ptr<Batch> batch = std::move(made.front());
         made.pop_front();
-        QByteArray bytes = batch->take(pool);
-        if (!written)
+        if (!written) {
+            batch->abandon();
             continue;
+        }
+        QByteArray bytes = batch->take();
         if (next < rows.count)
             startNext();
         if (made.empty())
