@@ -24,8 +24,9 @@
 #     (bench/parsel_spider.py) over the same pages plus curl's download of them.
 # Each figure is the median of RUNS rounds (default 9), ours and curl's taken in turn in
 # each round. Under each figure of a search in one process stands Qt's network module
-# alone downloading the same pages (bench/bench_networkfloor), which no search through Qt
-# can beat. Exits non-zero when a goal is missed.
+# alone downloading the same pages (bench/bench_networkfloor): a search through Qt does
+# that and more, so it goes below it only by the machine's noise. Exits non-zero when a
+# goal is missed.
 #
 #   scripts/bench.sh [--short] [google-benchmark options for the page scan]
 #
@@ -276,8 +277,8 @@ awk -v short="$short" -v runs="$runs" '
         printf "  %-50s %9.1f ms %9.1f ms %8.2fx  %s %.2fx%s\n", what, ours * 1000, theirs * 1000, ratio,
                sense == "max" ? "<=" : ">=", goal, (short || met) ? "" : "  MISSED"
     }
-    # The same pages through the Qt network module alone, against curl: below it no search
-    # through Qt can go.
+    # The same pages through the Qt network module alone, against curl: the floor of a
+    # search through Qt.
     function qtfloor(name) {
         printf "    %-48s %9.1f ms %20.2fx\n", "Qt'"'"'s network module alone, bytes thrown away", f[name "_floor"] * 1000,
                f[name "_floor"] / f[name "_curl"]
