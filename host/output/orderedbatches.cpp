@@ -114,36 +114,25 @@ bool writeInOrderedBatches(const QByteArray &head, const OrderedRows &rows, cons
                            const std::function<bool(const QByteArray &bytes)> &write)
 {
     QThreadPool &pool = *QThreadPool::globalInstance();
-    const int ahead = std::min(MostBatchesAhead, pool.maxThreadCount());
-    int next = batchEnd(rows, 0);
-    if (next >= rows.count || ahead <= 1) {
-        // One batch after the other on this thread.
-        QByteArray out = head;
-        for (int from = 0;;) {
-            rows.append(out, from, next);
-            if (next >= rows.count)
-                out += tail;
-            if (!out.isEmpty() && !write(out))
-                return false;
-            if (next >= rows.count)
-                return true;
-            out.clear();
-            from = next;
-            next = batchEnd(rows, from);
-        }
-    }
+    const int threads = std::min(MostBatchesAhead, pool.maxThreadCount());
+    // One batch, or a pool of one thread: the batches are made here, one at a time.
+    const bool onPool = threads > 1 && batchEnd(rows, 0) < rows.count;
+    const int ahead = onPool ? threads : 1;
 
     std::deque<std::shared_ptr<Batch>> made;
-    next = 0;
+    int next = 0;
     const auto startNext = [&] {
         const int to = batchEnd(rows, next);
         made.push_back(std::make_shared<Batch>(rows, next, to));
         if (next == 0)
             made.back()->bytes = head;
-        // The pool owns the task, which only shares the batch.
-        pool.start(new BatchTask(made.back()));
+        // The pool owns the task, which only shares the batch; off the pool, take() makes it.
+        if (onPool)
+            pool.start(new BatchTask(made.back()));
         next = to;
     };
+    // The first batch comes without rows too: it carries the head and the tail.
+    startNext();
     while (next < rows.count && int(made.size()) < ahead)
         startNext();
     bool written = true;
@@ -161,7 +150,8 @@ bool writeInOrderedBatches(const QByteArray &head, const OrderedRows &rows, cons
             startNext();
         if (made.empty())
             bytes += tail;
-        written = write(bytes);
+        if (!bytes.isEmpty())
+            written = write(bytes);
     }
     return written;
 }
