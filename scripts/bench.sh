@@ -104,13 +104,16 @@ stop_marketplace() {
 }
 
 # curl's arguments for the first N pages of the search at url, each saved to
-# $work/page-K.html (or thrown away when the second argument is "discard").
+# $work/page-K.html (or thrown away when the second argument is "discard"; only the
+# addresses when it is "addresses").
 curl_pages() {
     local n=$1 base=${url%/s/fahrrad/k0} k target
     for k in $(seq 1 "$n"); do
         target=$url
         [ "$k" = 1 ] || target="$base/s/seite:$k/fahrrad/k0?p=$k&sort=neu"
-        if [ "${2:-}" = discard ]; then
+        if [ "${2:-}" = addresses ]; then
+            printf '%s\n' "$target"
+        elif [ "${2:-}" = discard ]; then
             printf '%s\n' "$target" -o /dev/null
         else
             printf '%s\n' "$target" -o "$work/page-$k.html"
@@ -161,7 +164,7 @@ ours_in_process() {
 # of three in one process, as ours_in_process takes them.
 network_floor() {
     local args
-    mapfile -t args < <(curl_pages "$1" discard | sed -n 'p;n;n')
+    mapfile -t args < <(curl_pages "$1" addresses)
     "$build/bench/bench_networkfloor" --ca-cert "$ca" --runs 3 "${args[@]}" | value seconds_best
 }
 
