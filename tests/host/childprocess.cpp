@@ -3,17 +3,87 @@
 
 #include "childprocess.h"
 
+#include <QList>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct Child
+{
+    QString command;
+    QString ending;
+    QString out;
+    QString err;
+};
+
+QList<Child> &childrenOfThisTest()
+{
+    static QList<Child> children;
+    return children;
+}
+
+QString shellQuoted(const QString &word)
+{
+    static const QRegularExpression special(QStringLiteral("[^A-Za-z0-9_./:=@%+,-]"));
+    if (!word.isEmpty() && !word.contains(special))
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+QString commandLine(const QProcess &process)
+{
+    QStringList words{shellQuoted(process.program())};
+    for (const QString &argument : process.arguments())
+        words << shellQuoted(argument);
+    return words.join(QLatin1Char(' '));
+}
+
+QString ending(const QProcess &process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("ended by signal %1").arg(process.exitCode());
+    return QStringLiteral("exit status %1").arg(process.exitCode());
+}
+
+// What a child wrote, fit for the test log: a sanitizer's report is at the end, the
+// program's own first words at the start, so a long text loses its middle.
+QString forTheLog(const QString &text)
+{
+    constexpr int Head = 4000;
+    constexpr int Tail = 16000;
+    QString shown = text.size() <= Head + Tail
+                        ? text
+                        : text.left(Head) + QStringLiteral("\n[… %1 characters …]\n").arg(text.size() - Head - Tail)
+                              + text.right(Tail);
+    QString escaped;
+    escaped.reserve(shown.size());
+    for (const QChar c : qAsConst(shown)) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
+            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
 Run finish(QProcess &process, QSignalSpy &finished, Run run)
 {
+    QString how;
     if (finished.isEmpty() && !finished.wait(60000)) {
         process.kill();
         process.waitForFinished();
         run.err += QStringLiteral("%1 did not finish").arg(process.program());
-        return run;
+        how = QStringLiteral("did not finish within 60 s and was killed");
+    } else {
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        how = ending(process);
     }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err += QString::fromUtf8(process.readAllStandardError());
+    childrenOfThisTest() << Child{commandLine(process), how, run.out, run.err};
     return run;
 }
 
@@ -24,4 +94,19 @@ Run runProgram(const QString &program, const QStringList &arguments, const QProc
     QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     process.start(program, arguments);
     return finish(process, finished, Run());
+}
+
+void reportChildrenOfFailedTest()
+{
+    QList<Child> children;
+    children.swap(childrenOfThisTest());
+    if (!QTest::currentTestFailed())
+        return;
+    for (int i = 0; i < children.size(); ++i) {
+        const Child &child = children.at(i);
+        qInfo().noquote() << QStringLiteral("child %1 of %2: %3\n  %4\n  stderr:\n%5\n  stdout:\n%6")
+                                 .arg(i + 1)
+                                 .arg(children.size())
+                                 .arg(child.command, child.ending, forTheLog(child.err), forTheLog(child.out));
+    }
 }

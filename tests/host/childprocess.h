@@ -19,11 +19,18 @@ struct Run
 
 // Waits (in the event loop, so that a server in this process can answer the program) for
 // a started process to end, at most a minute, and collects what it wrote after what run
-// holds already.
+// holds already. The child is remembered for reportChildrenOfFailedTest().
 Run finish(QProcess &process, QSignalSpy &finished, Run run);
 
 // Runs program with arguments to its end, as finish() waits for it.
 Run runProgram(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+// For a test class's cleanup() slot: when the test function (or row) that just ran has
+// failed, tells on the test log each child that finish() collected meanwhile: its command
+// line, how it ended, and what it wrote on stderr and stdout (cut in the middle when
+// long, controls shown as escapes). A failed expectation about a child then names the
+// child's own words, a sanitizer's report included. Forgets the children either way.
+void reportChildrenOfFailedTest();
 
 #endif // CHILDPROCESS_H

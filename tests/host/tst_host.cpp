@@ -59,6 +59,7 @@ class TestHost : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void info();
     void rejected_data();
     void rejected();
@@ -449,10 +450,9 @@ void TestHost::closedPipe()
     QVERIFY(held.wait(30000));
     QVERIFY(readerGone.count() > 0 || readerGone.wait(30000));
     stalling.releaseHeld();
-    QVERIFY(finished.wait(60000));
-    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(host.exitCode(), 1);
-    QCOMPARE(host.readAllStandardError(), QByteArray());
+    const Run run = finish(host, finished, Run());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QString());
 }
 
 // The first signal ends the search, and the records then wait to be written into a pipe
@@ -479,9 +479,9 @@ void TestHost::secondSignalEndsAtOnce()
         host.kill();
         host.waitForFinished();
     }
+    const Run run = finish(host, finished, Run());
     QVERIFY(ended);
-    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(host.exitCode() == 130 || host.exitCode() == 143, qPrintable(QString::number(host.exitCode())));
+    QVERIFY2(run.status == 130 || run.status == 143, qPrintable(QString::number(run.status)));
 }
 
 void TestHost::searchFailures_data()

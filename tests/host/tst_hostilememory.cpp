@@ -39,6 +39,7 @@ class TestHostileMemory : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void peak_data();
     void peak();
 

@@ -69,6 +69,7 @@ class TestLanguage : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void agentSpeaksTheHostsLanguage_data();
     void agentSpeaksTheHostsLanguage();
     void agentLeavesTheApplicationAlone();

@@ -35,6 +35,7 @@ class TestSavedSearches : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void init();
     void editing_data();
     void editing();

@@ -106,6 +106,7 @@ class TestWatch : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void init();
     void firstRun_data();
     void firstRun();

@@ -61,6 +61,7 @@ class TestWatchHealth : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { reportChildrenOfFailedTest(); }
     void init();
     void retries_data();
     void retries();
