@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -21,19 +22,22 @@ struct Text
 
 // Shared with the signal handler, which may touch nothing else.
 int pipeEnds[2] = {-1, -1};
-volatile std::sig_atomic_t received = 0;
+std::atomic<int> received{0};
 volatile std::sig_atomic_t childGroup = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may touch only lock-free atomics");
 
 constexpr int CaughtSignals[] = {SIGINT, SIGTERM};
 
 extern "C" void onSignal(int number)
 {
-    if (received != 0) {
+    // A SIGINT and a SIGTERM sent together are often handled at once, on two threads:
+    // exactly one of them may be the first.
+    int none = 0;
+    if (!received.compare_exchange_strong(none, number)) {
         if (childGroup > 0)
             ::kill(-childGroup, SIGKILL);
         _exit(128 + number);
     }
-    received = number;
     const int saved = errno;
     const char byte = char(number);
     // The pipe holds far more than the one byte it will ever carry.
