@@ -35,7 +35,14 @@ QString plainlyDecoded(const QString &text)
             const qulonglong value = digits.size() <= 12 ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
             const bool character = ok && value > 0 && value <= 0x10ffff && !(value >= 0xd800 && value <= 0xdfff);
             const uint codePoint = character ? uint(value) : uint(QChar::ReplacementCharacter);
-            replaced = QString::fromUcs4(&codePoint, 1);
+            // The code point's UTF-16 units themselves: a UTF-32 reading (fromUcs4) would
+            // take a U+FEFF at its start for a byte-order mark and drop it.
+            if (QChar::requiresSurrogates(codePoint)) {
+                const QChar pair[] = {QChar(QChar::highSurrogate(codePoint)), QChar(QChar::lowSurrogate(codePoint))};
+                replaced = QString(pair, 2);
+            } else {
+                replaced = QChar(ushort(codePoint));
+            }
         } else {
             // A name the decoder knows decodes to one character; the plain way asks the
             // decoder for the name alone, so that only the scanning is compared.
