@@ -8,6 +8,7 @@
 #   scripts/deps.sh [--demo] [extra-package...]
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
+. "$(dirname "$0")/apt.sh"
 
 # What scripts/demo.sh builds and runs: the plugin, searchagent and the local marketplace.
 demo=(
@@ -62,14 +63,14 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-command=(apt-get install -y --no-install-recommends "${missing[@]}")
+install=(install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -ne 0 ]; then
     echo "deps.sh: missing packages: ${missing[*]}" >&2
-    echo "deps.sh: install them with:  sudo apt-get update && sudo ${command[*]}" >&2
+    echo "deps.sh: install them with:  sudo apt-get update && sudo apt-get ${install[*]}" >&2
     exit 1
 fi
 
 echo "deps.sh: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-"${command[@]}"
+aptGet update -qq
+aptGet "${install[@]}"

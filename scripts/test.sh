@@ -19,11 +19,32 @@
 # FUZZ_SECONDS sets how long each fuzz target runs (default 30).
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
+. "$(dirname "$0")/apt.sh"
 [ $# -eq 0 ] || { echo "test.sh: takes no arguments (see scripts/test.sh --help)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh
+
+# Runs ctest on a build folder. When a test fails, the whole log of the run stays in that
+# folder and the last lines name it and the failed tests, so that a failure seen once, on
+# a loaded machine say, can still be read.
+runTests() {
+    local dir=$1 status=0
+    shift
+    local log
+    log="$(realpath "$dir")/failed-tests-$(date -u +%Y%m%dT%H%M%SZ).log"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --output-log "$log" "$@" || status=$?
+    if [ "$status" -eq 0 ]; then
+        rm -f "$log"
+        return 0
+    fi
+    local failed
+    failed=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | paste -sd ' ')
+    echo "test.sh: tests failed in $dir: ${failed:-(see the log)}" >&2
+    echo "test.sh: the whole log of that run is $log" >&2
+    return "$status"
+}
 
 echo "== licences (REUSE)"
 reuse lint -q || { reuse lint; exit 1; }
@@ -54,13 +75,13 @@ echo "== normal build ($build)"
 cmake -S . -B "$build" -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
     -DZB_CHECK_QT_FLOOR=ON -DZB_QT590_HEADERS="$qt590"
 cmake --build "$build" --parallel "$jobs"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+runTests "$build"
 
 qt6=${QT6_BUILD_DIR:-build-qt6}
 echo "== build against Qt 6 ($qt6)"
 cmake -S . -B "$qt6" -DQT_VERSION_MAJOR=6 -DZB_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build "$qt6" --parallel "$jobs"
-ctest --test-dir "$qt6" --output-on-failure --parallel "$jobs"
+runTests "$qt6"
 
 sanitize=${SANITIZE_BUILD_DIR:-build-sanitize}
 echo "== sanitizer and fuzzer build ($sanitize)"
@@ -70,7 +91,7 @@ cmake --build "$sanitize" --parallel "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
-ctest --test-dir "$sanitize" --output-on-failure --parallel "$jobs"
+runTests "$sanitize"
 
 # Qt 6's QTextCodec (Core5Compat) is not Qt 5's code: its decoders must keep what the
 # streaming decoder relies on, and read <meta> as the fetcher's own reading does.
@@ -80,7 +101,7 @@ CC=clang CXX=clang++ cmake -S . -B "$qt6fuzz" -DQT_VERSION_MAJOR=6 -DZB_WERROR=O
     -DZB_SANITIZE=ON -DZB_BUILD_FUZZERS=ON -DZB_BUILD_TESTS=OFF -DZB_BUILD_SEARCHAGENT=OFF \
     -DZB_FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 cmake --build "$qt6fuzz" --parallel "$jobs" --target fuzz_pagedecoding fuzz_piecewisedecoding
-ctest --test-dir "$qt6fuzz" --output-on-failure --parallel "$jobs" -R 'fuzz_(page|piecewise)decoding'
+runTests "$qt6fuzz" -R 'fuzz_(page|piecewise)decoding'
 
 # A benchmark that no longer builds, or a page the agent refuses, shows here at once.
 echo "== the benchmarks, once each"
@@ -203,10 +224,10 @@ else
                 present+=("$name")
             fi
         done
-        [ ${#present[@]} -eq 0 ] || apt-get remove -y -qq "${present[@]}" >/dev/null 2>&1 || true
+        [ ${#present[@]} -eq 0 ] || aptGet remove -y -qq "${present[@]}" >/dev/null 2>&1 || true
     }
     trap removePackages EXIT
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive aptGet install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
     # Without a plugin named, each finds its own in the plugin package; man finds their pages.
     searchagent info -q >/dev/null
     searchagent-qt6 info -q >/dev/null
@@ -238,7 +259,7 @@ else
     cmake -DWORK="$build/packages-installed" -DPREFIX=/usr -DHOSTS="5;6" \
         -DHOST_SOURCE=tests/hostproject -DCXX=g++ -P tests/installedhost.cmake
     # The plugin alone is what an end user installs: it stays usable without the others.
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq searchagent searchagent-qt6 inseratix-zettelbord-qt5-dev \
+    DEBIAN_FRONTEND=noninteractive aptGet remove -y -qq searchagent searchagent-qt6 inseratix-zettelbord-qt5-dev \
         inseratix-zettelbord-qt6-dev >/dev/null
     [ -f "$(dpkg -L inseratix-zettelbord-qt5 | grep 'libzettelbordde.so$')" ] || {
         echo "test.sh: the plugin went with the other packages" >&2
