@@ -33,7 +33,7 @@ read -r -t 20 url <&"${MARKETPLACE[0]}" || { echo "examples.sh: the local market
 }
 ads=$(wc -l <"$work/console.out")
 if [ "$ads" -ne 50 ]; then
-    echo "examples.sh: the Qt $major console example printed $ads ads of 50" >&2
+    echo "examples.sh: the Qt $major console example printed $ads ads of 50; it said: $(cat "$work/console.err")" >&2
     exit 1
 fi
 if "$work/console/zettelbord-console" "$url" 1 >/dev/null 2>&1; then
