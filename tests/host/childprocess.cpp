@@ -23,14 +23,6 @@ QList<Child> &childrenOfThisTest()
     return children;
 }
 
-QString shellQuoted(const QString &word)
-{
-    static const QRegularExpression special(QStringLiteral("[^A-Za-z0-9_./:=@%+,-]"));
-    if (!word.isEmpty() && !word.contains(special))
-        return word;
-    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
-}
-
 QString commandLine(const QProcess &process)
 {
     QStringList words{shellQuoted(process.program())};
@@ -59,8 +51,9 @@ QString forTheLog(const QString &text)
     QString escaped;
     escaped.reserve(shown.size());
     for (const QChar c : qAsConst(shown)) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
-            escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\n' && u != '\t') || (u >= 0x7f && u <= 0x9f))
+            escaped += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
         else
             escaped += c;
     }
@@ -68,6 +61,14 @@ QString forTheLog(const QString &text)
 }
 
 } // namespace
+
+QString shellQuoted(const QString &word)
+{
+    static const QRegularExpression special(QStringLiteral("[^A-Za-z0-9_./:@%+,-]"));
+    if (!word.isEmpty() && !word.contains(special))
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
 
 Run finish(QProcess &process, QSignalSpy &finished, Run run)
 {

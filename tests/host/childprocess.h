@@ -17,6 +17,10 @@ struct Run
     QString err;
 };
 
+// word as one word of a POSIX shell's command line: as it is when the shell would read
+// nothing into it, otherwise in single quotes.
+QString shellQuoted(const QString &word);
+
 // Waits (in the event loop, so that a server in this process can answer the program) for
 // a started process to end, at most a minute, and collects what it wrote after what run
 // holds already. The child is remembered for reportChildrenOfFailedTest().

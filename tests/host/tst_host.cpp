@@ -46,11 +46,6 @@ Run runHostWith(const QStringList &arguments, const QString &outputFile, int sig
     return finish(process, finished, run);
 }
 
-QString shellQuoted(QString text)
-{
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
-}
-
 } // namespace
 
 class TestHost : public QObject

@@ -458,7 +458,7 @@ void TestLanguage::terminalInALatin1Locale()
         if (onTerminal) {
             QStringList quoted;
             for (const QString &word : command)
-                quoted << "'" + QString(word).replace("'", "'\\''") + "'";
+                quoted << shellQuoted(word);
             process.start(QStringLiteral("script"), {"-qec", quoted.join(' '), "/dev/null"});
         } else {
             process.start(command.first(), command.mid(1));
