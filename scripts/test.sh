@@ -16,7 +16,9 @@
 # Build folders: build/, build-qt6/, build-sanitize/, build-qt6-fuzz/, build-bench/ and
 # build-demo/ (override with BUILD_DIR, QT6_BUILD_DIR, SANITIZE_BUILD_DIR,
 # QT6_FUZZ_BUILD_DIR, BENCH_BUILD_DIR, DEMO_BUILD_DIR).
-# FUZZ_SECONDS sets how long each fuzz target runs (default 30).
+# FUZZ_SECONDS sets how long each fuzz target runs (default 30). When tests fail, the
+# last lines name them and the file in the build folder that keeps the run's whole log.
+# The package steps wait up to APT_LOCK_SECONDS (900) for another install's lock.
 set -euo pipefail
 . "$(dirname "$0")/help.sh"
 . "$(dirname "$0")/apt.sh"
@@ -34,6 +36,7 @@ runTests() {
     shift
     local log
     log="$(realpath "$dir")/failed-tests-$(date -u +%Y%m%dT%H%M%SZ).log"
+    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --output-log "$log" "$@" || status=$?
     if [ "$status" -eq 0 ]; then
         rm -f "$log"
