@@ -322,13 +322,15 @@ bool SearchesFile::save(QString *error)
 
 QString SearchesFile::line(const WatchedSearch &search)
 {
-    // The address as it is shown, unless that would part it into words.
-    QString address = search.url.toString();
-    for (const QChar c : qAsConst(address)) {
-        if (c.isSpace() || c == QLatin1Char('"')) {
-            address = search.url.toString(QUrl::FullyEncoded);
-            break;
-        }
+    // The address as it is shown, with what would part it into words (blanks, quotes)
+    // percent-encoded. (Fully encoded, a "#" inside the fragment would become "%23", and
+    // the line would read back as another address.)
+    QString address;
+    for (const QChar c : search.url.toString()) {
+        if (c.isSpace() || c == QLatin1Char('"'))
+            address += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+        else
+            address += c;
     }
     QStringList words{address};
     if (!search.name.isEmpty())
