@@ -325,8 +325,9 @@ QString SearchesFile::line(const WatchedSearch &search)
     // The address as it is shown, with what would part it into words (blanks, quotes)
     // percent-encoded. (Fully encoded, a "#" inside the fragment would become "%23", and
     // the line would read back as another address.)
+    const QString shown = search.url.toString();
     QString address;
-    for (const QChar c : search.url.toString()) {
+    for (const QChar c : shown) {
         if (c.isSpace() || c == QLatin1Char('"'))
             address += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
         else

@@ -17,8 +17,8 @@ struct Run
     QString err;
 };
 
-// word as one word of a POSIX shell's command line: as it is when the shell would read
-// nothing into it, otherwise in single quotes.
+// The word as one word of a POSIX shell's command line: as it is when the shell would
+// read nothing into it, otherwise in single quotes.
 QString shellQuoted(const QString &word);
 
 // Waits (in the event loop, so that a server in this process can answer the program) for
