@@ -10,6 +10,7 @@
 #include "agent/retries.h"
 #include "cli/exitstatus.h"
 #include "output/output.h"
+#include "text/safetext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -91,7 +92,7 @@ SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages,
 {
     SearchResult result;
     {
-        const ProgressLine progress(Text::tr("searching %1").arg(url.adjusted(QUrl::RemoveUserInfo).toDisplayString()),
+        const ProgressLine progress(Text::tr("searching %1").arg(SafeText::withoutPassword(url)),
                                     !quiet);
         result.items = agent.search(url, pages);
     }
@@ -115,7 +116,7 @@ bool searchOnce(const AgentOptions &options, const QUrl &url, int pages, Interru
     if (!agent)
         return false;
     *result = Retries::search(*agent, url, pages, options.quiet, options.retries, interruption,
-                              url.adjusted(QUrl::RemoveUserInfo).toString());
+                              SafeText::withoutPassword(url));
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "cli/values.h"
 
+#include "text/safetext.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
@@ -85,6 +87,6 @@ bool webAddress(const QString &text, QUrl *url, QString *error)
         && (url->scheme() == QLatin1String("https") || url->scheme() == QLatin1String("http")))
         return true;
     // Quoted, so that a space at its end shows.
-    *error = Text::tr("not an http or https address: \"%1\"").arg(text);
+    *error = Text::tr("not an http or https address: \"%1\"").arg(SafeText::withoutPassword(text));
     return false;
 }

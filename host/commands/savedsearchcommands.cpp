@@ -52,6 +52,8 @@ bool loadSearches(const CommandLine &line, SearchesFile *file)
         fail(error);
         return false;
     }
+    for (const QString &problem : file->repeatedLines())
+        say(problem);
     return true;
 }
 
@@ -154,7 +156,7 @@ int list(const QStringList &arguments)
         QJsonArray array;
         for (const WatchedSearch &search : file.searches()) {
             QJsonObject object{{QStringLiteral("name"), search.name.isEmpty() ? QJsonValue() : QJsonValue(search.name)},
-                               {QStringLiteral("address"), search.url.toString()},
+                               {QStringLiteral("address"), SafeText::withoutPassword(search.url)},
                                {QStringLiteral("pages"), search.pages}};
             for (const auto &word : FilterOptions::words(search.filter)) {
                 if (word.first == QLatin1String("keyword") || word.first == QLatin1String("exclude")) {
@@ -179,7 +181,7 @@ int list(const QStringList &arguments)
     QString text;
     for (const WatchedSearch &search : file.searches()) {
         text += SafeText::visible(search.name.isEmpty() ? Text::tr("(no name)") : search.name) + QLatin1Char('\n');
-        text += Text::tr("  address: %1\n").arg(SafeText::visible(search.url.adjusted(QUrl::RemoveUserInfo).toString()));
+        text += Text::tr("  address: %1\n").arg(SafeText::visible(SafeText::withoutPassword(search.url)));
         text += Text::tr("  pages:   %1\n").arg(search.pages);
         if (!search.filter.isEmpty())
             text += Text::tr("  filter:  %1\n").arg(SafeText::visible(search.filter.description()));

@@ -119,9 +119,9 @@ int status(const CommandLine &line, const Own &own, const QString &stateFile)
 // The searches of the arguments (with the command line's filter) and of the saved
 // searches' file, each once, in the order first given. The file is read when it is named
 // with --searches, or when no address is given (its default then); missing is set when that
-// default does not exist.
+// default does not exist. The file's repeated lines are told in problems.
 bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, WatchOptions *options, bool *missing,
-                         QString *error)
+                         QStringList *problems, QString *error)
 {
     AdFilter filter;
     if (!FilterOptions::read(line, &filter, error))
@@ -148,7 +148,7 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
             *missing = true;
             return true;
         }
-        if (!readSearches(file, pages, &given, error))
+        if (!readSearches(file, pages, &given, error, problems))
             return false;
         options->savedSearches = line.positionalArguments().isEmpty();
     }
@@ -256,10 +256,18 @@ int watchCommand(const QStringList &arguments)
         return fail(error);
     int pages = 1;
     bool missing = false;
+    QStringList problems;
     if (!SharedOptions::readPages(line, &pages, &error)
-        || !readWatchedSearches(line, own, pages, &options, &missing, &error)
+        || !readWatchedSearches(line, own, pages, &options, &missing, &problems, &error)
         || !wholeNumber(name(own.alertAfter), line.value(name(own.alertAfter)), 1, 1000, &options.alertAfter, &error))
         return fail(error);
+    // A line the file passes over is the person's to mend, said whatever -q says; the other
+    // searches run all the same, and the run ends as a usage error does.
+    for (const QString &problem : qAsConst(problems))
+        say(problem);
+    const auto withProblems = [&problems](int status) {
+        return !problems.isEmpty() && (status == Success || status == SearchFailed) ? int(UsageError) : status;
+    };
     // An enabled timer that finds nothing to do does not fail: it says how to give it work.
     if (options.searches.isEmpty()) {
         QString ignored;
@@ -276,5 +284,5 @@ int watchCommand(const QStringList &arguments)
         || !dayCount(name(own.forgetAfter), line.value(name(own.forgetAfter)), &options.forgetAfter, &error)
         || !SharedOptions::readAgent(line, QString(), &options.agent, &error))
         return fail(error);
-    return runWatch(options);
+    return withProblems(runWatch(options));
 }

@@ -27,8 +27,16 @@ QString quotedList(const QStringList &words)
 
 QString matchingForm(const QString &text)
 {
+    // Marks that no one sees part a word where its writer allowed a break or a join: the
+    // soft hyphen (&shy;), the zero-width space, non-joiner and joiner, and the word joiner.
+    QString plain = text;
+    plain.remove(QChar(0x00ad));
+    plain.remove(QChar(0x200b));
+    plain.remove(QChar(0x200c));
+    plain.remove(QChar(0x200d));
+    plain.remove(QChar(0x2060));
     // Case folding maps "ẞ" to "ß", which German spells "SS" in capitals: both become "ss".
-    QString folded = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    QString folded = plain.normalized(QString::NormalizationForm_KC).toCaseFolded();
     folded.replace(QChar(0x00df), QLatin1String("ss"));
     return folded;
 }

@@ -201,4 +201,31 @@ QString fitted(const QString &text, int width)
     return text.left(end) + Ellipsis;
 }
 
+QString withoutPassword(const QUrl &address)
+{
+    if (address.userInfo().isEmpty())
+        return address.toString();
+    QUrl shown = address;
+    shown.setUserInfo(QStringLiteral("***"));
+    return shown.toString();
+}
+
+QString withoutPassword(const QString &address)
+{
+    const int start = address.indexOf(QLatin1String("://"));
+    if (start < 0)
+        return address;
+    // The authority ends where the path, the query or the fragment begins.
+    int end = int(address.size());
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const int at = address.indexOf(c, start + 3);
+        if (at >= 0)
+            end = qMin(end, at);
+    }
+    const int at = address.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < start + 3)
+        return address;
+    return address.left(start + 3) + QStringLiteral("***") + address.mid(at);
+}
+
 } // namespace SafeText

@@ -5,6 +5,7 @@
 #define SAFETEXT_H
 
 #include <QString>
+#include <QUrl>
 
 // Texts from the network are the page author's or the server's, not ours. On their way to
 // a terminal, a spreadsheet or a log they pass through here, and only here.
@@ -43,6 +44,12 @@ constexpr int MaxTextChars = 2000;
 // The text whole when it has at most MaxTextChars characters, else cut to that with "…";
 // a surrogate pair is not split.
 QString bounded(const QString &text);
+
+// An address as messages and lists show it: a user part ("bob:secret@") as "***@", so
+// that no password is printed. For a text that may be no address at all (one refused for
+// its scheme, "htps://bob:secret@host"), the part between "://" and the host.
+QString withoutPassword(const QUrl &address);
+QString withoutPassword(const QString &address);
 
 } // namespace SafeText
 

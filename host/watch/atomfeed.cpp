@@ -5,6 +5,7 @@
 
 #include "text/safetext.h"
 #include "watch/atomicfile.h"
+#include "watch/userfile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -49,6 +50,8 @@ bool AtomFeed::check(const QString &file, QString *error)
         *error = Text::tr("--feed: %1: a folder; give the feed's file, such as %1/zettelbord.xml").arg(file);
         return false;
     }
+    if (!UserFile::usable(file, QStringLiteral("--feed"), error))
+        return false;
     if (!QFileInfo(folder).isDir()) {
         *error = Text::tr("--feed: %1: its folder %2 does not exist").arg(file, folder);
         return false;
@@ -210,7 +213,7 @@ QString FeedNotifier::deliver(const SearchReports &news, const Interruption &, u
             updated << entry;
     }
     updated = updated.mid(0, AtomFeed::MaxEntries);
-    if (!writeAtomically(file, AtomFeed::feed(file, updated, runTime), 0644, false, &error))
+    if (!writeAtomically(file, AtomFeed::feed(file, updated, runTime), 0644, true, &error))
         return error;
     entries = updated;
     return QString();

@@ -51,6 +51,12 @@ bool writeAtomically(const QString &file, const QByteArray &bytes, int mode, boo
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     QByteArray temporary = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + ".XXXXXX";
     struct stat existing;
+    // Only a regular file is replaced: a device or a pipe at that name (/dev/null, as root)
+    // stays what it is.
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        *error = Text::tr("%1: not a regular file; it is left as it is").arg(file);
+        return false;
+    }
     if (keepMode && ::stat(QFile::encodeName(target).constData(), &existing) == 0)
         mode = int(existing.st_mode & 07777);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

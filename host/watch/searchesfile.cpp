@@ -7,6 +7,7 @@
 #include "cli/values.h"
 #include "text/safetext.h"
 #include "watch/atomicfile.h"
+#include "watch/userfile.h"
 #include "watch/watchrun.h"
 #include "watch/xdgfolder.h"
 
@@ -169,13 +170,15 @@ bool searchName(const QString &name, QString *error)
 bool SearchesFile::load(const QString &name, int defaultPages, QString *error)
 {
     file = name;
+    // Checked before it is opened: a FIFO would block the run, and add would replace a device.
+    if (!UserFile::usable(name, QStringLiteral("--searches"), error))
+        return false;
     QFile input(name);
     present = input.exists();
     if (!present)
         return true;
-    if (QFileInfo(name).isDir() || !input.open(QIODevice::ReadOnly)) {
-        *error = Text::tr("%1: cannot read the searches: %2")
-                     .arg(name, QFileInfo(name).isDir() ? Text::tr("a folder, not a file") : input.errorString());
+    if (!input.open(QIODevice::ReadOnly)) {
+        *error = Text::tr("%1: cannot read the searches: %2").arg(name, input.errorString());
         return false;
     }
     return load(input, name, defaultPages, error);
@@ -186,7 +189,8 @@ bool SearchesFile::load(QIODevice &input, const QString &name, int defaultPages,
     if (file.isEmpty())
         file = name;
     present = true;
-    QSet<QString> keys;
+    // Each address with its search's place in the list.
+    QHash<QString, int> keys;
     int lineNo = 0;
     while (!input.atEnd()) {
         ++lineNo;
@@ -221,15 +225,25 @@ bool SearchesFile::load(QIODevice &input, const QString &name, int defaultPages,
             return false;
         }
         const QString key = watchKey(search.url);
-        if (keys.contains(key))
+        if (keys.contains(key)) {
+            // Watched as its first line says; the person is told, since this line's own
+            // filter or name would otherwise be lost without a word.
+            const WatchedSearch &first = list.at(keys.value(key));
+            problems << where + Text::tr("line %1 repeats the address of line %2%3; only line %2 is watched: "
+                                         "remove one of them, or change its address")
+                                    .arg(lineNo)
+                                    .arg(lineOf.at(keys.value(key)) + 1)
+                                    .arg(first.name.isEmpty() ? QString()
+                                                              : QStringLiteral(", '%1'").arg(SafeText::visible(first.name)));
             continue;
+        }
         if (!search.name.isEmpty() && find(search.name) >= 0) {
             *error = where + Text::tr("the name \"%1\" is taken by line %2")
                                  .arg(search.name)
                                  .arg(lineOf.at(find(search.name)) + 1);
             return false;
         }
-        keys.insert(key);
+        keys.insert(key, int(list.size()));
         list << search;
         lineOf << int(lines.size()) - 1;
     }
@@ -343,7 +357,8 @@ QString SearchesFile::line(const WatchedSearch &search)
     return words.join(QLatin1Char(' '));
 }
 
-bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error)
+bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error,
+                  QStringList *problems)
 {
     SearchesFile searchesFile;
     if (!QFileInfo::exists(file)) {
@@ -353,15 +368,19 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
     if (!searchesFile.load(file, defaultPages, error))
         return false;
     *searches += searchesFile.searches();
+    if (problems)
+        *problems += searchesFile.repeatedLines();
     return true;
 }
 
 bool readSearches(QIODevice &input, const QString &name, int defaultPages, QList<WatchedSearch> *searches,
-                  QString *error)
+                  QString *error, QStringList *problems)
 {
     SearchesFile searchesFile;
     if (!searchesFile.load(input, name, defaultPages, error))
         return false;
     *searches += searchesFile.searches();
+    if (problems)
+        *problems += searchesFile.repeatedLines();
     return true;
 }

@@ -56,6 +56,9 @@ public:
     bool exists() const { return present; }
     // In the order of the file; an address given twice counts once, as first given.
     const QList<WatchedSearch> &searches() const { return list; }
+    // A message ("FILE:2: line 2 repeats the address of line 1, 'Räder'; ...") for each line
+    // that was passed over because an earlier one has its address.
+    const QStringList &repeatedLines() const { return problems; }
 
     // The search named nameOrAddress, or else at that address; -1 when there is none.
     int find(const QString &nameOrAddress) const;
@@ -77,12 +80,14 @@ private:
     QStringList lines;    // the file's lines as they are, without their ends
     QList<int> lineOf;    // the line of each search
     QList<WatchedSearch> list;
+    QStringList problems;
 };
 
 // The searches of file, appended to searches: the same as SearchesFile::load, for watch's
-// --searches.
-bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error);
+// --searches. The messages of its repeated lines are appended to problems, when given.
+bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *searches, QString *error,
+                  QStringList *problems = nullptr);
 bool readSearches(QIODevice &input, const QString &name, int defaultPages, QList<WatchedSearch> *searches,
-                  QString *error);
+                  QString *error, QStringList *problems = nullptr);
 
 #endif // SEARCHESFILE_H

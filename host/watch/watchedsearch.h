@@ -22,7 +22,7 @@ struct WatchedSearch
     // What messages call it: its name, else its address (cut, past what a line can show).
     QString shownName() const
     {
-        return name.isEmpty() ? SafeText::fitted(url.adjusted(QUrl::RemoveUserInfo).toString(), MaxShownAddressCells)
+        return name.isEmpty() ? SafeText::fitted(SafeText::withoutPassword(url), MaxShownAddressCells)
                               : name;
     }
     static constexpr int MaxShownAddressCells = 300;

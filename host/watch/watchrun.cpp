@@ -66,7 +66,7 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
 // What to try when a search fails, by what failed.
 QString advice(const Ran &run)
 {
-    const QString address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+    const QString address = SafeText::withoutPassword(run.search.url);
     if (run.result.failure.isEmpty())
         return Text::tr("the site may have changed its pages: '%1 check %2' tells; a newer agent may be needed")
             .arg(programName(), address);
@@ -188,7 +188,7 @@ int runWatch(const WatchOptions &options)
             WatchAlert alert;
             alert.market = market;
             alert.search = run.search.shownName();
-            alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+            alert.address = SafeText::withoutPassword(run.search.url);
             alert.since = health.failingSince.isValid() ? health.failingSince : now;
             alert.runs = health.failures + 1;
             alert.reason = SafeText::bounded(run.failure);
@@ -200,7 +200,7 @@ int runWatch(const WatchOptions &options)
             alert.kind = WatchAlert::Kind::Healed;
             alert.market = market;
             alert.search = run.search.shownName();
-            alert.address = run.search.url.adjusted(QUrl::RemoveUserInfo).toString();
+            alert.address = SafeText::withoutPassword(run.search.url);
             alert.since = health.failingSince;
             alert.ads = met;
             alerts << alert;

@@ -4,6 +4,7 @@
 #include "watch/watchstate.h"
 
 #include "text/safetext.h"
+#include "watch/userfile.h"
 #include "watch/watchstatesql.h"
 #include "watch/xdgfolder.h"
 
@@ -142,14 +143,15 @@ bool WatchState::inspect(bool *missing, QString *error)
                      .arg(QT_VERSION_MAJOR);
         return false;
     }
+    // SQLite keeps its journal beside the state, and opens whatever is there.
+    for (const QString &kept : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal")}) {
+        if (!UserFile::usable(kept, QStringLiteral("--state"), error))
+            return false;
+    }
     const QFileInfo info(file);
     *missing = !info.exists();
     if (*missing)
         return true;
-    if (!info.isFile()) {
-        *error = Text::tr("%1: not a file").arg(file);
-        return false;
-    }
     if (!info.isReadable()) {
         *error = Text::tr("%1: belongs to %2, and you may not read it; run as %2, or give --state FILE of your own")
                      .arg(file, info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner());

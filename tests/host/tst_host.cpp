@@ -855,7 +855,10 @@ void TestHost::secretsStayOut()
                                 "--pages", "2"};
     const Run shown = onTerminal(arguments);
     QCOMPARE(shown.status, 1);
-    QVERIFY2(shown.out.contains(QLatin1String("searching ") + server.url("/drift-then-404").toString()), qPrintable(shown.out));
+    // That there is a user part is shown, as ***.
+    QVERIFY2(shown.out.contains(QLatin1String("searching ")
+                                + server.url("/drift-then-404").toString().replace("https://", "https://***@")),
+             qPrintable(shown.out));
     QVERIFY2(shown.out.contains(QLatin1String("server replied: 404")), qPrintable(shown.out));
     for (const QString &format : QStringList{"table", "json", "jsonl", "csv"}) {
         const Run run = runHost(arguments + QStringList{"--format", format});

@@ -24,6 +24,7 @@ private slots:
     void webAddress();
     void searchesFile_data();
     void searchesFile();
+    void repeatedLines();
     void filter_data();
     void filter();
 };
@@ -121,6 +122,9 @@ void TestValues::webAddress_data()
     QTest::newRow("a file") << "/tmp/page.html" << false;
     QTest::newRow("a space in it") << "https://host/s k0 " << false;
     QTest::newRow("nothing") << "" << false;
+    // A password is never printed, not even in an address refused for its scheme.
+    QTest::newRow("a mistyped scheme with a password") << "htps://bob:secret@h.test/s?q=a@b" << false;
+    QTest::newRow("a password, but no host") << "https://bob:secret@" << false;
 }
 
 void TestValues::webAddress()
@@ -130,10 +134,13 @@ void TestValues::webAddress()
     QUrl url;
     QString error;
     QCOMPARE(::webAddress(text, &url, &error), taken);
-    if (taken)
+    if (taken) {
         QCOMPARE(url, QUrl(text));
-    else
-        QCOMPARE(error, "not an http or https address: \"" + text + "\"");
+    } else {
+        QString shown = text;
+        shown.replace("bob:secret@", "***@");
+        QCOMPARE(error, "not an http or https address: \"" + shown + "\"");
+    }
 }
 
 void TestValues::searchesFile_data()
@@ -167,6 +174,9 @@ void TestValues::searchesFile_data()
                                               << QStringList{a + " 2 #1 [] [] 0-0"} << QString();
     QTest::newRow("a quote that does not end") << a + " name=\"Alte\n" << QStringList()
                                                << "list:1: a quote (\") that does not end";
+    QTest::newRow("an address given twice: the first line is watched")
+        << a + " name=R\u00e4der\n# other\n" + a + "#unten max-price=5\n" << QStringList{a + " 2 R\u00e4der [] [] 0-0"}
+        << QString();
     QTest::newRow("a name given twice, in another case")
         << a + " name=Sofa\nhttps://b.test/ name=SOFA\n" << QStringList() << "list:2: the name \"SOFA\" is taken by line 1";
     QTest::newRow("a filter that does not fit") << a + " max-price=teuer\n" << QStringList()
@@ -219,6 +229,27 @@ void TestValues::searchesFile()
     QCOMPARE(got, searches);
 }
 
+// A line with an address that an earlier line has is told, naming both; the file is still
+// read, the first of them watched.
+void TestValues::repeatedLines()
+{
+    QByteArray text = "https://a.test/s name=R\u00e4der\nhttps://b.test/s\n\nhttps://a.test:443/s#x max-price=5\n"
+                      "https://b.test/s/\nhttps://b.test/s pages=2\n";
+    QBuffer input(&text);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QList<WatchedSearch> read;
+    QStringList problems;
+    QString error;
+    QVERIFY2(readSearches(input, QStringLiteral("list"), 1, &read, &error, &problems), qPrintable(error));
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.first().filter.maxPrice, 0);
+    QCOMPARE(problems,
+             QStringList({"list:4: line 4 repeats the address of line 1, 'R\u00e4der'; only line 1 is watched: remove "
+                          "one of them, or change its address",
+                          "list:6: line 6 repeats the address of line 2; only line 2 is watched: remove one of them, or "
+                          "change its address"}));
+}
+
 // The filter as a German reader expects it to read an ad.
 void TestValues::filter_data()
 {
@@ -242,6 +273,14 @@ void TestValues::filter_data()
     QTest::newRow("VB under a bound: kept") << "Rad" << 0 << QStringList{"max-price=200"} << true;
     QTest::newRow("VB under a bound: dropped") << "Rad" << 0 << QStringList{"max-price=200", "unpriced=drop"} << false;
     QTest::newRow("VB without a bound, dropped or not") << "Rad" << 0 << QStringList{"unpriced=drop"} << true;
+    // Marks no reader sees: a soft hyphen (as a reference too) and the zero-width ones.
+    QTest::newRow("a soft hyphen in the word") << "Kinder&shy;fahrrad" << 50 << QStringList{"keyword=kinderfahrrad"}
+                                               << true;
+    QTest::newRow("a soft hyphen in an excluded word") << QString::fromUtf8("de\u00adfekt") << 50
+                                                       << QStringList{"exclude=defekt"} << false;
+    QTest::newRow("zero-width characters") << QString::fromUtf8("Fahr\u200brad Kinder\u200c\u200d\u2060sitz") << 50
+                                           << QStringList{"keyword=fahrrad", "keyword=kindersitz"} << true;
+    QTest::newRow("a soft hyphen in the keyword") << "Fahrrad" << 50 << QStringList{"keyword=fahr\u00adrad"} << true;
 }
 
 void TestValues::filter()
