@@ -207,6 +207,10 @@
         <source>%1: cannot replace it: %2; the file is as it was</source>
         <translation>%1: nicht ersetzbar: %2; die Datei ist, wie sie war</translation>
     </message>
+    <message>
+        <source>%1: not a regular file; it is left as it is</source>
+        <translation>%1: keine gewöhnliche Datei; sie bleibt, wie sie ist</translation>
+    </message>
 </context>
 <context>
     <name>checkcommand</name>
@@ -773,6 +777,33 @@ Anzeigen, die sie fand (solche, die auch andere Suchen fanden, bleiben deren).</
         <translation>  Filter:  %1
 </translation>
     </message>
+    <message>
+        <source>Changes the saved search of that name or address in place: each option given
+takes the place of what it had (--keyword and --exclude: of all its words), the
+rest stays. What the state remembers of it stays too: the next run reports what
+is new under the new filter, and ads the old one held back that now pass.</source>
+        <translation>Ändert die gespeicherte Suche dieses Namens oder dieser Adresse an Ort und Stelle:
+Jede angegebene Option tritt an die Stelle dessen, was sie hatte (--keyword und
+--exclude an die Stelle all ihrer Wörter), der Rest bleibt. Was der Zustand sich
+von ihr gemerkt hat, bleibt auch: Der nächste Lauf meldet, was unter dem neuen
+Filter neu ist, und die Anzeigen, die der alte zurückhielt und die nun durchkommen.</translation>
+    </message>
+    <message>
+        <source>Drop the search&apos;s filter; the filter options given, if any, make its new one.</source>
+        <translation>Den Filter der Suche verwerfen; die angegebenen Filteroptionen, wenn es welche gibt, bilden ihren neuen.</translation>
+    </message>
+    <message>
+        <source>Call the search NAME from now on.</source>
+        <translation>Die Suche von nun an NAME nennen.</translation>
+    </message>
+    <message>
+        <source>no filter</source>
+        <translation>kein Filter</translation>
+    </message>
+    <message>
+        <source>changed &quot;%1&quot; in %2: %3 pages, %4; what it met before stays remembered</source>
+        <translation>„%1“ in %2 geändert: %3 Seiten, %4; was sie bisher fand, bleibt gemerkt</translation>
+    </message>
 </context>
 <context>
     <name>searchcommand</name>
@@ -822,10 +853,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>%1: Die Suchen sind nicht lesbar: %2</translation>
     </message>
     <message>
-        <source>a folder, not a file</source>
-        <translation>ein Ordner, keine Datei</translation>
-    </message>
-    <message>
         <source>a line of more than %1 bytes, longer than any search; is it a file of searches?</source>
         <translation>eine Zeile von mehr als %1 Bytes, länger als jede Suche; ist das eine Datei mit Suchen?</translation>
     </message>
@@ -836,10 +863,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>the name &quot;%1&quot; is taken by line %2</source>
         <translation>der Name „%1“ ist schon von Zeile %2 vergeben</translation>
-    </message>
-    <message>
-        <source>%1:%2: that address is watched already%3; remove it first to change it</source>
-        <translation>%1:%2: Diese Adresse wird schon beobachtet%3; zum Ändern zuerst entfernen</translation>
     </message>
     <message>
         <source> as &quot;%1&quot;</source>
@@ -876,6 +899,33 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>no place for the saved searches: neither XDG_CONFIG_HOME nor HOME is set; give --searches FILE</source>
         <translation>kein Ort für die gespeicherten Suchen: Weder XDG_CONFIG_HOME noch HOME ist gesetzt; --searches DATEI angeben</translation>
+    </message>
+    <message>
+        <source>line %1 repeats the address of line %2%3; only line %2 is watched: remove one of them, or change its address</source>
+        <translation>Zeile %1 wiederholt die Adresse von Zeile %2%3; nur Zeile %2 wird beobachtet: eine von beiden entfernen oder ihre Adresse ändern</translation>
+    </message>
+    <message>
+        <source>%1:%2: that address is watched already%3; change it with &apos;%4 watch edit %5&apos;</source>
+        <translation>%1:%2: diese Adresse wird bereits%3 beobachtet; mit „%4 watch edit %5“ ändern</translation>
+    </message>
+</context>
+<context>
+    <name>searcheslock</name>
+    <message>
+        <source>%1: cannot make the folder %2</source>
+        <translation>%1: der Ordner %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1: cannot make its lock %2 beside it: %3</source>
+        <translation>%1: ihre Sperre %2 daneben kann nicht angelegt werden: %3</translation>
+    </message>
+    <message>
+        <source>%1: cannot lock %2: %3</source>
+        <translation>%1: %2 kann nicht gesperrt werden: %3</translation>
+    </message>
+    <message>
+        <source>%1: another %2 is changing it, and did not finish within %3 seconds; try again (SEARCHAGENT_WATCH_WAIT sets how long to wait)</source>
+        <translation>%1: ein anderes %2 ändert sie und wurde in %3 Sekunden nicht fertig; noch einmal versuchen (SEARCHAGENT_WATCH_WAIT legt fest, wie lange gewartet wird)</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1081,41 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
 </context>
 <context>
+    <name>userfile</name>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>ein zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>ein blockorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a FIFO (named pipe)</source>
+        <translation>ein FIFO (benannte Pipe)</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>no regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3, not a file; nothing was read from it or written to it: give the name of a file</source>
+        <translation>%1: %2: %3, keine Datei; nichts wurde daraus gelesen oder hineingeschrieben: den Namen einer Datei angeben</translation>
+    </message>
+    <message>
+        <source>%1: %2: a symbolic link to %3, whose folder does not exist; make it, or give another file</source>
+        <translation>%1: %2: ein symbolischer Link auf %3, dessen Ordner es nicht gibt; ihn anlegen oder eine andere Datei angeben</translation>
+    </message>
+</context>
+<context>
     <name>valuename</name>
     <message>
         <source>FILE</source>
@@ -1174,16 +1259,16 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation> (die Datei gibt es noch nicht)</translation>
     </message>
     <message>
-        <source>the filter options are for the URLs given; a saved search keeps its own (watch remove, then watch add with the filter)</source>
-        <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter (watch remove, dann watch add mit dem Filter)</translation>
-    </message>
-    <message>
         <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
         <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn er mit 0 endet. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt ihn ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
     </message>
     <message>
         <source>Keep the last %1 reports as an Atom feed in FILE, for a feed reader; they are remembered only once it is written.</source>
         <translation>Die letzten %1 Meldungen als Atom-Feed in DATEI halten, für einen Feedreader; festgehalten werden sie erst, wenn er geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>the filter options are for the URLs given; a saved search keeps its own (&apos;%1 watch edit NAME&apos; with the filter options changes it)</source>
+        <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter („%1 watch edit NAME“ mit den Filteroptionen ändert ihn)</translation>
     </message>
     <message>
         <source>Runs each watched search (the URLs given, else the saved searches) and prints
@@ -1201,6 +1286,7 @@ Save a search, then have the news reach you:
     %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://my-topic&apos;
 
 watch add URL: saves a search (--name, --pages, the filter options);
+watch edit NAME|URL: changes one, keeping what it remembers;
 watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.
 Each has its own --help.</source>
         <translation>Führt jede beobachtete Suche aus (die angegebenen URLs, sonst die gespeicherten
@@ -1219,6 +1305,7 @@ Eine Suche speichern, dann erreichen einen die Neuigkeiten:
     %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://mein-thema&apos;
 
 watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
+watch edit NAME|URL: ändert eine und behält, was sie sich gemerkt hat;
 watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie.
 Jeder hat seine eigene --help.</translation>
     </message>
@@ -1305,6 +1392,10 @@ Jeder hat seine eigene --help.</translation>
         <source>&quot;%1&quot;: %2</source>
         <translation>„%1“: %2</translation>
     </message>
+    <message>
+        <source>this run is %1 days after the state&apos;s last run (%2), longer than --forget-after: it forgets only what a run a day after that one would; if the clock is wrong, set it right</source>
+        <translation>dieser Lauf ist %1 Tage nach dem letzten Lauf des Zustands (%2), länger als --forget-after: er vergisst nur, was ein Lauf einen Tag nach jenem vergessen hätte; geht die Uhr falsch, sie richtig stellen</translation>
+    </message>
 </context>
 <context>
     <name>watchstate</name>
@@ -1327,10 +1418,6 @@ Jeder hat seine eigene --help.</translation>
     <message>
         <source>Qt&apos;s SQLite driver (QSQLITE) is not installed: install libqt%1sql%1-sqlite</source>
         <translation>Qts SQLite-Treiber (QSQLITE) ist nicht installiert: libqt%1sql%1-sqlite installieren</translation>
-    </message>
-    <message>
-        <source>%1: not a file</source>
-        <translation>%1: keine Datei</translation>
     </message>
     <message>
         <source>%1: not a state of %2 watch (%3); it is left as it is</source>

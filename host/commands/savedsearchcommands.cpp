@@ -12,6 +12,7 @@
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 #include "watch/searchesfile.h"
+#include "watch/searcheslock.h"
 #include "watch/watchrun.h"
 #include "watch/watchstate.h"
 
@@ -39,8 +40,9 @@ QCommandLineOption searchesOption()
             ValueName::file()};
 }
 
-// The file of saved searches, read; false after saying why not.
-bool loadSearches(const CommandLine &line, SearchesFile *file)
+// The file of saved searches, read (under lock, when one is given, for a change); false
+// after saying why not.
+bool loadSearches(const CommandLine &line, SearchesFile *file, SearchesLock *lock = nullptr)
 {
     QString error;
     const QString name = searchesFileOf(line.isSet(Searches) ? line.value(Searches) : QString(), &error);
@@ -48,7 +50,7 @@ bool loadSearches(const CommandLine &line, SearchesFile *file)
         fail(error);
         return false;
     }
-    if (!file->load(name, 1, &error)) {
+    if ((lock && !lock->lock(name, &error)) || !file->load(name, 1, &error)) {
         fail(error);
         return false;
     }
@@ -80,7 +82,8 @@ int add(const QStringList &arguments)
         return fail(error);
     search.name = line.value(Name);
     SearchesFile file;
-    if (!loadSearches(line, &file))
+    SearchesLock lock;
+    if (!loadSearches(line, &file, &lock))
         return UsageError;
     if (!file.add(search, &error))
         return fail(error);
@@ -89,6 +92,84 @@ int add(const QStringList &arguments)
     if (!line.isSet(QStringLiteral("quiet")))
         say(Text::tr("saved \"%1\" in %2; the next '%3 watch' remembers its ads, and later runs report what is new")
                 .arg(SafeText::visible(search.shownName()), file.fileName(), programName()));
+    return Success;
+}
+
+// The search that the command line's one argument names, or is the address of; false
+// after saying there is none.
+bool findSearch(const CommandLine &line, const SearchesFile &file, int *index)
+{
+    const QString wanted = line.positionalArguments().constFirst();
+    *index = file.find(wanted);
+    if (*index >= 0)
+        return true;
+    fail(Text::tr("%1: no saved search is called or found at \"%2\"; '%3 watch list' shows them")
+             .arg(file.fileName(), SafeText::visible(SafeText::withoutPassword(SafeText::bounded(wanted))),
+                  programName()));
+    return false;
+}
+
+// The search's filter, with each filter option given on line in place of what it had
+// (a word option's words in place of all it had); none of the old with dropOld.
+bool editedFilter(const CommandLine &line, const AdFilter &old, bool dropOld, AdFilter *filter, QString *error)
+{
+    AdFilter given;
+    if (!FilterOptions::read(line, &given, error))
+        return false;
+    AdFilter edited;
+    const QList<QPair<QString, QString>> kept = dropOld ? QList<QPair<QString, QString>>() : FilterOptions::words(old);
+    for (const auto &word : kept) {
+        if (!line.isSet(word.first) && !FilterOptions::set(word.first, word.second, &edited, error))
+            return false;
+    }
+    for (const auto &word : FilterOptions::words(given)) {
+        if (!FilterOptions::set(word.first, word.second, &edited, error))
+            return false;
+    }
+    *filter = edited;
+    return FilterOptions::check(edited, error);
+}
+
+int edit(const QStringList &arguments)
+{
+    CommandLine line(QStringLiteral("watch edit"), QStringLiteral("NAME|URL [options]"),
+                     Text::tr("Changes the saved search of that name or address in place: each option given\n"
+                              "takes the place of what it had (--keyword and --exclude: of all its words), the\n"
+                              "rest stays. What the state remembers of it stays too: the next run reports what\n"
+                              "is new under the new filter, and ads the old one held back that now pass."));
+    const QCommandLineOption noFilter{QStringLiteral("no-filter"),
+                                      Text::tr("Drop the search's filter; the filter options given, if any, make "
+                                               "its new one.")};
+    line.addOptions({{Name, Text::tr("Call the search NAME from now on."), ValueName::name()}, SharedOptions::pages(),
+                     noFilter, searchesOption(), SharedOptions::quiet()});
+    line.addOptions(FilterOptions::options());
+    if (const auto done = line.parse(arguments))
+        return *done;
+    if (line.positionalArguments().size() != 1)
+        return fail(line.usageError());
+    QString error;
+    if (line.isSet(Name) && !searchName(line.value(Name), &error))
+        return fail(error);
+    SearchesFile file;
+    SearchesLock lock;
+    int index = -1;
+    if (!loadSearches(line, &file, &lock) || !findSearch(line, file, &index))
+        return UsageError;
+    const WatchedSearch before = file.searches().at(index);
+    WatchedSearch search = before;
+    if (line.isSet(Name))
+        search.name = line.value(Name);
+    if ((line.isSet(QStringLiteral("pages")) && !SharedOptions::readPages(line, &search.pages, &error))
+        || !editedFilter(line, before.filter, line.isSet(noFilter.names().constFirst()), &search.filter, &error)
+        || !file.replace(index, search, &error) || !file.save(&error))
+        return fail(error);
+    if (!line.isSet(QStringLiteral("quiet"))) {
+        const QString filter = search.filter.isEmpty() ? Text::tr("no filter") : search.filter.description();
+        say(Text::tr("changed \"%1\" in %2: %3 pages, %4; what it met before stays remembered")
+                .arg(SafeText::visible(search.shownName()), file.fileName())
+                .arg(search.pages)
+                .arg(SafeText::visible(filter)));
+    }
     return Success;
 }
 
@@ -106,13 +187,10 @@ int remove(const QStringList &arguments)
     if (line.positionalArguments().size() != 1)
         return fail(line.usageError());
     SearchesFile file;
-    if (!loadSearches(line, &file))
+    SearchesLock lock;
+    int index = -1;
+    if (!loadSearches(line, &file, &lock) || !findSearch(line, file, &index))
         return UsageError;
-    const QString wanted = line.positionalArguments().constFirst();
-    const int index = file.find(wanted);
-    if (index < 0)
-        return fail(Text::tr("%1: no saved search is called or found at \"%2\"; '%3 watch list' shows them")
-                        .arg(file.fileName(), SafeText::visible(SafeText::bounded(wanted)), programName()));
     const WatchedSearch search = file.searches().at(index);
     file.remove(index);
     QString error;
@@ -124,7 +202,8 @@ int remove(const QStringList &arguments)
     if (!stateFile.isNull() && QFileInfo::exists(stateFile)) {
         WatchState state;
         if (!state.open(stateFile, false, &error) || state.begin([] {}, &error) != WatchState::Begin::Begun
-            || !state.forgetSearch(watchKey(search.url)) || !state.commit(&error)) {
+            || !state.forgetSearchOf(watchKey(search.url), searchesFileKey(file.fileName()))
+            || !state.commit(&error)) {
             say(Text::tr("removed \"%1\" from %2, but its ads stay in %3 until --forget-after lets them go: %4")
                     .arg(SafeText::visible(search.shownName()), file.fileName(), stateFile,
                          error.isEmpty() ? state.lastError() : error));
@@ -193,13 +272,15 @@ int list(const QStringList &arguments)
 
 QStringList SavedSearchCommands::names()
 {
-    return {QStringLiteral("add"), QStringLiteral("remove"), QStringLiteral("list")};
+    return {QStringLiteral("add"), QStringLiteral("edit"), QStringLiteral("remove"), QStringLiteral("list")};
 }
 
 int SavedSearchCommands::run(const QString &name, const QStringList &arguments)
 {
     if (name == QLatin1String("add"))
         return add(arguments);
+    if (name == QLatin1String("edit"))
+        return edit(arguments);
     if (name == QLatin1String("remove"))
         return remove(arguments);
     return list(arguments);

@@ -128,8 +128,9 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
         return false;
     // A saved search keeps its own filter: one given here would be silently ignored.
     if (line.positionalArguments().isEmpty() && !filter.isEmpty()) {
-        *error = Text::tr("the filter options are for the URLs given; a saved search keeps its own (watch remove, "
-                          "then watch add with the filter)");
+        *error = Text::tr("the filter options are for the URLs given; a saved search keeps its own ('%1 watch edit "
+                          "NAME' with the filter options changes it)")
+                     .arg(programName());
         return false;
     }
     QList<WatchedSearch> given;
@@ -148,9 +149,12 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
             *missing = true;
             return true;
         }
+        const int fromArguments = int(given.size());
         if (!readSearches(file, pages, &given, error, problems))
             return false;
-        options->savedSearches = line.positionalArguments().isEmpty();
+        options->searchesFile = searchesFileKey(file);
+        for (const WatchedSearch &search : given.mid(fromArguments))
+            options->fileSearches.insert(watchKey(search.url));
     }
     QSet<QString> keys;
     for (const WatchedSearch &search : qAsConst(given)) {
@@ -213,6 +217,7 @@ int watchCommand(const QStringList &arguments)
     CommandLine line(QStringLiteral("watch"),
                      QStringLiteral("[URL...] [options]\n"
                                     "       %1 watch add URL [--name NAME] [--pages N] [filter options]\n"
+                                    "       %1 watch edit NAME|URL [--name NAME] [--pages N] [filter options]\n"
                                     "       %1 watch remove NAME|URL\n"
                                     "       %1 watch list [--format table|json]\n"
                                     "       %1 watch --status [--state FILE] [--format table|json]")
@@ -232,6 +237,7 @@ int watchCommand(const QStringList &arguments)
                               "    %1 watch -q --then 'apprise -t \"$SEARCHAGENT_TITLE\" ntfy://my-topic'\n"
                               "\n"
                               "watch add URL: saves a search (--name, --pages, the filter options);\n"
+                              "watch edit NAME|URL: changes one, keeping what it remembers;\n"
                               "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.\n"
                               "Each has its own --help.")
                          .arg(program));

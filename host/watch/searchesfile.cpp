@@ -146,6 +146,13 @@ QString searchesFileOf(const QString &given, QString *error)
     return file;
 }
 
+QString searchesFileKey(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
 bool searchName(const QString &name, QString *error)
 {
     bool fits = !name.isEmpty() && name.size() <= MaxSearchNameChars && name == name.trimmed();
@@ -271,27 +278,18 @@ bool SearchesFile::add(const WatchedSearch &search, QString *error)
     const int sameAddress = find(search.url.toString());
     if (sameAddress >= 0) {
         const WatchedSearch &there = list.at(sameAddress);
-        *error = Text::tr("%1:%2: that address is watched already%3; remove it first to change it")
+        // Changed in place, it keeps what the state remembers of it.
+        *error = Text::tr("%1:%2: that address is watched already%3; change it with '%4 watch edit %5'")
                      .arg(file)
                      .arg(lineOf.at(sameAddress) + 1)
-                     .arg(there.name.isEmpty() ? QString() : Text::tr(" as \"%1\"").arg(there.name));
+                     .arg(there.name.isEmpty() ? QString() : Text::tr(" as \"%1\"").arg(there.name),
+                          QStringLiteral(SEARCHAGENT_NAME),
+                          there.name.isEmpty() ? SafeText::withoutPassword(there.url) : quotedWhenNeeded(there.name));
         return false;
     }
-    if (!search.name.isEmpty() && find(search.name) >= 0) {
-        *error = Text::tr("%1:%2: the name \"%3\" is taken; give another with --name")
-                     .arg(file)
-                     .arg(lineOf.at(find(search.name)) + 1)
-                     .arg(search.name);
+    QString added;
+    if (!fits(search, -1, &added, error))
         return false;
-    }
-    // A line the file could not read back would leave it unreadable.
-    const QString added = line(search);
-    if (added.toUtf8().size() > MaxSearchLineBytes) {
-        *error = Text::tr("%1: the search's line would be longer than %2 bytes; give a shorter address")
-                     .arg(file)
-                     .arg(MaxSearchLineBytes);
-        return false;
-    }
     if (lines.isEmpty()) {
         lines << Text::tr("# The searches that \"%1 watch\" runs, a line each (man %1 tells the words):")
                      .arg(QStringLiteral(SEARCHAGENT_NAME))
@@ -303,6 +301,37 @@ bool SearchesFile::add(const WatchedSearch &search, QString *error)
     lines << added;
     lineOf << int(lines.size()) - 1;
     list << search;
+    return true;
+}
+
+bool SearchesFile::fits(const WatchedSearch &search, int index, QString *text, QString *error) const
+{
+    const int named = search.name.isEmpty() ? -1 : find(search.name);
+    if (named >= 0 && named != index) {
+        *error = Text::tr("%1:%2: the name \"%3\" is taken; give another with --name")
+                     .arg(file)
+                     .arg(lineOf.at(named) + 1)
+                     .arg(search.name);
+        return false;
+    }
+    // A line the file could not read back would leave it unreadable.
+    *text = line(search);
+    if (text->toUtf8().size() > MaxSearchLineBytes) {
+        *error = Text::tr("%1: the search's line would be longer than %2 bytes; give a shorter address")
+                     .arg(file)
+                     .arg(MaxSearchLineBytes);
+        return false;
+    }
+    return true;
+}
+
+bool SearchesFile::replace(int index, const WatchedSearch &search, QString *error)
+{
+    QString text;
+    if (!fits(search, index, &text, error))
+        return false;
+    lines[lineOf.at(index)] = text;
+    list[index] = search;
     return true;
 }
 

@@ -37,6 +37,10 @@ QString shownDefaultSearchesFile();
 // when there is no default.
 QString searchesFileOf(const QString &given, QString *error);
 
+// The file as the state knows it, whatever name it was given by: its path without symbolic
+// links, or its absolute path while it does not exist.
+QString searchesFileKey(const QString &file);
+
 // Whether name may name a search: 1 to MaxSearchNameChars characters, no control character,
 // no blank at its ends, no address. False with error set ("--name: ...").
 bool searchName(const QString &name, QString *error);
@@ -65,6 +69,9 @@ public:
     // Adds the search as a line at the end; false with error set when its name or address
     // is taken.
     bool add(const WatchedSearch &search, QString *error);
+    // Puts search in the place of the one at index, its line where that one's was; false
+    // with error set when its name is another's, or its line would be too long.
+    bool replace(int index, const WatchedSearch &search, QString *error);
     // Drops the search's line; the file's other lines, comments among them, stay as they are.
     void remove(int index);
     // Writes the file atomically (new ones with mode 0600: an address may hold a password,
@@ -75,6 +82,10 @@ public:
     static QString line(const WatchedSearch &search);
 
 private:
+    // Whether search may stand at index (-1: as a new one): its name is no other's and its
+    // line (text) not too long. False with error set.
+    bool fits(const WatchedSearch &search, int index, QString *text, QString *error) const;
+
     QString file;
     bool present = false;
     QStringList lines;    // the file's lines as they are, without their ends

@@ -23,7 +23,7 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
     }
     // What the state held before this search met them; one ad met twice in it is seen the
     // second time as the first meeting left it.
-    const QHash<QString, WatchState::Seen> before = state.seenAll(seenHere.values());
+    const QHash<QString, WatchState::Seen> before = state.seenAll(seenHere.values(), this->key);
     QHash<QString, WatchState::Seen> metHere;
     QList<WatchState::Meeting> meetings;
     meetings.reserve(keyed.size());
@@ -34,10 +34,12 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
         const WatchState::Seen seen = earlier != metHere.constEnd() ? *earlier : before.value(key);
         if (passes && !reported->contains(key) && !silent) {
             RecordChange change{QString(), 0, this->key};
-            // A new lowest price: the one a person can follow from report to report.
-            const bool cheaper = seen.known && item.price > 0 && seen.lowestPrice > 0 && item.price < seen.lowestPrice;
+            // A new lowest price shown: the one a person can follow from report to report (a
+            // lower one that a filter held back was never shown).
+            const bool cheaper = seen.shown && item.price > 0 && seen.lowestShownPrice > 0
+                                 && item.price < seen.lowestShownPrice;
             if (cheaper)
-                change = RecordChange{QStringLiteral("cheaper"), seen.lowestPrice, this->key};
+                change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key};
             else if (!seen.known || !seen.shown)
                 change.change = QStringLiteral("new");
             if (!change.change.isEmpty()) {
@@ -50,11 +52,12 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
         // As the state has it once this meeting is written.
         WatchState::Seen after = seen;
         after.known = true;
-        if (item.price > 0 && (after.lowestPrice == 0 || item.price < after.lowestPrice))
-            after.lowestPrice = item.price;
+        if (!hidden && item.price > 0 && (after.lowestShownPrice == 0 || item.price < after.lowestShownPrice))
+            after.lowestShownPrice = item.price;
         after.shown = after.shown || !hidden;
         metHere.insert(key, after);
     }
     *met = int(seenHere.size());
-    return state.meetAll(meetings, this->key, now) && !state.failed();
+    // A first run takes its ads in for itself: another search that meets them has news.
+    return state.meetAll(meetings, this->key, now, silent) && !state.failed();
 }

@@ -25,8 +25,9 @@ struct SearchNews
     QDateTime now;
 
     // Compares items with the state and remembers them there. An ad is news when no
-    // search has shown it yet (new) or at a new lowest price (cheaper than that), and
-    // the search's filter lets it through; an ad the filter keeps back is remembered as
+    // search has shown it yet (new) or at a new lowest price shown (cheaper than that), and
+    // the search's filter lets it through; what another search's first run took in is
+    // news here; an ad the filter keeps back is remembered as
     // hidden, and is news once it gets through (cheaper, when its price fell, else new).
     // reported holds the ads reported by this run's earlier searches, which are not
     // reported twice. Returns false when the state failed; met is how many ads it met.

@@ -153,6 +153,7 @@ int runWatch(const WatchOptions &options)
     }
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime lastRun = state.lastRun();
     QList<ReportedRecord> reports;
     QList<WatchAlert> alerts;
     // Each search's news, for the notifiers, and the notice each showed last.
@@ -181,8 +182,10 @@ int runWatch(const WatchOptions &options)
             run.failure = Text::tr("no ad on the page, where the last whole run met %1").arg(health.metInLastWholeRun);
         // The search cut short by a signal or --max-time neither fails nor heals.
         const bool counts = !(interrupted && &run == &ran.constLast());
+        const bool listed = options.fileSearches.contains(run.key);
         stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts)
-                       || !state.describeSearch(run.key, run.search.name, options.savedSearches);
+                       || !state.describeSearch(run.key, run.search.name, listed)
+                       || (listed && !state.claim(run.key, options.searchesFile));
         keys << run.key;
         if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted) {
             WatchAlert alert;
@@ -212,13 +215,29 @@ int runWatch(const WatchOptions &options)
             firstRuns << Text::tr("first run of \"%1\" met no ad; the first run that meets ads remembers them")
                              .arg(run.search.shownName());
     }
-    // A saved search that is no longer saved leaves the state's list; its ads go in time.
-    if (options.savedSearches && !interrupted)
-        stateFailed |= !state.forgetVanished(keys);
+    // A search that left the file this run read leaves the state's list; its ads go in time.
+    // Those of other files, and those given on a command line, stay.
+    if (!options.searchesFile.isEmpty() && !interrupted)
+        stateFailed |= !state.forgetVanished(options.searchesFile, QStringList(options.fileSearches.cbegin(),
+                                                                               options.fileSearches.cend()));
     // By the day each ad was last met, whatever became of this run's searches: what a run
-    // met was met now, and a search that fails for good lets its ads go in time too.
-    if (options.forgetAfter.count() > 0)
-        stateFailed |= !state.forget(now.addMSecs(-options.forgetAfter.count()));
+    // met was met now, and a search that fails for good lets its ads go in time too. A run
+    // moves that day at most a day past the state's last run: a clock set far ahead for a
+    // run would otherwise forget every ad it did not meet, and they would all be new again.
+    QString clockNote;
+    if (options.forgetAfter.count() > 0) {
+        QDateTime reckoned = now;
+        if (lastRun.isValid() && now > lastRun.addDays(1)) {
+            reckoned = lastRun.addDays(1);
+            if (now > lastRun.addMSecs(options.forgetAfter.count()))
+                clockNote = Text::tr("this run is %1 days after the state's last run (%2), longer than --forget-after: "
+                                     "it forgets only what a run a day after that one would; if the clock is wrong, "
+                                     "set it right")
+                                .arg(lastRun.daysTo(now))
+                                .arg(lastRun.toString(Qt::ISODate));
+        }
+        stateFailed |= !state.forget(reckoned.addMSecs(-options.forgetAfter.count()));
+    }
     const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
                                                      : Text::tr("%1 new or cheaper ads").arg(reports.size());
     // What a run whose state could not be written leaves to the next, said whole so that a
@@ -290,6 +309,9 @@ int runWatch(const WatchOptions &options)
         for (const QString &line : qAsConst(firstRuns))
             say(line);
     }
+    // Whatever -q says: a clock that is wrong is worth a look.
+    if (!clockNote.isEmpty())
+        say(clockNote);
     // An alert is said whatever -q says: it is why the person looks.
     for (const WatchAlert &alert : qAsConst(alerts))
         say(alert.text());

@@ -9,6 +9,7 @@
 #include "watch/watchedsearch.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -29,9 +30,11 @@ struct WatchOptions
     bool formatGiven = false; // --format was given, not taken by default
     bool raw = false;         // the agent's texts as it gave them, character references and all
     bool links = true;        // the table's titles may be links (OSC 8) on a terminal that follows them
-    // The searches are the saved ones: those the state knows as saved and that are no
-    // longer leave --status.
-    bool savedSearches = false;
+    // The searches file that was read (searchesFileKey(); empty when none was), and the
+    // searches of it (by watchKey()): the state forgets those that left that file, and no
+    // other.
+    QString searchesFile;
+    QSet<QString> fileSearches;
     // A search that has failed on this many runs in a row is told of, once.
     int alertAfter = 3;
     // Each takes the news; the run is remembered only when all took them.

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -210,12 +211,24 @@ bool WatchState::isFirstRun(const QString &search)
     return !query.next() || query.value(0).toInt() == 0;
 }
 
-WatchState::Seen WatchState::seen(const QString &key)
+QDateTime WatchState::lastRun()
 {
-    return seenAll({key}).value(key);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT max(lastRun) FROM searches"))) {
+        stop(query);
+        return QDateTime();
+    }
+    return query.next() && !query.value(0).isNull()
+               ? QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC)
+               : QDateTime();
 }
 
-QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
+WatchState::Seen WatchState::seen(const QString &key, const QString &search)
+{
+    return seenAll({key}, search).value(key);
+}
+
+QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys, const QString &search)
 {
     // The keys as stored, and the keys they stand for.
     QHash<QString, QString> asked;
@@ -225,13 +238,17 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
     QHash<QString, Seen> found;
     for (int at = 0; at < stored.size(); at += SeenAtOnce) {
         const int count = qMin(SeenAtOnce, int(stored.size()) - at);
-        // Over every search that met the ad: the lowest price above 0 any saw, and whether
-        // any showed it.
-        const QString statement = QStringLiteral("SELECT key, count(*), min(CASE WHEN lowestPrice > 0 THEN "
-                                                 "lowestPrice END), min(hidden) FROM ads WHERE key IN (%1) GROUP BY key")
-                                      .arg(placeholders(count, 1));
+        // Over every search that met the ad: the lowest price above 0 it was shown at, and
+        // whether it was shown; what another search's first run took in was shown to no one.
+        const QString statement =
+            QStringLiteral("SELECT key, count(*), min(CASE WHEN hidden = 0 AND (silent = 0 OR search = ?) AND "
+                           "shownPrice > 0 THEN shownPrice END), max(hidden = 0 AND (silent = 0 OR search = ?)) "
+                           "FROM ads WHERE key IN (%1) GROUP BY key")
+                .arg(placeholders(count, 1));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(seenQuery, count == SeenAtOnce, statement, once);
+        query.addBindValue(search);
+        query.addBindValue(search);
         for (int i = at; i < at + count; ++i)
             query.addBindValue(stored.at(i));
         // Read after a failure too: what the state held before this run.
@@ -242,8 +259,8 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
         while (query.next()) {
             Seen seen;
             seen.known = query.value(1).toInt() > 0;
-            seen.lowestPrice = query.value(2).toInt();
-            seen.shown = query.value(3).toInt() == 0;
+            seen.lowestShownPrice = query.value(2).toInt();
+            seen.shown = query.value(3).toInt() != 0;
             found.insert(asked.value(query.value(0).toString()), seen);
         }
         query.finish();
@@ -251,12 +268,13 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys)
     return found;
 }
 
-bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden)
+bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden,
+                      bool silent)
 {
-    return meetAll({Meeting{key, price, hidden}}, search, now);
+    return meetAll({Meeting{key, price, hidden}}, search, now, silent);
 }
 
-bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now)
+bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now, bool silent)
 {
     for (Meeting &meeting : meetings)
         meeting.key = storedKey(meeting.key);
@@ -265,15 +283,18 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
     const qint64 when = now.toMSecsSinceEpoch();
     for (int at = 0; at < meetings.size(); at += MeetAtOnce) {
         const int count = qMin(MeetAtOnce, int(meetings.size()) - at);
-        // A row met again keeps its lowest price above 0, and is hidden only while every
-        // meeting was.
+        // A row met again keeps its lowest price above 0 seen and shown, and is hidden (or
+        // silent) only while every meeting was.
         const QString statement =
-            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden) VALUES %1 "
+            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice) VALUES %1 "
                            "ON CONFLICT (key, search) DO UPDATE "
                            "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
                            "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
-                           "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden)")
-                .arg(placeholders(count, 5));
+                           "shownPrice = CASE WHEN excluded.shownPrice > 0 AND (shownPrice = 0 OR "
+                           "excluded.shownPrice < shownPrice) THEN excluded.shownPrice ELSE shownPrice END, "
+                           "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden), "
+                           "silent = min(silent, excluded.silent)")
+                .arg(placeholders(count, 7));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
         for (int i = at; i < at + count; ++i) {
@@ -283,6 +304,8 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
             query.addBindValue(qMax(0, meeting.price));
             query.addBindValue(when);
             query.addBindValue(meeting.hidden ? 1 : 0);
+            query.addBindValue(silent ? 1 : 0);
+            query.addBindValue(meeting.hidden ? 0 : qMax(0, meeting.price));
         }
         if (!execute(query))
             return false;
@@ -412,25 +435,63 @@ bool WatchState::forgetSearch(const QString &search)
     QSqlQuery searches(db);
     searches.prepare(QStringLiteral("DELETE FROM searches WHERE address = ?"));
     searches.addBindValue(search);
-    return execute(ads) && execute(searches);
+    QSqlQuery files(db);
+    files.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ?"));
+    files.addBindValue(search);
+    return execute(ads) && execute(searches) && execute(files);
 }
 
-bool WatchState::forgetVanished(const QStringList &saved)
+bool WatchState::claim(const QString &search, const QString &file)
 {
     QSqlQuery query(db);
-    if (!execute(query, QStringLiteral("SELECT address FROM searches WHERE saved = 1")))
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO searchFiles (search, file) VALUES (?, ?)"));
+    query.addBindValue(search);
+    query.addBindValue(file);
+    return execute(query);
+}
+
+bool WatchState::forgetSearchOf(const QString &search, const QString &file)
+{
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"));
+    drop.addBindValue(search);
+    drop.addBindValue(file);
+    QSqlQuery others(db);
+    others.prepare(QStringLiteral("SELECT count(*) FROM searchFiles WHERE search = ?"));
+    others.addBindValue(search);
+    if (!execute(drop) || !execute(others) || !others.next())
         return false;
+    const bool listedElsewhere = others.value(0).toInt() > 0;
+    others.finish();
+    return listedElsewhere || forgetSearch(search);
+}
+
+bool WatchState::forgetVanished(const QString &file, const QStringList &listed)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT search FROM searchFiles WHERE file = ?"));
+    query.addBindValue(file);
+    if (!execute(query))
+        return false;
+    const QSet<QString> still(listed.cbegin(), listed.cend());
     QStringList vanished;
     while (query.next()) {
-        if (!saved.contains(query.value(0).toString()))
+        if (!still.contains(query.value(0).toString()))
             vanished << query.value(0).toString();
     }
     query.finish();
-    QSqlQuery drop(db);
-    drop.prepare(QStringLiteral("DELETE FROM searches WHERE address = ?"));
     for (const QString &search : qAsConst(vanished)) {
+        QSqlQuery drop(db);
+        drop.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"));
         drop.addBindValue(search);
-        if (!execute(drop))
+        drop.addBindValue(file);
+        // Its ads stay, for the other searches that met them and for forget().
+        QSqlQuery unlisted(db);
+        unlisted.prepare(QStringLiteral("DELETE FROM searches WHERE address = ? AND NOT EXISTS (SELECT 1 FROM "
+                                        "searchFiles WHERE search = ?)"));
+        unlisted.addBindValue(search);
+        unlisted.addBindValue(search);
+        if (!execute(drop) || !execute(unlisted))
             return false;
     }
     return true;

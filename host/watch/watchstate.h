@@ -18,8 +18,10 @@
 class QSqlQuery;
 
 // What `searchagent watch` remembers between runs: each ad a state file has seen (by its
-// key: its id, or its address when it has none), the lowest price above 0 seen for it and
-// when a run last met it, and each watched search with its last run and failure.
+// key: its id, or its address when it has none), for each search that met it: the lowest
+// price above 0 seen and shown, when a run last met it, and whether the search's filter
+// held it back or its first run only took it in silently; each watched search with its
+// last run and failure, and the searches files that list it.
 //
 // An SQLite database, through Qt SQL's QSQLITE driver. A run changes it in one transaction,
 // which the caller commits only after the run's output was written: a run that fails or is
@@ -81,20 +83,27 @@ public:
 
     // Whether no run of this search has yet set its baseline.
     bool isFirstRun(const QString &search);
+    // When a run last ran any search of the state; invalid when none has.
+    QDateTime lastRun();
     struct Seen
     {
         bool known = false;
-        int lowestPrice = 0; // the lowest price above 0 seen for the ad; 0 when none was
-        bool shown = false;  // a search showed it (or took it for its first run's baseline)
+        // The lowest price above 0 the ad was shown at; 0 when none was.
+        int lowestShownPrice = 0;
+        // Shown: a search showed it, or this search's own first run took it in.
+        bool shown = false;
     };
-    // The ad as all searches have met it.
-    Seen seen(const QString &key);
+    // The ad as search is to see it: as every search met it, but that what another
+    // search's first run took in silently was shown to no one.
+    Seen seen(const QString &key, const QString &search);
     // seen() of many ads at once, by their keys; an ad no search has met is not in it.
     // They are looked up a hundred a statement.
-    QHash<QString, Seen> seenAll(const QStringList &keys);
+    QHash<QString, Seen> seenAll(const QStringList &keys, const QString &search);
     // A run has met the ad, at this price (0: none), in this search; hidden when the
-    // search's filters kept it from being shown.
-    bool meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden = false);
+    // search's filters kept it from being shown; silent when the search's first run takes
+    // it in without showing it.
+    bool meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden = false,
+              bool silent = false);
     struct Meeting
     {
         QString key;
@@ -103,8 +112,8 @@ public:
     };
     // meet() of many ads of one search at once, fifty a statement in the order of their
     // keys. An ad met twice keeps the lower price, and stays hidden only when hidden both
-    // times.
-    bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now);
+    // times; silent only while every meeting was.
+    bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now, bool silent = false);
 
     // A search's failures in a row, as the runs before this one left them.
     struct Health
@@ -134,9 +143,14 @@ public:
     bool forget(const QDateTime &before);
     // Drops the search and the ads it met; an ad that other searches met stays theirs.
     bool forgetSearch(const QString &search);
-    // Drops the saved searches that are no longer saved (saved: those that are, by key);
-    // their ads stay until forget() lets them go.
-    bool forgetVanished(const QStringList &saved);
+    // The search is listed in the searches file (by its path, searchesFileKey()).
+    bool claim(const QString &search, const QString &file);
+    // The search has left the file: forgetSearch() once no other file lists it.
+    bool forgetSearchOf(const QString &search, const QString &file);
+    // Drops the searches that the file listed and lists no longer (listed: those it does,
+    // by key), once no other file lists them; their ads stay until forget() lets them go.
+    // Searches of other files, and those given on command lines, stay as they are.
+    bool forgetVanished(const QString &file, const QStringList &listed);
 
     struct SearchStatus
     {
@@ -164,6 +178,7 @@ private:
     // "UPDATE searches SET assignments" for the search, with values for their places.
     bool updateSearch(const QString &search, const QString &assignments, const QVariantList &values);
     bool addSearchColumns(QString *error);
+    bool addVersion6(QString *error);
     bool run(const QString &statement, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
     // the transaction, through query.exec() itself).

@@ -43,6 +43,8 @@ Layout layoutOf(qint64 version)
     }
     if (version >= 5)
         layout.searches << QStringLiteral("adsAtMost");
+    if (version >= 6)
+        layout.ads << QStringLiteral("silent") << QStringLiteral("shownPrice");
     return layout;
 }
 
@@ -97,6 +99,27 @@ bool WatchState::addSearchColumns(QString *error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN failingSince INTEGER"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN alerted INTEGER NOT NULL DEFAULT 0"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN noticeId INTEGER"), error);
+}
+
+// What version 6 added: for each ad of a search, whether only the search's silent first
+// run met it and the lowest price it was shown at; the searches files that list each
+// search; each run's reports, and those a notifier has yet to take.
+bool WatchState::addVersion6(QString *error)
+{
+    return run(QStringLiteral("ALTER TABLE ads ADD COLUMN silent INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("ALTER TABLE ads ADD COLUMN shownPrice INTEGER NOT NULL DEFAULT 0"), error)
+           // Before, what was not hidden was shown at its lowest price.
+           && run(QStringLiteral("UPDATE ads SET shownPrice = lowestPrice WHERE hidden = 0"), error)
+           && run(QStringLiteral("CREATE TABLE searchFiles (search TEXT NOT NULL, file TEXT NOT NULL, "
+                                 "PRIMARY KEY (search, file)) WITHOUT ROWID"),
+                  error)
+           && run(QStringLiteral("CREATE TABLE reports (id INTEGER PRIMARY KEY, runTime INTEGER NOT NULL, "
+                                 "search TEXT NOT NULL, name TEXT, record TEXT NOT NULL)"),
+                  error)
+           && run(QStringLiteral("CREATE TABLE undelivered (channel TEXT NOT NULL, report INTEGER NOT NULL, "
+                                 "PRIMARY KEY (channel, report)) WITHOUT ROWID"),
+                  error)
+           && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 
 bool WatchState::ensureSchema(QString *error)
@@ -160,9 +183,12 @@ bool WatchState::ensureSchema(QString *error)
     }
     // Version 4 counted a search's ads on every run; unknown, the bound is counted once.
     if (version == 4) {
-        return run(QStringLiteral("ALTER TABLE searches ADD COLUMN adsAtMost INTEGER"), error)
-               && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
+        if (!run(QStringLiteral("ALTER TABLE searches ADD COLUMN adsAtMost INTEGER"), error))
+            return false;
+        version = 5;
     }
+    if (version == 5)
+        return addVersion6(error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -176,5 +202,5 @@ bool WatchState::ensureSchema(QString *error)
                   error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
-           && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
+           && addVersion6(error);
 }

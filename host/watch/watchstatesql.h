@@ -24,7 +24,11 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // their failures in a row and their last notice.
 // 5: searches keep how many ads they can have at most (adsAtMost), so that a run counts
 // them only when they may be past the bound.
-inline constexpr int SchemaVersion = 5;
+// 6: an ad of a search keeps whether only the search's silent first run met it (silent) and
+// the lowest price it was shown at (shownPrice); searches keep the files that list them
+// (searchFiles); runs keep their reports (reports) and those a notifier has yet to take
+// (undelivered).
+inline constexpr int SchemaVersion = 6;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
 // the user's language.

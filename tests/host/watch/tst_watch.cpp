@@ -348,7 +348,8 @@ void TestWatch::cheaperThanTheLowestPrice()
 }
 
 // An ad that a run meets twice is seen the second time as the first meeting left it: here
-// first past the filter at a new lowest price, then through it, cheaper than that.
+// first held back by the filter at a new lowest price, then through it, cheaper than the
+// lowest price it was shown at (the one held back was never shown).
 void TestWatch::anAdTwiceInARun()
 {
     QList<MarketAd> ads = generateAds(171, 3);
@@ -363,7 +364,7 @@ void TestWatch::anAdTwiceInARun()
     const QList<QJsonObject> records = recordsOf(run.out);
     QCOMPARE(idsOf(records), QStringList{ads[0].id});
     QCOMPARE(records[0].value("change").toString(), QStringLiteral("cheaper"));
-    QCOMPARE(records[0].value("previousPrice").toInt(), 460);
+    QCOMPARE(records[0].value("previousPrice").toInt(), 500);
     QCOMPARE(records[0].value("price").toInt(), 450);
 }
 
@@ -468,10 +469,15 @@ void TestWatch::sharedAdReportedOnce()
     QCOMPARE(once[0].value("search").toString(), url("left"));
     QCOMPARE(once[0].value("price").toInt(), 450);
 
-    // A new search's silent first run remembers for all: the others do not report its ads.
+    // A new search's silent first run takes its ads in for itself alone: another search
+    // that meets them in the same run has them as news.
     const QList<MarketAd> later = generateAds(108, 2);
     setAds("third", later);
     setAds("left", shared + fresh + later);
+    const QList<QJsonObject> theirs = recordsOf(watch({"third", "left"}).out);
+    QCOMPARE(idsOf(theirs), QStringList({later[0].id, later[1].id}));
+    QCOMPARE(theirs[0].value("search").toString(), url("left"));
+    // Once told, by either, they are not told again.
     QCOMPARE(watch({"third", "left"}).out, QString());
 }
 
@@ -683,15 +689,15 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 6";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 7";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 5, without the table ads)";
+                                                           ", or changed by hand (version 6, without the table ads)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 5, without the column searches.lastWholeRun)";
+                                         "(version 6, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -718,7 +724,7 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 6")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 7")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }

@@ -12,6 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +56,9 @@ private slots:
     void initTestCase();
     void cleanup() { reportChildrenOfFailedTest(); }
     void init();
+    void runSequences_data();
+    void runSequences();
+    void addsAtOnce();
     void specialFiles_data();
     void specialFiles();
     void repeatedLine();
@@ -110,6 +116,148 @@ Run TestWatchChanges::searchagent(QStringList arguments) const
     if (arguments.value(0) == "watch" && !QStringList{"add", "edit", "remove", "list", "news"}.contains(arguments.value(1)))
         arguments << "--plugin" << ZETTELBORD_PLUGIN << "--ca-cert" << TestCertificates::caFile();
     return runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
+}
+
+void TestWatchChanges::runSequences_data()
+{
+    // Steps, one after the other, on a pool of ten ads (0 to 9) and the default files:
+    //   "page S 0 1 2"    the search S's results page shows those ads
+    //   "price 3 150"     ad 3 costs 150 € from now on
+    //   "file F S T"      the searches file F lists the searches S and T (F "-": the default)
+    //   "run F => 1 2"    watch -q --searches F reports those ads, no more (F "-": the default)
+    //   "watch S ..."     watch S ... as a command (add, edit, remove), which must succeed
+    //   "rewind 400"      the state's times go back 400 days: the next run's clock is ahead
+    //   "said TEXT"       the last run said TEXT on stderr
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("an hourly and a daily file, one state")
+        << QStringList{"file hourly bikes", "file daily sofas", "page bikes 0 1", "page sofas 2 3",
+                       "run hourly =>", "run daily =>", "page bikes 0 1 4", "run hourly => 4",
+                       "page sofas 2 3 5", "run daily => 5", "run hourly =>", "page bikes 0 1 4 6",
+                       "page sofas 2 3 5 7", "run daily => 7", "run hourly => 6"};
+    QTest::newRow("a search that left its file is forgotten, and new again")
+        << QStringList{"file f bikes sofas", "page bikes 0", "page sofas 1", "run f =>", "file f bikes", "run f =>",
+                       "page sofas 1 2", "file f bikes sofas", "run f =>", "page sofas 1 2 3", "run f => 3"};
+    QTest::newRow("a search given on the command line forgets none of the file's")
+        << QStringList{"file f bikes", "page bikes 0", "run f =>", "page sofas 1", "run sofas =>",
+                       "page bikes 0 2", "run f => 2"};
+    QTest::newRow("a first run written above another search")
+        << QStringList{"file f bikes", "page bikes 0 1", "run f =>", "page sofas 2 3", "page bikes 0 1 2 3",
+                       "file f sofas bikes", "run f => 2 3", "run f =>"};
+    QTest::newRow("a line taken back in from a comment")
+        << QStringList{"file f bikes sofas", "page bikes 0", "page sofas 1", "run f =>", "file f bikes",
+                       "run f =>", "page sofas 4 5", "page bikes 0 5", "file f sofas bikes", "run f => 5"};
+    QTest::newRow("an edit keeps what the search remembers")
+        << QStringList{"price 0 50", "price 1 150", "price 2 60", "watch add bikes --max-price 100",
+                       "page bikes 0 1", "run - =>", "page bikes 0 1 2", "watch edit bikes --max-price 200",
+                       "run - => 1 2", "run - =>"};
+    QTest::newRow("remove and add is a first run again")
+        << QStringList{"watch add bikes", "page bikes 0", "run - =>", "page bikes 0 1", "watch remove bikes",
+                       "watch add bikes --exclude zzzz", "run - =>", "page bikes 0 1 2", "run - => 2"};
+    QTest::newRow("a clock far ahead for a run forgets nothing")
+        << QStringList{"file f bikes", "page bikes 0 1 2", "run f =>", "page bikes 0", "rewind 400",
+                       "run f =>", "said this run is 400 days after the state's last run", "page bikes 0 1 2",
+                       "run f =>"};
+}
+
+// Runs of watch as a person's changes come between them; each checked by what it printed.
+void TestWatchChanges::runSequences()
+{
+    QFETCH(QStringList, steps);
+    QList<MarketAd> pool = generateAds(620, 10);
+    const QString tag = QString::number(qHash(QString::fromLatin1(QTest::currentDataTag())));
+    const auto search = [&](const QString &name) { return name + tag; };
+    const QString state = dir->filePath("state/searchagent/watch.sqlite");
+    const auto fileOf = [this](const QString &name) {
+        return name == "-" ? dir->filePath("config/searchagent/searches") : dir->filePath(name);
+    };
+    Run last;
+    for (const QString &step : qAsConst(steps)) {
+        QStringList words = step.split(' ', Qt::SkipEmptyParts);
+        const QString verb = words.takeFirst();
+        if (verb == "page") {
+            const QString name = words.takeFirst();
+            QList<MarketAd> ads;
+            for (const QString &index : qAsConst(words))
+                ads << pool.at(index.toInt());
+            setAds(search(name), ads);
+        } else if (verb == "price") {
+            MarketAd &ad = pool[words.at(0).toInt()];
+            ad.price = words.at(1).toInt();
+            ad.priceText = words.at(1);
+        } else if (verb == "file") {
+            QByteArray text = "# " + step.toUtf8() + "\n";
+            for (const QString &name : words.mid(1))
+                text += (url(search(name)) + " name=" + name + "\n").toUtf8();
+            QVERIFY(writeFile(fileOf(words.first()), text));
+        } else if (verb == "run") {
+            const QString arrow = words.takeAt(1);
+            QCOMPARE(arrow, QStringLiteral("=>"));
+            QStringList expected;
+            for (const QString &index : words.mid(1))
+                expected << pool.at(index.toInt()).id;
+            const QString target = words.first();
+            QStringList arguments{"watch", "-q", "--format", "jsonl"};
+            if (pages.contains(search(target)))
+                arguments << url(search(target));
+            else if (target != "-")
+                arguments << "--searches" << fileOf(target);
+            last = searchagent(arguments);
+            QVERIFY2(last.status == 0, qPrintable(step + ": " + last.err));
+            QVERIFY2(idsOf(last.out) == expected, qPrintable(step + ": " + idsOf(last.out).join(' ')));
+        } else if (verb == "watch") {
+            // "add S": the search's address, saved under its name; edit and remove take the name.
+            if (words.first() == "add")
+                words = QStringList{"add", url(search(words.at(1))), "--name", words.at(1)} + words.mid(2);
+            const Run run = searchagent(QStringList{"watch"} + words + QStringList{"-q"});
+            QVERIFY2(run.status == 0, qPrintable(step + ": " + run.err));
+        } else if (verb == "rewind") {
+            const qint64 back = words.first().toLongLong() * 86400000;
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rewind"));
+            db.setDatabaseName(state);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const QString &statement : {QStringLiteral("UPDATE searches SET lastRun = lastRun - %1"),
+                                             QStringLiteral("UPDATE ads SET lastSeen = lastSeen - %1")})
+                QVERIFY2(query.exec(statement.arg(back)), qPrintable(query.lastError().text()));
+            query.finish();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("rewind"));
+        } else if (verb == "said") {
+            const QString text = step.mid(5);
+            QVERIFY2(last.err.contains(text), qPrintable(last.err));
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+}
+
+// Several watch add at the same moment, on one file: every search is kept.
+void TestWatchChanges::addsAtOnce()
+{
+    constexpr int Rounds = 4;
+    constexpr int AtOnce = 10;
+    int kept = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> adds;
+        std::vector<std::unique_ptr<QSignalSpy>> ended;
+        for (int i = 0; i < AtOnce; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment());
+            ended.push_back(std::make_unique<QSignalSpy>(process.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished)));
+            process->start(QStringLiteral(SEARCHAGENT_EXE),
+                           {"watch", "add", QStringLiteral("https://a.test/s/%1/%2").arg(round).arg(i), "-q"});
+            adds.push_back(std::move(process));
+        }
+        for (int i = 0; i < AtOnce; ++i) {
+            const Run run = finish(*adds.at(size_t(i)), *ended.at(size_t(i)), Run());
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        }
+        const Run list = searchagent({"watch", "list", "--format", "json"});
+        kept = int(QJsonDocument::fromJson(list.out.toUtf8()).array().size());
+        QCOMPARE(kept, (round + 1) * AtOnce);
+    }
+    QCOMPARE(QDir(dir->filePath("config/searchagent")).entryList(QDir::Files), QStringList{"searches"});
 }
 
 void TestWatchChanges::specialFiles_data()

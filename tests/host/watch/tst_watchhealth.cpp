@@ -302,9 +302,15 @@ void TestWatchHealth::filterOverRuns_data()
     QTest::newRow("Straße matches STRASSE") << QStringList{"--keyword", "straße"}
                                             << QList<QList<MarketAd>>{{}, {ad("105", "STRASSENRAD", 90), sofa}}
                                             << QList<QStringList>{{"105 new"}};
-    QTest::newRow("under --max-price later: cheaper, from the price it had")
+    // Held back until then, it was never shown: new, not cheaper.
+    QTest::newRow("under --max-price later: new, never shown before")
         << QStringList{"--max-price", "200"} << QList<QList<MarketAd>>{{bike}, {bike, sofa}, {priced(bike, 180), sofa}}
-        << QList<QStringList>{{"103 new"}, {"101 cheaper"}};
+        << QList<QStringList>{{"103 new"}, {"101 new"}};
+    // The lower price held back was never shown: cheaper is told from the one that was.
+    QTest::newRow("shown, held back lower, then cheaper than when shown")
+        << QStringList{"--min-price", "160"}
+        << QList<QList<MarketAd>>{{priced(bike, 190)}, {priced(bike, 150)}, {priced(bike, 170)}}
+        << QList<QStringList>{{}, {"101 cheaper"}};
     QTest::newRow("VB kept by default") << QStringList{"--max-price", "200"} << QList<QList<MarketAd>>{{}, {vb}}
                                         << QList<QStringList>{{"104 new"}};
     QTest::newRow("VB dropped, then priced: new")
