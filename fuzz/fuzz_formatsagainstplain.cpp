@@ -45,6 +45,9 @@ QJsonObject plainObject(const SearchItem &item, const QUrl &page, const RecordCh
         object.insert(QStringLiteral("previousPrice"),
                       change->previousPrice > 0 ? QJsonValue(change->previousPrice) : QJsonValue());
         object.insert(QStringLiteral("search"), SafeText::wellFormed(change->search));
+        object.insert(QStringLiteral("searchName"), change->searchName.isEmpty()
+                                                        ? QJsonValue()
+                                                        : QJsonValue(SafeText::wellFormed(change->searchName)));
     }
     return object;
 }
@@ -101,7 +104,8 @@ QString plainCsv(const QList<ReportedRecord> &records, bool changes, bool forTer
         if (changes) {
             fields << record.change.change
                    << (record.change.previousPrice > 0 ? QString::number(record.change.previousPrice) : QString())
-                   << plainCsvField(SafeText::spreadsheetCell(SafeText::wellFormed(record.change.search)));
+                   << plainCsvField(SafeText::spreadsheetCell(SafeText::wellFormed(record.change.search)))
+                   << pageText(record.change.searchName);
         }
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -158,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item.kind = i % 2 == 0 ? 1 : -item.price;
         records << ReportedRecord{item, page,
                                   RecordChange{i % 2 == 0 ? QStringLiteral("new") : QStringLiteral("cheaper"),
-                                               i % 4 == 1 ? item.price - 1 : 0, item.description}};
+                                               i % 4 == 1 ? item.price - 1 : 0, item.description,
+                                               i % 3 == 0 ? item.location : QString()}};
     }
 
     QList<QJsonObject> objects;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QUrl page(QStringLiteral("https://www.zettelbord.de/s/fahrrad/k0"));
     QList<ReportedRecord> reports;
     for (const SearchItem &item : fuzzRecords(data + 1, size - 1))
-        reports << ReportedRecord{item, page, RecordChange{QStringLiteral("new"), 0, page.toString()}};
+        reports << ReportedRecord{item, page, RecordChange{QStringLiteral("new"), 0, page.toString(), {}}};
     const QString body = DesktopNotice::body(reports, markup, links);
 
     check(body.size() <= DesktopNotice::MaxBodyChars);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QStringList lines = body.split(QLatin1Char('\n'));
-    static const QRegularExpression more(QStringLiteral("^and (\\d+) more$"));
+    static const QRegularExpression more(QStringLiteral("^and (\\d+) more: '[^']* watch news' lists them$"));
     const QRegularExpressionMatch counted = more.match(lines.last());
     const int shown = int(lines.size()) - (counted.hasMatch() ? 1 : 0) - (body.isEmpty() ? 1 : 0);
     check(shown <= 5);

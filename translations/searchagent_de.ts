@@ -386,10 +386,6 @@ Siehe %2(1).</translation>
 <context>
     <name>desktopnotice</name>
     <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
-    </message>
-    <message>
         <source>no session bus to show a notice on (%1); a desktop session has one, and so has the systemd user service, but cron has none</source>
         <translation>kein Session-Bus, auf dem sich eine Mitteilung zeigen ließe (%1); eine Desktop-Sitzung hat einen, der systemd-Benutzerdienst auch, cron aber nicht</translation>
     </message>
@@ -400,6 +396,10 @@ Siehe %2(1).</translation>
     <message>
         <source>the notification service did not take the notice (%1: %2)</source>
         <translation>der Benachrichtigungsdienst hat die Mitteilung nicht angenommen (%1: %2)</translation>
+    </message>
+    <message>
+        <source>and %1 more: &apos;%2 watch news&apos; lists them</source>
+        <translation>und %1 weitere: „%2 watch news“ zeigt sie</translation>
     </message>
 </context>
 <context>
@@ -1215,10 +1215,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>Den Befehl von --then (seine ganze Prozessgruppe) beenden, wenn er SEKUNDEN lang gelaufen ist (Vorgabe 300): solange er läuft, bleibt der Zustand gesperrt. Die Anzeigen werden dann erneut gemeldet.</translation>
     </message>
     <message>
-        <source>Show a run&apos;s news as a desktop notice (the session bus&apos;s notification service); remembered only once it is shown. stdout stays empty unless --format is given.</source>
-        <translation>Die Neuigkeiten eines Laufs als Desktop-Mitteilung zeigen (über den Benachrichtigungsdienst des Session-Busses); festgehalten erst, wenn sie gezeigt ist. stdout bleibt leer, außer --format ist angegeben.</translation>
-    </message>
-    <message>
         <source>List the watched searches of the state instead of running them.</source>
         <translation>Die beobachteten Suchen des Zustands auflisten, statt sie auszuführen.</translation>
     </message>
@@ -1259,16 +1255,20 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation> (die Datei gibt es noch nicht)</translation>
     </message>
     <message>
-        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; they are remembered only when it exits 0. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
-        <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; festgehalten werden sie nur, wenn er mit 0 endet. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt ihn ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
-    </message>
-    <message>
-        <source>Keep the last %1 reports as an Atom feed in FILE, for a feed reader; they are remembered only once it is written.</source>
-        <translation>Die letzten %1 Meldungen als Atom-Feed in DATEI halten, für einen Feedreader; festgehalten werden sie erst, wenn er geschrieben ist.</translation>
-    </message>
-    <message>
         <source>the filter options are for the URLs given; a saved search keeps its own (&apos;%1 watch edit NAME&apos; with the filter options changes it)</source>
         <translation>die Filteroptionen gelten für die angegebenen URLs; eine gespeicherte Suche hat ihren eigenen Filter („%1 watch edit NAME“ mit den Filteroptionen ändert ihn)</translation>
+    </message>
+    <message>
+        <source>Keep the reports as an Atom feed in FILE, for a feed reader: the last %1, and all of the last %2 days, up to %3 MiB. A report it could not take is put in by the next run.</source>
+        <translation>Die Meldungen als Atom-Feed in DATEI halten, für einen Feedreader: die letzten %1 und alle der letzten %2 Tage, bis zu %3 MiB. Eine Meldung, die nicht hineinkam, trägt der nächste Lauf ein.</translation>
+    </message>
+    <message>
+        <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; it has taken them when it exits 0, else the next run gives them again. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
+        <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; er hat sie angenommen, wenn er mit 0 endet, sonst gibt der nächste Lauf sie erneut. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt ihn ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
+    </message>
+    <message>
+        <source>Show a run&apos;s news as desktop notices, one a search (the session bus&apos;s notification service); what could not be shown comes again. stdout stays empty unless --format is given.</source>
+        <translation>Die Neuigkeiten eines Laufs als Desktop-Benachrichtigungen zeigen, eine je Suche (über den Benachrichtigungsdienst des Session-Busses); was nicht gezeigt werden konnte, kommt wieder. stdout bleibt leer, außer --format ist angegeben.</translation>
     </message>
     <message>
         <source>Runs each watched search (the URLs given, else the saved searches) and prints
@@ -1282,12 +1282,13 @@ Save a search, then have the news reach you:
     systemctl --user enable --now %1-watch.timer
   or cron mails what it prints:
     30 7 * * *  %1 watch -q
-  or a notifier takes it (the ads are remembered once it exits 0):
+  or a notifier takes it (each ad once; what it did not take comes again):
     %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://my-topic&apos;
 
 watch add URL: saves a search (--name, --pages, the filter options);
 watch edit NAME|URL: changes one, keeping what it remembers;
-watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.
+watch remove NAME|URL: removes one and forgets its ads; watch list: shows them;
+watch news: the last reports, newest first.
 Each has its own --help.</source>
         <translation>Führt jede beobachtete Suche aus (die angegebenen URLs, sonst die gespeicherten
 Suchen) und gibt nur die Anzeigen aus, die kein früherer Lauf mit diesem Zustand
@@ -1301,13 +1302,62 @@ Eine Suche speichern, dann erreichen einen die Neuigkeiten:
     systemctl --user enable --now %1-watch.timer
   oder cron mailt, was es ausgibt:
     30 7 * * *  %1 watch -q
-  oder ein Benachrichtiger nimmt sie (die Anzeigen werden festgehalten, sobald er mit 0 endet):
+  oder ein Benachrichtiger nimmt sie (jede Anzeige einmal; was er nicht annahm, kommt wieder):
     %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://mein-thema&apos;
 
 watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
 watch edit NAME|URL: ändert eine und behält, was sie sich gemerkt hat;
-watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie.
+watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie;
+watch news: die letzten Meldungen, die neueste zuerst.
 Jeder hat seine eigene --help.</translation>
+    </message>
+</context>
+<context>
+    <name>watchdelivery</name>
+    <message>
+        <source>its 1 new or cheaper ad will be reported to it again by the next run</source>
+        <translation>der nächste Lauf meldet ihm die 1 neue oder günstigere Anzeige erneut</translation>
+    </message>
+    <message>
+        <source>its %1 new or cheaper ads will be reported to it again by the next run</source>
+        <translation>der nächste Lauf meldet ihm die %1 neuen oder günstigeren Anzeigen erneut</translation>
+    </message>
+    <message>
+        <source>the alert of &quot;%1&quot; will be told again</source>
+        <translation>die Warnung zu „%1“ wird erneut gegeben</translation>
+    </message>
+</context>
+<context>
+    <name>watchnewscommand</name>
+    <message>
+        <source>Lists the last reports of the watch runs, newest first, with the name and address
+of the search that found each: what a desktop notice had no room for, or what
+a notifier was given. The state keeps the last %1, and all of the last %2 days,
+up to %3.</source>
+        <translation>Zeigt die letzten Meldungen der watch-Läufe, die neueste zuerst, mit Namen und
+Adresse der Suche, die jede fand: was in einer Desktop-Benachrichtigung keinen
+Platz hatte oder was ein Benachrichtiger bekam. Der Zustand behält die letzten %1
+und alle der letzten %2 Tage, bis zu %3.</translation>
+    </message>
+    <message>
+        <source>The state to read (default: the one watch uses).</source>
+        <translation>Der Zustand, der gelesen wird (Vorgabe: der, den watch verwendet).</translation>
+    </message>
+    <message>
+        <source>List at most N reports (default %1).</source>
+        <translation>Höchstens N Meldungen zeigen (Vorgabe %1).</translation>
+    </message>
+    <message>
+        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
+        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
+    </message>
+    <message>
+        <source>%1: no such state yet; &apos;%2 watch&apos; makes it</source>
+        <translation>%1: diese Zustandsdatei gibt es noch nicht; „%2 watch“ legt sie an</translation>
+    </message>
+    <message>
+        <source>%1: no report yet; each run of &apos;%2 watch&apos; with news adds its own</source>
+        <translation>%1: noch keine Meldung; jeder Lauf von „%2 watch“ mit Neuigkeiten fügt seine hinzu</translation>
     </message>
 </context>
 <context>
@@ -1375,10 +1425,6 @@ Jeder hat seine eigene --help.</translation>
     <message>
         <source>no ad on the page, where the last whole run met %1</source>
         <translation>keine Anzeige auf der Seite, wo der letzte vollständige Lauf %1 fand</translation>
-    </message>
-    <message>
-        <source>the alert of &quot;%1&quot; will be told again</source>
-        <translation>die Warnung zu „%1“ wird erneut gegeben</translation>
     </message>
     <message>
         <source>the 1 new or cheaper ad will be reported again</source>

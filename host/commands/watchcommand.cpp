@@ -9,6 +9,7 @@
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
 #include "commands/savedsearchcommands.h"
+#include "commands/watchnewscommand.h"
 #include "output/output.h"
 #include "watch/atomfeed.h"
 #include "watch/desktopnotice.h"
@@ -58,7 +59,7 @@ struct Own
                                    ValueName::days(), QStringLiteral("60")};
     QCommandLineOption then{QStringLiteral("then"),
                             Text::tr("When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard "
-                                     "input; they are remembered only when it exits 0. stdout stays empty unless "
+                                     "input; it has taken them when it exits 0, else the next run gives them again. stdout stays empty unless "
                                      "--format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, "
                                      "failing or healed."),
                             ValueName::command()};
@@ -68,13 +69,16 @@ struct Own
                                             "are then reported again."),
                                    ValueName::seconds(), QStringLiteral("300")};
     QCommandLineOption notify{QStringLiteral("notify"),
-                              Text::tr("Show a run's news as a desktop notice (the session bus's notification "
-                                       "service); remembered only once it is shown. stdout stays empty unless "
-                                       "--format is given.")};
+                              Text::tr("Show a run's news as desktop notices, one a search (the session bus's "
+                                       "notification service); what could not be shown comes again. stdout stays "
+                                       "empty unless --format is given.")};
     QCommandLineOption feed{QStringLiteral("feed"),
-                            Text::tr("Keep the last %1 reports as an Atom feed in FILE, for a feed reader; they are "
-                                     "remembered only once it is written.")
-                                .arg(AtomFeed::MaxEntries),
+                            Text::tr("Keep the reports as an Atom feed in FILE, for a feed reader: the last %1, and "
+                                     "all of the last %2 days, up to %3 MiB. A report it could not take is put in "
+                                     "by the next run.")
+                                .arg(AtomFeed::KeptEntries)
+                                .arg(AtomFeed::KeptDays)
+                                .arg(AtomFeed::MaxFeedBytes / (1024 * 1024)),
                             ValueName::file()};
     QCommandLineOption status{QStringLiteral("status"),
                               Text::tr("List the watched searches of the state instead of running them.")};
@@ -214,12 +218,18 @@ int watchCommand(const QStringList &arguments)
         const QString command = rest.takeAt(word + 1);
         return SavedSearchCommands::run(command, rest);
     }
+    if (word >= 0 && arguments.at(word + 1) == QLatin1String("news")) {
+        QStringList rest = arguments;
+        rest.removeAt(word + 1);
+        return watchNewsCommand(rest);
+    }
     CommandLine line(QStringLiteral("watch"),
                      QStringLiteral("[URL...] [options]\n"
                                     "       %1 watch add URL [--name NAME] [--pages N] [filter options]\n"
                                     "       %1 watch edit NAME|URL [--name NAME] [--pages N] [filter options]\n"
                                     "       %1 watch remove NAME|URL\n"
                                     "       %1 watch list [--format table|json]\n"
+                                    "       %1 watch news [--state FILE] [--limit N] [--format FORMAT]\n"
                                     "       %1 watch --status [--state FILE] [--format table|json]")
                          .arg(program),
                      Text::tr("Runs each watched search (the URLs given, else the saved searches) and prints\n"
@@ -233,12 +243,13 @@ int watchCommand(const QStringList &arguments)
                               "    systemctl --user enable --now %1-watch.timer\n"
                               "  or cron mails what it prints:\n"
                               "    30 7 * * *  %1 watch -q\n"
-                              "  or a notifier takes it (the ads are remembered once it exits 0):\n"
+                              "  or a notifier takes it (each ad once; what it did not take comes again):\n"
                               "    %1 watch -q --then 'apprise -t \"$SEARCHAGENT_TITLE\" ntfy://my-topic'\n"
                               "\n"
                               "watch add URL: saves a search (--name, --pages, the filter options);\n"
                               "watch edit NAME|URL: changes one, keeping what it remembers;\n"
-                              "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them.\n"
+                              "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them;\n"
+                              "watch news: the last reports, newest first.\n"
                               "Each has its own --help.")
                          .arg(program));
     line.addOptions(taken);

@@ -61,6 +61,9 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
         members[count++] = row.change->previousPrice > 0 ? Member::ofNumber(ChangeNames[1], row.change->previousPrice)
                                                          : Member::ofNull(ChangeNames[1]);
         members[count++] = Member::ofWellFormedText(ChangeNames[2], row.change->search);
+        members[count++] = row.change->searchName.isEmpty()
+                               ? Member::ofNull(ChangeNames[3])
+                               : Member::ofWellFormedText(ChangeNames[3], row.change->searchName);
     }
     JsonWriter::appendObject(out, members, count, layout);
 }
@@ -73,7 +76,8 @@ OrderedRows ordered(const QList<Row> &rows, const std::function<void(QByteArray 
         const Row &row = rows.at(i);
         const SearchItem &item = *row.item;
         return qint64(item.title.size()) + item.description.size() + item.url.size() + item.location.size()
-               + item.id.size() + item.imageUrl.size() + (row.change ? row.change->search.size() : 0);
+               + item.id.size() + item.imageUrl.size()
+               + (row.change ? row.change->search.size() + row.change->searchName.size() : 0);
     };
     const auto append = [appendRow](QByteArray &out, int from, int to) {
         for (int i = from; i < to; ++i)
@@ -123,6 +127,10 @@ void appendCsvRow(QByteArray &out, const Row &row, bool changes, bool forTermina
             out += QByteArray::number(row.change->previousPrice);
         out += ',';
         appendCsvField(out, SafeText::spreadsheetCell(SafeText::wellFormed(row.change->search)));
+        out += ',';
+        // The name is the user's, but may hold what the page author's texts hold.
+        const QString name = SafeText::wellFormed(row.change->searchName);
+        appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(name) : name));
     }
     out += "\r\n";
 }

@@ -63,6 +63,7 @@ struct RecordChange
     QString change;        // "new" or "cheaper"
     int previousPrice = 0; // "cheaper": the lowest price above 0 seen before; 0 for none
     QString search;        // the watched search's address
+    QString searchName;    // the name it was saved under; empty for none
 };
 
 // A record as watch reports it, with the address of the search that found it, which its
@@ -74,10 +75,11 @@ struct ReportedRecord
     RecordChange change;
 };
 
-// The same formats, each record with three more fields: change, previousPrice (a number,
-// or null) and search; CSV puts them after the others, the table shows a Change column
-// ("new", or the price seen before) and, when the records come from several searches,
-// puts those of each search under a line with its address.
+// The same formats, each record with four more fields: change, previousPrice (a number,
+// or null), search and searchName (null, or empty in CSV, for none); CSV puts them after
+// the others, the table shows a Change column ("new", or the price seen before) and, when
+// the records come from several searches, puts those of each search under a line with its
+// name and address.
 void writeReportTable(const QList<ReportedRecord> &records, int width,
                       const std::function<bool(const QString &line)> &write, bool hyperlinks = false);
 // watch's records, written as writeRecords writes them.

@@ -152,14 +152,18 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     }
     if (!write(line(headings, QString())) || !write(line(rules, QString())))
         return;
-    // Reports of several searches stand under the address of the search that found them
-    // (watch reports them search after search).
+    // Reports of several searches stand under the name and address of the search that
+    // found them (watch reports them search after search).
     bool severalSearches = false;
     for (int i = 1; changes && i < rows.size() && !severalSearches; ++i)
         severalSearches = rows.at(i).change->search != rows.at(0).change->search;
     for (int i = 0; i < rows.size(); ++i) {
         if (severalSearches && (i == 0 || rows.at(i).change->search != rows.at(i - 1).change->search)
-            && !write(SafeText::fitted(SafeText::visible(rows.at(i).change->search), MaxAddressWidth)
+            && !write(SafeText::fitted(SafeText::visible(rows.at(i).change->searchName.isEmpty()
+                                                             ? rows.at(i).change->search
+                                                             : rows.at(i).change->searchName + QStringLiteral(" — ")
+                                                                   + rows.at(i).change->search),
+                                       MaxAddressWidth)
                       + QStringLiteral(":\n")))
             return;
         const QString address = addressAt(i);

@@ -26,8 +26,9 @@ struct Text
 const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 // Marks a feed of ours, so that a file of someone else's is never written over.
 const QString Generator = QStringLiteral("searchagent watch");
-// A feed of ours is far smaller than this: MaxEntries entries of a few hundred bytes.
-constexpr qint64 MaxFeedBytes = 4 * 1024 * 1024;
+// What the feed's own elements take, besides its entries; and an entry's besides its texts.
+constexpr qint64 FeedFrameBytes = 1024;
+constexpr qint64 EntryFrameBytes = 256;
 
 QString timeText(const QDateTime &time)
 {
@@ -80,7 +81,7 @@ bool AtomFeed::read(const QString &file, QList<Entry> *entries, QString *error)
         return refuse(input.errorString());
     if (input.size() == 0)
         return true;
-    if (input.size() > MaxFeedBytes)
+    if (input.size() > MaxFeedBytes + FeedFrameBytes)
         return refuse(Text::tr("larger than any feed of %1").arg(Generator));
     QXmlStreamReader xml(&input);
     bool ours = false;
@@ -113,7 +114,7 @@ bool AtomFeed::read(const QString &file, QList<Entry> *entries, QString *error)
                 entry.updated = QDateTime::fromString(text, Qt::ISODate);
         } else if (xml.isEndElement()) {
             field.clear();
-            if (xml.name() == QLatin1String("entry") && entries->size() < MaxEntries)
+            if (xml.name() == QLatin1String("entry"))
                 *entries << entry;
         }
     }
@@ -195,7 +196,12 @@ QString FeedNotifier::option() const
     return QStringLiteral("--feed");
 }
 
-QString FeedNotifier::deliver(const SearchReports &news, const Interruption &, uint *)
+QString FeedNotifier::channel() const
+{
+    return option() + QLatin1Char(' ') + QFileInfo(file).absoluteFilePath();
+}
+
+QString FeedNotifier::deliver(const SearchReports &news, const Interruption &)
 {
     QString error;
     if (!read) {
@@ -212,14 +218,26 @@ QString FeedNotifier::deliver(const SearchReports &news, const Interruption &, u
         if (!ids.contains(entry.id))
             updated << entry;
     }
-    updated = updated.mid(0, AtomFeed::MaxEntries);
+    // Newest first: the last KeptEntries, and those of the last KeptDays days, while they fit.
+    const QDateTime since = runTime.addDays(-AtomFeed::KeptDays);
+    qint64 bytes = FeedFrameBytes;
+    int kept = 0;
+    for (const AtomFeed::Entry &entry : qAsConst(updated)) {
+        bytes += EntryFrameBytes
+                 + (entry.id.size() + entry.title.size() + entry.link.size() + entry.summary.size()) * 3;
+        if ((kept >= AtomFeed::KeptEntries && entry.updated.isValid() && entry.updated < since)
+            || (bytes > AtomFeed::MaxFeedBytes && kept > 0))
+            break;
+        ++kept;
+    }
+    updated = updated.mid(0, kept);
     if (!writeAtomically(file, AtomFeed::feed(file, updated, runTime), 0644, true, &error))
         return error;
     entries = updated;
     return QString();
 }
 
-QString FeedNotifier::alert(const WatchAlert &, const Interruption &, uint *)
+QString FeedNotifier::alert(const WatchAlert &, const Interruption &)
 {
     return QString();
 }

@@ -11,14 +11,19 @@
 #include <QString>
 
 // watch --feed FILE: the last reports as an Atom 1.0 feed (RFC 4287) that a feed reader
-// subscribes to. One entry a report, newest first, at most MaxEntries: its id stands for
+// subscribes to. One entry a report, newest first: every report of a run goes in, and the
+// feed keeps at least the last KeptEntries, and all of the last KeptDays days, for a
+// reader that looks now and then; never more than MaxFeedBytes. An entry's id stands for
 // the ad and its price (the same report always has the same), its link is the ad's
 // address, its title says new or cheaper and the ad's title, its summary the price (and
 // the one before), the place and the search; updated is the run's time. The file is
-// written whole or not at all, mode 0644.
+// written whole or not at all, mode 0644 when new; one that is there keeps its mode.
 namespace AtomFeed {
 
-constexpr int MaxEntries = 200;
+constexpr int KeptEntries = 1000;
+constexpr int KeptDays = 30;
+// Thousands of entries of a few hundred bytes; the oldest go first past it.
+constexpr qint64 MaxFeedBytes = 8 * 1024 * 1024;
 
 struct Entry
 {
@@ -47,9 +52,10 @@ class FeedNotifier : public Notifier
 public:
     explicit FeedNotifier(const QString &file);
     QString option() const override;
-    QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) override;
+    QString channel() const override;
+    QString deliver(const SearchReports &news, const Interruption &interruption) override;
     // Alerts are for a person now, not for a feed of ads: taken without a word.
-    QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
 
 private:
     QString file;

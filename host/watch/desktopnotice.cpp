@@ -46,7 +46,10 @@ QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantLis
 
 QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, bool links)
 {
-    const auto more = [](int count) { return Text::tr("and %1 more").arg(count); };
+    // Where the rest can be read: the notice is a glance, the list is whole.
+    const auto more = [](int count) {
+        return Text::tr("and %1 more: '%2 watch news' lists them").arg(count).arg(programName());
+    };
     QString text;
     int shownAds = 0;
     for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
@@ -83,9 +86,9 @@ QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, b
 
 namespace {
 
-// Shows a notice: summary, and the body that bodyFor makes for the service's abilities
-// (markup, links); in place of *noticeId, which is set to the one shown.
-QString notify(const QString &summary, const std::function<QString(bool markup, bool links)> &bodyFor, uint *noticeId)
+// Shows a notice of its own: summary, and the body that bodyFor makes for the service's
+// abilities (markup, links).
+QString notify(const QString &summary, const std::function<QString(bool markup, bool links)> &bodyFor)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -100,32 +103,29 @@ QString notify(const QString &summary, const std::function<QString(bool markup, 
     const bool links = capabilities.value().contains(QStringLiteral("body-hyperlinks"));
     const bool markup = links || capabilities.value().contains(QStringLiteral("body-markup"));
     const QDBusReply<uint> id = call(bus, QStringLiteral("Notify"),
-                                     {programName(), *noticeId, QString(), summary, bodyFor(markup, links),
+                                     {programName(), uint(0), QString(), summary, bodyFor(markup, links),
                                       QStringList(), QVariantMap(), int(-1)});
     if (!id.isValid())
         return Text::tr("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());
-    *noticeId = id.value();
     return QString();
 }
 
 } // namespace
 
-QString DesktopNotice::show(const SearchReports &news, uint *noticeId)
+QString DesktopNotice::show(const SearchReports &news)
 {
-    return notify(
-        news.title(), [&news](bool markup, bool links) { return body(news.reports, markup, links); }, noticeId);
+    return notify(news.title(), [&news](bool markup, bool links) { return body(news.reports, markup, links); });
 }
 
-QString DesktopNotice::showAlert(const WatchAlert &alert, uint *noticeId)
+QString DesktopNotice::showAlert(const WatchAlert &alert)
 {
     return notify(
         alert.title(),
         [&alert](bool markup, bool) {
             const QString text = SafeText::fitted(alert.text(), MaxBodyChars);
             return markup ? text.toHtmlEscaped() : text;
-        },
-        noticeId);
+        });
 }
 
 QString DesktopNotifier::option() const
@@ -133,12 +133,12 @@ QString DesktopNotifier::option() const
     return QStringLiteral("--notify");
 }
 
-QString DesktopNotifier::deliver(const SearchReports &news, const Interruption &, uint *noticeId)
+QString DesktopNotifier::deliver(const SearchReports &news, const Interruption &)
 {
-    return DesktopNotice::show(news, noticeId);
+    return DesktopNotice::show(news);
 }
 
-QString DesktopNotifier::alert(const WatchAlert &alert, const Interruption &, uint *noticeId)
+QString DesktopNotifier::alert(const WatchAlert &alert, const Interruption &)
 {
-    return DesktopNotice::showAlert(alert, noticeId);
+    return DesktopNotice::showAlert(alert);
 }

@@ -17,18 +17,19 @@ namespace DesktopNotice {
 
 // Shows one notice of a search's news: summary "Zettelbord.de · Fahrräder: 3 new, 1
 // cheaper", body the first few ads, each title a link to its ad where the service shows
-// links. It replaces the notice *noticeId (0: none), as the service allows, and sets it to
-// the one shown. Null once the service has answered with the notice's id; else why it was
-// not shown (no session bus, no service, the service's error).
-QString show(const SearchReports &news, uint *noticeId);
+// links. A notice of its own, which replaces none: a run lasts a moment and cannot learn
+// whether the person has seen the last one, so each stays until the person closes it.
+// Null once the service has answered with the notice's id; else why it was not shown (no
+// session bus, no service, the service's error).
+QString show(const SearchReports &news);
 // Shows one notice of the alert: its title, then its text. As show().
-QString showAlert(const WatchAlert &alert, uint *noticeId);
+QString showAlert(const WatchAlert &alert);
 
 // The most characters a body has, whatever the ads' texts: a notice is a glance.
 constexpr int MaxBodyChars = 2000;
 
 // The body show() sends: at most five ads, "title — price (was price) — place" a line, and
-// "and N more" for the rest. The page's texts show controls as visible escapes (a NUL or a
+// "and N more: 'searchagent watch news' lists them" for the rest. The page's texts show controls as visible escapes (a NUL or a
 // line break of theirs cannot cut or reshape it) and are cut to a few dozen cells with
 // "…", never inside a character; for a service that reads markup (markup) they are
 // escaped, and with links each title links to its ad. At most MaxBodyChars characters:
@@ -42,10 +43,10 @@ class DesktopNotifier : public Notifier
 {
 public:
     QString option() const override;
-    QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) override;
+    QString deliver(const SearchReports &news, const Interruption &interruption) override;
     // Five notices at most: more would bury the desktop.
     int searchesShownAlone() const override { return 5; }
-    QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
 };
 
 #endif // DESKTOPNOTICE_H

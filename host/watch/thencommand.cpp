@@ -188,7 +188,7 @@ QString ThenNotifier::option() const
     return QStringLiteral("--then");
 }
 
-QString ThenNotifier::deliver(const SearchReports &news, const Interruption &interruption, uint *)
+QString ThenNotifier::deliver(const SearchReports &news, const Interruption &interruption)
 {
     QByteArray input;
     if (format.isEmpty()) {
@@ -210,7 +210,7 @@ QString ThenNotifier::deliver(const SearchReports &news, const Interruption &int
                       interruption);
 }
 
-QString ThenNotifier::alert(const WatchAlert &alert, const Interruption &interruption, uint *)
+QString ThenNotifier::alert(const WatchAlert &alert, const Interruption &interruption)
 {
     return runCommand(alert.text().toUtf8() + '\n',
                       {QStringLiteral("SEARCHAGENT_EVENT=") + alert.event(), QStringLiteral("SEARCHAGENT_NEW=0"),

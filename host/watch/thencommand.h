@@ -46,8 +46,8 @@ public:
     ThenNotifier(const QString &command, const QString &format, std::chrono::milliseconds timeout,
                  const QString &timeoutText);
     QString option() const override;
-    QString deliver(const SearchReports &news, const Interruption &interruption, uint *noticeId) override;
-    QString alert(const WatchAlert &alert, const Interruption &interruption, uint *noticeId) override;
+    QString deliver(const SearchReports &news, const Interruption &interruption) override;
+    QString alert(const WatchAlert &alert, const Interruption &interruption) override;
 
 private:
     QString runCommand(const QByteArray &input, const QStringList &environment, const Interruption &interruption);

@@ -33,13 +33,13 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
         const auto earlier = metHere.constFind(key);
         const WatchState::Seen seen = earlier != metHere.constEnd() ? *earlier : before.value(key);
         if (passes && !reported->contains(key) && !silent) {
-            RecordChange change{QString(), 0, this->key};
+            RecordChange change{QString(), 0, this->key, search.name};
             // A new lowest price shown: the one a person can follow from report to report (a
             // lower one that a filter held back was never shown).
             const bool cheaper = seen.shown && item.price > 0 && seen.lowestShownPrice > 0
                                  && item.price < seen.lowestShownPrice;
             if (cheaper)
-                change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key};
+                change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key, search.name};
             else if (!seen.known || !seen.shown)
                 change.change = QStringLiteral("new");
             if (!change.change.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "text/htmltext.h"
 #include "text/safetext.h"
 #include "watch/searchreports.h"
+#include "watch/watchdelivery.h"
 #include "watch/watchnews.h"
 #include "watch/watchstate.h"
 
@@ -48,21 +49,6 @@ struct Ran
     bool baseline() const { return !result.items.isEmpty(); }
 };
 
-// Writes the reports in the chosen format. With none, JSON is an empty array, as a
-// script expects; the others are nothing at all, so that cron mails only news.
-int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links)
-{
-    if (reports.isEmpty() && format != QLatin1String("json"))
-        return Success;
-    // A record at a time: a long output is never held whole.
-    ResultWriter writer;
-    writeReportsIn(reports, format, terminalWidth(), links && terminalHyperlinks(), isatty(STDOUT_FILENO), true,
-                   [&writer](const QByteArray &bytes) { return writer.write(bytes); });
-    QString reason;
-    const WriteResult result = writer.finish(&reason);
-    return written(result, reason, Success);
-}
-
 // What to try when a search fails, by what failed.
 QString advice(const Ran &run)
 {
@@ -89,6 +75,19 @@ QString adsText(int count)
 }
 
 } // namespace
+
+int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links)
+{
+    if (reports.isEmpty() && format != QLatin1String("json"))
+        return Success;
+    // A record at a time: a long output is never held whole.
+    ResultWriter writer;
+    writeReportsIn(reports, format, terminalWidth(), links && terminalHyperlinks(), isatty(STDOUT_FILENO), true,
+                   [&writer](const QByteArray &bytes) { return writer.write(bytes); });
+    QString reason;
+    const WriteResult result = writer.finish(&reason);
+    return written(result, reason, Success);
+}
 
 QString watchKey(const QUrl &url)
 {
@@ -155,10 +154,8 @@ int runWatch(const WatchOptions &options)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime lastRun = state.lastRun();
     QList<ReportedRecord> reports;
-    QList<WatchAlert> alerts;
-    // Each search's news, for the notifiers, and the notice each showed last.
-    QList<SearchReports> news;
-    QList<std::pair<QString, uint>> notices;
+    // Each alert, with its search's key.
+    QList<std::pair<QString, WatchAlert>> alerts;
     const QString market = marketName(*agent);
     QSet<QString> reported;
     QStringList firstRuns;
@@ -168,14 +165,8 @@ int runWatch(const WatchOptions &options)
         const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
         const WatchState::Health health = state.health(run.key);
         int met = 0;
-        const int first = int(reports.size());
         stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
                                                                                           &reported, &reports, &met);
-        if (reports.size() > first) {
-            news << SearchReports{market, noticeName(run.search.name, run.search.url), run.search.url,
-                                  reports.mid(first), 1};
-            notices << std::make_pair(run.key, health.noticeId);
-        }
         // A site that answers with pages of no ads, where there were many, is as blind as one
         // that does not answer.
         if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds)
@@ -196,7 +187,7 @@ int runWatch(const WatchOptions &options)
             alert.runs = health.failures + 1;
             alert.reason = SafeText::bounded(run.failure);
             alert.advice = advice(run);
-            alerts << alert;
+            alerts << std::make_pair(run.key, alert);
             stateFailed |= !state.setAlerted(run.key);
         } else if (counts && run.whole() && health.alerted) {
             WatchAlert alert;
@@ -206,7 +197,7 @@ int runWatch(const WatchOptions &options)
             alert.address = SafeText::withoutPassword(run.search.url);
             alert.since = health.failingSince;
             alert.ads = met;
-            alerts << alert;
+            alerts << std::make_pair(run.key, alert);
         }
         if (silent && run.baseline())
             firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
@@ -247,59 +238,43 @@ int runWatch(const WatchOptions &options)
                                       : Text::tr("the %1 new or cheaper ads will be reported again").arg(reports.size());
     const QString leftToTheNext =
         reports.isEmpty() ? Text::tr("; nothing of this run is remembered") : QStringLiteral("; ") + reportedAgain;
+    // This run's reports, kept in the state: for watch news, and for each channel that does
+    // not take them now.
+    WatchDelivery delivery{state, interruption, market, {}, alerts};
+    for (const ReportedRecord &report : qAsConst(reports))
+        delivery.news << WatchState::Report{0, now, report};
+    stateFailed |= !stateFailed && !state.addReports(&delivery.news, now);
     // The first failed statement ended the transaction: nothing of this run is remembered,
     // and nothing was printed yet. A full disk passes; a damaged state waits for the user.
-    if (stateFailed || state.failed()) {
+    const auto stateFailure = [&] {
         state.rollback();
         say(state.lastError() + leftToTheNext);
         return state.diskFailed() ? SearchFailed : UsageError;
-    }
+    };
+    if (stateFailed || state.failed())
+        return stateFailure();
 
-    // Remembered only once written, and taken by every notifier: after a failure the
-    // next run reports them again. With a notifier, stdout has them only when --format
-    // asks.
-    const int status =
-        !options.notifiers.empty() && !options.formatGiven ? Success : printReports(reports, options.format, options.links);
-    if (status != Success) {
-        state.rollback();
-        return status;
-    }
+    // Each channel is given what it has yet to take, then this run's news; what it does not
+    // take waits for it in the state. With a notifier, stdout is a channel only when
+    // --format asks.
+    int status = Success;
+    if (options.notifiers.empty() || options.formatGiven)
+        status = delivery.toStdout([&options](const QList<ReportedRecord> &records) {
+            return printReports(records, options.format, options.links);
+        });
+    QStringList notTaken;
     for (const std::unique_ptr<Notifier> &notifier : options.notifiers) {
-        // A search at a time, as many as the notifier shows alone; the rest in one.
-        QList<SearchReports> given = news;
-        const int alone = notifier->searchesShownAlone();
-        // (A rest of one search is as well shown on its own.)
-        if (alone > 0 && given.size() > alone + 1) {
-            SearchReports rest{market, QString(), QUrl(), {}, int(given.size()) - alone};
-            for (const SearchReports &more : given.mid(alone))
-                rest.reports += more.reports;
-            given = given.mid(0, alone) << rest;
+        // After a signal, none is tried: the news wait for each.
+        if (Interruption::signalReceived() != 0) {
+            delivery.notTried(notifier->channel());
+            continue;
         }
-        QString outcome;
-        QString again = reportedAgain;
-        for (int i = 0; i < given.size() && outcome.isNull(); ++i) {
-            // A search's notice replaces the one it showed last.
-            const bool own = given.at(i).searches == 1;
-            uint noticeId = own ? notices.at(i).second : 0;
-            outcome = notifier->deliver(given.at(i), interruption, &noticeId);
-            if (outcome.isNull() && own && noticeId != notices.at(i).second) {
-                stateFailed |= !state.setNoticeId(notices.at(i).first, noticeId);
-                notices[i].second = noticeId;
-            }
-        }
-        for (int i = 0; i < alerts.size() && outcome.isNull(); ++i) {
-            // An alert stands on its own, beside the search's news.
-            uint noticeId = 0;
-            outcome = notifier->alert(alerts.at(i), interruption, &noticeId);
-            again = Text::tr("the alert of \"%1\" will be told again").arg(SafeText::visible(alerts.at(i).search));
-        }
-        if (!outcome.isNull()) {
-            state.rollback();
-            say(QStringLiteral("%1: %2; %3").arg(notifier->option(), outcome, again));
-            const int signal = Interruption::signalReceived();
-            return signal != 0 ? 128 + signal : SearchFailed;
-        }
+        const QString line = delivery.toNotifier(*notifier);
+        if (!line.isNull())
+            notTaken << line;
     }
+    if (delivery.stateFailed || state.failed())
+        return stateFailure();
     if (!state.commit(&error)) {
         say(error + leftToTheNext);
         return SearchFailed;
@@ -313,9 +288,12 @@ int runWatch(const WatchOptions &options)
     if (!clockNote.isEmpty())
         say(clockNote);
     // An alert is said whatever -q says: it is why the person looks.
-    for (const WatchAlert &alert : qAsConst(alerts))
-        say(alert.text());
-    bool failed = false;
+    for (const auto &alert : qAsConst(alerts))
+        say(alert.second.text());
+    // So is each channel that did not take its news.
+    for (const QString &line : qAsConst(notTaken))
+        say(line);
+    bool failed = !notTaken.isEmpty();
     for (const Ran &run : qAsConst(ran)) {
         // The interrupted search, the last that ran, failed of the interruption, said below
         // (in whatever language the agent speaks).
@@ -338,5 +316,8 @@ int runWatch(const WatchOptions &options)
                 .arg(options.agent.maxTimeText, reportedText));
         return SearchFailed;
     }
+    // stdout's own failure (a closed pipe, a full disk) was said as it was met.
+    if (status != Success)
+        return status;
     return failed ? SearchFailed : Success;
 }

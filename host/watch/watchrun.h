@@ -49,6 +49,11 @@ struct WatchOptions
 // and once more when it works again. Returns the exit status.
 int runWatch(const WatchOptions &options);
 
+// Writes the reports to stdout in format (a table may have links); returns the exit status.
+// With none, JSON is an empty array, as a script expects; the others are nothing at all,
+// so that cron mails only news.
+int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links);
+
 // A watched search is known by its address as the agent knows a page: without user info,
 // fragment or default port.
 QString watchKey(const QUrl &url);

@@ -316,7 +316,7 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
 WatchState::Health WatchState::health(const QString &search)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun, noticeId FROM searches "
+    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun FROM searches "
                                  "WHERE address = ?"));
     query.addBindValue(search);
     Health health;
@@ -330,7 +330,6 @@ WatchState::Health WatchState::health(const QString &search)
             health.failingSince = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
         health.alerted = query.value(2).toInt() != 0;
         health.metInLastWholeRun = query.value(3).isNull() ? -1 : query.value(3).toInt();
-        health.noticeId = query.value(4).toUInt();
     }
     return health;
 }
@@ -417,14 +416,9 @@ bool WatchState::describeSearch(const QString &search, const QString &name, bool
                         {name.isEmpty() ? QVariant() : QVariant(name), saved ? 1 : 0});
 }
 
-bool WatchState::setAlerted(const QString &search)
+bool WatchState::setAlerted(const QString &search, bool alerted)
 {
-    return updateSearch(search, QStringLiteral("alerted = 1"), {});
-}
-
-bool WatchState::setNoticeId(const QString &search, uint id)
-{
-    return updateSearch(search, QStringLiteral("noticeId = ?"), {qint64(id)});
+    return updateSearch(search, QStringLiteral("alerted = ?"), {alerted ? 1 : 0});
 }
 
 bool WatchState::forgetSearch(const QString &search)

@@ -4,6 +4,8 @@
 #ifndef WATCHSTATE_H
 #define WATCHSTATE_H
 
+#include "output/recordformat.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -122,7 +124,6 @@ public:
         QDateTime failingSince; // UTC: the first of those failures; invalid when none
         bool alerted = false;   // they were told
         int metInLastWholeRun = -1;
-        uint noticeId = 0;      // the search's last desktop notice; 0 when none
     };
     Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
@@ -135,10 +136,9 @@ public:
     // The name the search goes by (empty: none), and whether it is one of the saved
     // searches; after recordRun.
     bool describeSearch(const QString &search, const QString &name, bool saved);
-    // The search's failures in a row were told.
-    bool setAlerted(const QString &search);
-    // The desktop notice the search's news or alert was last shown in.
-    bool setNoticeId(const QString &search, uint id);
+    // Whether the search's failures in a row were told: set once they were, and again when
+    // its alert (or the alert that it works again) could not be told.
+    bool setAlerted(const QString &search, bool alerted = true);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
     // Drops the search and the ads it met; an ad that other searches met stays theirs.
@@ -164,6 +164,29 @@ public:
         QDateTime failingSince;     // UTC; invalid unless its last runs failed
     };
     QList<SearchStatus> searches(QString *error);
+
+    // A report of a run, as the state keeps it (watchstatereports.cpp).
+    struct Report
+    {
+        qint64 id = 0;
+        QDateTime runTime; // UTC
+        ReportedRecord record;
+    };
+    // The reports a state keeps: at least the last KeptReports, and all of the last
+    // KeptReportDays days, but never more than MaxReports (about 20 MB, with the texts
+    // each report keeps cut as StoredReport does).
+    static constexpr int KeptReports = 1000;
+    static constexpr int KeptReportDays = 30;
+    static constexpr int MaxReports = 10000;
+    // Keeps the reports of a run; their ids are set. Then lets go of those past the bound.
+    bool addReports(QList<Report> *reports, const QDateTime &runTime);
+    // The reports that channel has yet to take, oldest first.
+    QList<Report> undelivered(const QString &channel);
+    // The channel took those reports, or did not.
+    bool setDelivered(const QString &channel, const QList<qint64> &reports, bool delivered);
+    // The last reports, newest first, at most limit of them; false with error set when
+    // the state cannot be read.
+    bool lastReports(int limit, QList<Report> *reports, QString *error);
 
     QString fileName() const { return file; }
     // The last failure's text, for a message.

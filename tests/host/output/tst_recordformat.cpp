@@ -602,8 +602,8 @@ void TestRecordFormat::noticeCountsTheRest_data()
     QTest::addColumn<QString>("last"); // the body's last line, or "" for an ad's
     QTest::newRow("four") << 4 << QString();
     QTest::newRow("exactly five") << 5 << QString();
-    QTest::newRow("six") << 6 << "and 1 more";
-    QTest::newRow("twelve") << 12 << "and 7 more";
+    QTest::newRow("six") << 6 << "and 1 more: '%1 watch news' lists them";
+    QTest::newRow("twelve") << 12 << "and 7 more: '%1 watch news' lists them";
 }
 
 void TestRecordFormat::noticeCountsTheRest()
@@ -616,14 +616,14 @@ void TestRecordFormat::noticeCountsTheRest()
         item.title = QStringLiteral("Rad %1").arg(i);
         item.price = 10 + i;
         item.location = QStringLiteral("Ulm");
-        reports << ReportedRecord{item, QUrl("https://www.zettelbord.de/s/rad/k0"), RecordChange{"new", 0, "s"}};
+        reports << ReportedRecord{item, QUrl("https://www.zettelbord.de/s/rad/k0"), RecordChange{"new", 0, "s", {}}};
     }
     const QStringList lines = DesktopNotice::body(reports, false, false).split('\n');
     QCOMPARE(lines.size(), qMin(ads, 5) + (last.isEmpty() ? 0 : 1));
     if (last.isEmpty())
         QCOMPARE(lines.last(), QStringLiteral("Rad %1 — %2\u00a0€ — Ulm").arg(ads - 1).arg(10 + ads - 1));
     else
-        QCOMPARE(lines.last(), last);
+        QCOMPARE(lines.last(), last.arg(QCoreApplication::applicationName()));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFormat)

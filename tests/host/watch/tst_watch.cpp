@@ -307,8 +307,8 @@ void TestWatch::newAndCheaper()
     changed[0] = withPrice(ads[0], 300);
     setAds("changes", changed);
     const QStringList csv = watch({"changes"}, {"--format", "csv"}).out.split("\r\n");
-    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search"), qPrintable(csv.first()));
-    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes")), qPrintable(csv.at(1)));
+    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search,searchName"), qPrintable(csv.first()));
+    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes") + ","), qPrintable(csv.at(1)));
 }
 
 void TestWatch::cheaperThanTheLowestPrice_data()
@@ -500,13 +500,13 @@ void TestWatch::tableNamesEachSearch()
     QVERIFY2(!alone.join('\n').contains(url("north") + ":"), qPrintable(alone.join('\n')));
 }
 
+// Output that could not be written waits in the state for the next run's output.
 void TestWatch::failedWriteIsReportedAgain()
 {
     const QList<MarketAd> ads = generateAds(109, 4);
     setAds("write", ads.mid(0, 1));
     QCOMPARE(watch({"write"}).status, 0);
     setAds("write", ads);
-    const QByteArray before = contentOf(state);
 
     QProcess process;
     process.setProcessEnvironment(environment());
@@ -516,11 +516,12 @@ void TestWatch::failedWriteIsReportedAgain()
     const Run full = finish(process, finished, Run());
     QCOMPARE(full.status, 1);
     QVERIFY2(full.err.contains("cannot write the results"), qPrintable(full.err));
-    QCOMPARE(contentOf(state), before);
 
     const Run next = watch({"write"});
     QCOMPARE(next.status, 0);
     QCOMPARE(idsOf(recordsOf(next.out)), QStringList({ads[1].id, ads[2].id, ads[3].id}));
+    // Once written, never again.
+    QCOMPARE(watch({"write"}).out, QString());
 }
 
 void TestWatch::killedAtAnyMoment_data()
@@ -985,20 +986,20 @@ void TestWatch::thenCommand_data()
     QTest::addColumn<bool>("remembered");
     const QString records = QStringLiteral("cat >\"$INPUT\"; echo \"$SEARCHAGENT_NEW $SEARCHAGENT_CHEAPER\" >\"$COUNTS\"");
     QTest::newRow("exits 0") << records << QStringList() << 0 << QString() << true;
-    QTest::newRow("exits 1") << records + "; exit 1" << QStringList() << 1 << "--then: the command exited with 1; the 3 new or cheaper ads will be reported again" << false;
+    QTest::newRow("exits 1") << records + "; exit 1" << QStringList() << 1 << "--then: the command exited with 1; its 3 new or cheaper ads will be reported to it again by the next run" << false;
     QTest::newRow("killed") << records + "; kill -9 $$" << QStringList() << 1 << "--then: the command was killed by SIGKILL" << false;
     QTest::newRow("does not read its input") << QStringLiteral("true") << QStringList() << 0 << QString() << true;
     QTest::newRow("hangs past --then-timeout") << QStringLiteral("sleep 70") << QStringList{"--then-timeout", "0.5"} << 1
                                                << "--then: the command was ended: it ran for --then-timeout 0.5 seconds; "
-                                                  "the 3 new or cheaper ads will be reported again"
+                                                  "its 3 new or cheaper ads will be reported to it again by the next run"
                                                << false;
     QTest::newRow("with --format, stdout too") << records << QStringList{"--format", "jsonl"} << 0 << QString() << true;
     QTest::newRow("what it says goes to stderr") << records + "; echo notifier: no route" << QStringList() << 0
                                                  << "notifier: no route" << true;
 }
 
-// --then hands the run's news to a command, and the ads are remembered exactly when it
-// exits 0; otherwise the next run reports them again.
+// --then hands the run's news to a command, which has taken them exactly when it exits 0;
+// otherwise the next run's --then (a command mended meanwhile, say) is given them again.
 void TestWatch::thenCommand()
 {
     QFETCH(QString, command);
@@ -1036,8 +1037,11 @@ void TestWatch::thenCommand()
         QVERIFY2(!input.contains(QChar(0x1b)), qPrintable(input));
         QCOMPARE(contentOf(dir->filePath("counts")), QByteArray("3 0\n"));
     }
-    const Run next = watch({"then"}, {"--report-first"});
-    QCOMPARE(idsOf(recordsOf(next.out)).size(), remembered ? 0 : 3);
+    files.insert("NEXT", dir->filePath("next"));
+    const Run next = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                watchArguments({"then"}, {"--report-first", "--then", "cat >\"$NEXT\""}), files);
+    QCOMPARE(next.status, 0);
+    QCOMPARE(idsOf(recordsOf(QString::fromUtf8(contentOf(dir->filePath("next"))))).size(), remembered ? 0 : 3);
 }
 
 // A command still running when --max-time passes is ended with all that it started, and
@@ -1059,7 +1063,9 @@ void TestWatch::thenCommandGroupEnds()
         return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
     };
     QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
-    QCOMPARE(idsOf(recordsOf(watch({"slowthen"}, {"--report-first"}).out)).size(), 2);
+    const QString next = dir->filePath("next");
+    QCOMPARE(watch({"slowthen"}, {"--report-first", "--then", "cat >" + next}).status, 0);
+    QCOMPARE(idsOf(recordsOf(QString::fromUtf8(contentOf(next)))).size(), 2);
 }
 
 void TestWatch::notify_data()
@@ -1144,7 +1150,8 @@ void TestWatch::notify()
     QVERIFY2(run.status == status, qPrintable(run.err));
     QCOMPARE(run.out, QString());
     if (!said.isEmpty())
-        QVERIFY2(run.err.contains(said) && run.err.contains("the 7 new or cheaper ads will be reported again"),
+        QVERIFY2(run.err.contains(said)
+                     && run.err.contains("its 7 new or cheaper ads will be reported to it again by the next run"),
                  qPrintable(run.err));
     QCOMPARE(service.notices.size(), remembered ? 1 : 0);
     if (remembered) {
@@ -1155,10 +1162,18 @@ void TestWatch::notify()
         QVERIFY2(notice.body.contains(markup ? QStringLiteral("Tisch &lt;b&gt;neu&lt;/b&gt;") : QStringLiteral("Tisch <b>neu</b>")),
                  qPrintable(notice.body));
         QCOMPARE(notice.body.contains("<b>"), !markup);
-        QVERIFY2(notice.body.endsWith("and 2 more"), qPrintable(notice.body));
+        QVERIFY2(notice.body.endsWith("and 2 more: '" SEARCHAGENT_NAME " watch news' lists them"), qPrintable(notice.body));
         QCOMPARE(notice.body.contains("<a href=\"https://"), capabilities.contains("body-hyperlinks"));
     }
-    QCOMPARE(idsOf(recordsOf(watch({"notified"}, {"--report-first"}).out)).size(), remembered ? 0 : 7);
+    // The next run's notices have what this one's did not show; stdout, no channel of this
+    // run, has nothing: every ad was told once.
+    FakeNotifications later;
+    later.capabilities = QStringList{"body"};
+    QCOMPARE(watchWithNotices("notified", "service", later, {}).status, 0);
+    QCOMPARE(later.notices.size(), remembered ? 0 : 1);
+    if (!remembered)
+        QVERIFY2(later.notices.first().summary.endsWith(": 7 new"), qPrintable(later.notices.first().summary));
+    QCOMPARE(watch({"notified"}).out, QString());
 }
 
 // A search that fails is told of as a notice of its own, which names it and why.
@@ -1180,7 +1195,7 @@ void TestWatch::alertNotice()
 }
 
 // A notice for each search with news, five at most and one for the rest, each naming its
-// search; the next run's notice of a search replaces its last one.
+// search; the next run's notices are notices of their own, replacing none.
 void TestWatch::noticePerSearch_data()
 {
     QTest::addColumn<int>("searches");
@@ -1216,17 +1231,15 @@ void TestWatch::noticePerSearch()
     }
     if (searches > 6)
         QCOMPARE(service.notices.last().summary, QStringLiteral("Zettelbord.de · 2 more searches: 4 new"));
-    // News again: each search's notice takes the place of its last one.
+    // News again: new notices, which leave the last ones for the person to close.
     for (int i = 0; i < searches; ++i)
         setAds(names.at(i), generateAds(quint32(300 + i), 2) + generateAds(quint32(400 + i), 1));
     FakeNotifications next;
     next.capabilities = QStringList{"body"};
     QCOMPARE(watchWithNotices(names, "service", next, {}).status, 0);
     QCOMPARE(next.notices.size(), notices);
-    for (int i = 0; i < alone; ++i)
-        QCOMPARE(next.notices.at(i).replaces, uint(101 + i));
-    if (searches > 6)
-        QCOMPARE(next.notices.last().replaces, 0u);
+    for (const FakeNotifications::Notice &notice : qAsConst(next.notices))
+        QCOMPARE(notice.replaces, 0u);
 }
 
 // --then runs once for each search with news, its environment naming that search.
@@ -1268,8 +1281,8 @@ QStringList parsedFeed(const QString &file)
 
 } // namespace
 
-// The feed over three runs: each report an entry, newest first, the same report one entry
-// with one id however often it comes, at most 200, Atom that feedparser and
+// The feed over runs: each report an entry, newest first, the same report one entry with
+// one id however often it comes, every report of a run, Atom that feedparser and
 // QXmlStreamReader read.
 void TestWatch::feedOverRuns()
 {
@@ -1296,15 +1309,15 @@ void TestWatch::feedOverRuns()
     setAds("feed", second + generateAds(322, 200));
     QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0);
     parsed = parsedFeed(feed);
-    QCOMPARE(parsed.size(), 1 + 200);
-    // The newest 200: the 200 new ads of this run; those of the run before went.
-    QVERIFY(!parsed.contains(before.first()));
+    QCOMPARE(parsed.size(), 1 + 231);
+    // The 200 new ads of this run first, then those of the run before, which stay.
+    QCOMPARE(parsed.mid(201), before);
     // A run that is reported again (its notifier failed) keeps one entry a report.
     setAds("feed", second + generateAds(322, 200) + generateAds(323, 1));
     QCOMPARE(watch({"feed"}, {"--feed", feed, "--then", "exit 1"}).status, 1);
     QCOMPARE(watch({"feed"}, {"--feed", feed}).status, 0);
     parsed = parsedFeed(feed);
-    QCOMPARE(parsed.size(), 1 + 200);
+    QCOMPARE(parsed.size(), 1 + 232);
     QCOMPARE(parsed.mid(1).filter(generateAds(323, 1).first().id + ":").size(), 1);
     // Two searches with news in one run: both are in the feed.
     setAds("feed", second + generateAds(322, 200) + generateAds(323, 1) + generateAds(324, 1));
@@ -1322,7 +1335,7 @@ void TestWatch::feedOverRuns()
             ++entries;
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(entries, 200);
+    QCOMPARE(entries, 234);
 }
 
 void TestWatch::refusedFeed_data()
@@ -1415,7 +1428,7 @@ void TestWatch::noticeTexts()
     QVERIFY2(body.contains(shown), qPrintable(body));
     const QStringList lines = body.split('\n');
     QCOMPARE(lines.size(), adsShown + 1);
-    QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(7 - adsShown));
+    QCOMPARE(lines.last(), QStringLiteral("and %1 more: '" SEARCHAGENT_NAME " watch news' lists them").arg(7 - adsShown));
     for (const QString &line : lines)
         QVERIFY2(line.contains(" — ") || line == lines.last(), qPrintable(line));
     for (int i = 0; i < body.size(); ++i) {
@@ -1736,7 +1749,7 @@ void TestWatch::fullDisk()
 }
 
 // A server that gives every ad an id of nearly 10,000 characters, new each run: the
-// state keeps digests, not the ids.
+// state keeps digests, not the ids, and its reports of them keep them cut.
 void TestWatch::longIdsKeepTheStateSmall()
 {
     qint64 sizes[3] = {0, 0, 0};
@@ -1757,7 +1770,7 @@ void TestWatch::longIdsKeepTheStateSmall()
             QVERIFY2(!idsOf(recordsOf(ran.out)).contains(first.at(0).id), qPrintable(ran.out.left(200)));
         sizes[run] = QFileInfo(state).size();
     }
-    QVERIFY2(sizes[2] < 1024 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+    QVERIFY2(sizes[2] < 3 * 1024 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
     qInfo("three runs of 800 ids of 9,900 characters: %lld, %lld, %lld bytes", sizes[0], sizes[1], sizes[2]);
 }
 

@@ -8,6 +8,9 @@
 #include "marketpages.h"
 #include "testcertificates.h"
 
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +43,12 @@ QStringList idsOf(const QList<MarketAd> &ads)
     return ids;
 }
 
+QByteArray contentOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool writeFile(const QString &name, const QByteArray &bytes)
 {
     QFile file(name);
@@ -47,6 +56,26 @@ bool writeFile(const QString &name, const QByteArray &bytes)
 }
 
 } // namespace
+
+// A desktop's notification service of the test's own, on a private session bus: it keeps
+// the body of each notice.
+class Notices : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList bodies;
+
+public slots:
+    QStringList GetCapabilities() { return {"body"}; }
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &body, const QStringList &,
+                const QVariantMap &, int)
+    {
+        bodies << body;
+        return uint(bodies.size());
+    }
+};
 
 class TestWatchChanges : public QObject
 {
@@ -59,6 +88,8 @@ private slots:
     void runSequences_data();
     void runSequences();
     void addsAtOnce();
+    void eachChannelOnce();
+    void feedKeepsWhatAReaderNeeds();
     void specialFiles_data();
     void specialFiles();
     void repeatedLine();
@@ -71,6 +102,9 @@ private:
     QProcessEnvironment environment() const;
     // searchagent with arguments, the test's agent, certificate and folders.
     Run searchagent(QStringList arguments) const;
+    // The same on a private session bus, with service as its notification service (none
+    // when null).
+    Run onBus(const QStringList &arguments, Notices *service) const;
 
     LocalHttpsServer server;
     QHash<QString, QByteArray> pages;
@@ -258,6 +292,103 @@ void TestWatchChanges::addsAtOnce()
         QCOMPARE(kept, (round + 1) * AtOnce);
     }
     QCOMPARE(QDir(dir->filePath("config/searchagent")).entryList(QDir::Files), QStringList{"searches"});
+}
+
+Run TestWatchChanges::onBus(const QStringList &arguments, Notices *service) const
+{
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+    if (!daemon.waitForStarted(10000))
+        return Run{-1, QString(), QStringLiteral("dbus-daemon is not installed")};
+    QSignalSpy ready(&daemon, &QProcess::readyReadStandardOutput);
+    if (!daemon.canReadLine() && !ready.wait(10000))
+        return Run{-1, QString(), QStringLiteral("dbus-daemon said no address")};
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    QProcessEnvironment session = environment();
+    session.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    const QString connectionName = QStringLiteral("notices");
+    if (service) {
+        QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
+        if (!connection.isConnected() || !connection.registerService(QStringLiteral("org.freedesktop.Notifications"))
+            || !connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), service,
+                                          QDBusConnection::ExportAllSlots))
+            return Run{-1, QString(), connection.lastError().message()};
+    }
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                               arguments + QStringList{"--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile()},
+                               session);
+    QDBusConnection::disconnectFromBus(connectionName);
+    daemon.kill();
+    daemon.waitForFinished(10000);
+    return run;
+}
+
+// Three channels, one of which cannot deliver (a session bus without a notification
+// service, as cron has none): each channel is told each ad once, the failing one on the
+// next run that can.
+void TestWatchChanges::eachChannelOnce()
+{
+    const QList<MarketAd> ads = generateAds(640, 4);
+    setAds("channels", ads.mid(0, 3));
+    const QString feed = dir->filePath("feed.xml");
+    const QString log = dir->filePath("then.log");
+    const QStringList arguments{"watch", url("channels"), "--report-first", "--feed", feed,
+                                "--then", "cat >> " + log, "--notify", "--format", "jsonl"};
+    Run run = onBus(arguments, nullptr);
+    QVERIFY2(run.status == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains("--notify: no notification service on the session bus")
+                 && run.err.contains("its 3 new or cheaper ads will be reported to it again by the next run"),
+             qPrintable(run.err));
+    QStringList printed = idsOf(run.out);
+    setAds("channels", ads);
+    Notices service;
+    run = onBus(arguments, &service);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    printed += idsOf(run.out);
+    // A third run with nothing new tells no channel anything.
+    run = onBus(arguments, &service);
+    QVERIFY2(run.status == 0 && run.out.isEmpty(), qPrintable(run.err));
+    QCOMPARE(printed, idsOf(ads));
+    QString told = service.bodies.join('\n');
+    for (const MarketAd &ad : ads)
+        QCOMPARE(told.count(ad.title), 1);
+    // (With --format, --then is given the records in it.)
+    const QStringList then = idsOf(QString::fromUtf8(contentOf(log)));
+    QCOMPARE(then, idsOf(ads));
+    const QString entries = QString::fromUtf8(contentOf(feed));
+    QCOMPARE(entries.count("<entry>"), 4);
+    qInfo("printed %lld, --then %lld, --notify %lld (after a failed run), --feed %lld ads", qint64(printed.size()),
+          qint64(then.size()), qint64(service.bodies.size() ? told.count('\n') + 1 : 0),
+          qint64(entries.count("<entry>")));
+}
+
+// Every report of a run goes in the feed, and it keeps at least the last thousand: a
+// reader that looks now and then misses none. Its mode stays as the person set it.
+void TestWatchChanges::feedKeepsWhatAReaderNeeds()
+{
+    const QString feed = dir->filePath("feed.xml");
+    const QStringList arguments{"watch", url("feed"), "--feed", feed, "-q", "--state", dir->filePath("watch.sqlite")};
+    QList<MarketAd> ads = generateAds(650, 250);
+    setAds("feed", ads.mid(0, 1));
+    QCOMPARE(searchagent(arguments + QStringList{"--report-first"}).status, 0);
+    QVERIFY(QFile::setPermissions(feed, QFile::ReadOwner | QFile::WriteOwner));
+    setAds("feed", ads);
+    QCOMPARE(searchagent(arguments).status, 0);
+    for (int run = 0; run < 5; ++run) {
+        ads += generateAds(quint32(660 + run), 20);
+        setAds("feed", ads);
+        QCOMPARE(searchagent(arguments).status, 0);
+    }
+    // Debian's feedparser, which a python3 of someone else's may not have.
+    const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    const Run parsed = runProgram(python,
+                                  {"-c", "import feedparser, sys; f = feedparser.parse(sys.argv[1]); "
+                                         "print(f.bozo, len(f.entries), len({e.id for e in f.entries}))",
+                                   feed});
+    if (parsed.status != 0 && parsed.err.contains("No module named"))
+        QSKIP("needs python3-feedparser");
+    QCOMPARE(parsed.out.trimmed(), QStringLiteral("False 350 350"));
+    QCOMPARE(QFileInfo(feed).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
 }
 
 void TestWatchChanges::specialFiles_data()

@@ -257,11 +257,12 @@ void TestWatchHealth::refusedAlertIsToldAgain()
                                   + "\" will be told again"),
              qPrintable(refused.err));
     QFile(dir->filePath("take")).open(QIODevice::WriteOnly);
+    // The failed run is remembered all the same: this one is the second in a row.
     const Run taken = watch(options);
-    QVERIFY2(taken.err.contains("failed on its last run"), qPrintable(taken.err));
+    QVERIFY2(taken.err.contains("has failed on 2 runs in a row"), qPrintable(taken.err));
     QVERIFY2(!taken.err.contains("will be told again"), qPrintable(taken.err));
     const Run quiet = watch(options);
-    QVERIFY2(!quiet.err.contains("failed on its last run"), qPrintable(quiet.err));
+    QVERIFY2(!quiet.err.contains("runs in a row"), qPrintable(quiet.err));
 }
 
 // A site that answers with a page of no ads, where there were many, is as blind as one

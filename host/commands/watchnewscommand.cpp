@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+
+#include "commands/watchnewscommand.h"
+
+#include "cli/commandline.h"
+#include "cli/exitstatus.h"
+#include "cli/sharedoptions.h"
+#include "cli/values.h"
+#include "output/output.h"
+#include "watch/watchrun.h"
+#include "watch/watchstate.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, in the user's language.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(watchnewscommand)
+};
+
+constexpr int DefaultLimit = 50;
+
+} // namespace
+
+int watchNewsCommand(const QStringList &arguments)
+{
+    CommandLine line(QStringLiteral("watch news"), QStringLiteral("[options]"),
+                     Text::tr("Lists the last reports of the watch runs, newest first, with the name and address\n"
+                              "of the search that found each: what a desktop notice had no room for, or what\n"
+                              "a notifier was given. The state keeps the last %1, and all of the last %2 days,\n"
+                              "up to %3.")
+                         .arg(WatchState::KeptReports)
+                         .arg(WatchState::KeptReportDays)
+                         .arg(WatchState::MaxReports));
+    const QString state = QStringLiteral("state");
+    const QString limit = QStringLiteral("limit");
+    line.addOptions({{state, Text::tr("The state to read (default: the one watch uses)."), ValueName::file()},
+                     {limit, Text::tr("List at most N reports (default %1).").arg(DefaultLimit), QStringLiteral("N"),
+                      QString::number(DefaultLimit)},
+                     SharedOptions::format(SharedOptions::recordFormats()), SharedOptions::noLinks(),
+                     SharedOptions::quiet()});
+    if (const auto done = line.parse(arguments))
+        return *done;
+    if (!line.positionalArguments().isEmpty())
+        return fail(line.usageError());
+    QString format;
+    QString error;
+    int count = DefaultLimit;
+    if (!SharedOptions::readFormat(line, SharedOptions::recordFormats(), QStringLiteral("watch news"), &format, &error)
+        || !wholeNumber(limit, line.value(limit), 1, WatchState::MaxReports, &count, &error))
+        return fail(error);
+    const QString file = line.isSet(state) ? line.value(state) : WatchState::defaultFile();
+    if (file.isNull())
+        return fail(Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
+    const bool quiet = line.isSet(QStringLiteral("quiet"));
+    WatchState watchState;
+    bool missing = false;
+    QList<WatchState::Report> reports;
+    if (!watchState.openToRead(file, &missing, &error) || (!missing && !watchState.lastReports(count, &reports, &error)))
+        return fail(error);
+    if (reports.isEmpty() && !quiet)
+        say(missing ? Text::tr("%1: no such state yet; '%2 watch' makes it").arg(file, programName())
+                    : Text::tr("%1: no report yet; each run of '%2 watch' with news adds its own").arg(file, programName()));
+    QList<ReportedRecord> records;
+    for (const WatchState::Report &report : qAsConst(reports))
+        records << report.record;
+    return printReports(records, format, !line.isSet(SharedOptions::noLinks().names().constFirst()));
+}
