@@ -390,6 +390,8 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
                   QStringList *problems)
 {
     SearchesFile searchesFile;
+    if (!UserFile::usable(file, QStringLiteral("--searches"), error))
+        return false;
     if (!QFileInfo::exists(file)) {
         *error = Text::tr("--searches: %1: no such file").arg(file);
         return false;

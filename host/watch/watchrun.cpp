@@ -159,7 +159,6 @@ int runWatch(const WatchOptions &options)
     const QString market = marketName(*agent);
     QSet<QString> reported;
     QStringList firstRuns;
-    QStringList keys;
     bool stateFailed = false;
     for (Ran &run : ran) {
         const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
@@ -177,7 +176,6 @@ int runWatch(const WatchOptions &options)
         stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts)
                        || !state.describeSearch(run.key, run.search.name, listed)
                        || (listed && !state.claim(run.key, options.searchesFile));
-        keys << run.key;
         if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted) {
             WatchAlert alert;
             alert.market = market;

@@ -394,9 +394,9 @@ void TestWatchChanges::feedKeepsWhatAReaderNeeds()
 void TestWatchChanges::specialFiles_data()
 {
     QTest::addColumn<QString>("option"); // --feed, --searches, --state; or what lies beside one
-    QTest::addColumn<QString>("kind");   // device, fifo, socket, folder
+    QTest::addColumn<QString>("kind");   // device, fifo, socket, folder, or a link to nowhere
     for (const QString &option : QStringList{"--feed", "--searches", "--state", "state's journal", "watch add --searches"}) {
-        for (const QString &kind : QStringList{"device", "fifo", "socket", "folder"})
+        for (const QString &kind : QStringList{"device", "fifo", "socket", "folder", "link"})
             QTest::newRow(qPrintable(option + " at a " + kind)) << option << kind;
     }
 }
@@ -417,6 +417,9 @@ void TestWatchChanges::specialFiles()
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(node));
+    } else if (kind == "link") {
+        // A link to a file in a folder that is not there: said plainly, nothing made.
+        QVERIFY(QFile::link(dir->filePath("gone/file"), node));
     }
     QLocalServer socket;
     if (kind == "socket")
@@ -438,15 +441,17 @@ void TestWatchChanges::specialFiles()
     const Run run = searchagent(arguments);
     QCOMPARE(run.status, 2);
     // (The feed's folder has a message of its own, naming a file to give.)
-    QVERIFY2(run.err.contains(node + ": a ")
-                 && (kind == "folder" || run.err.contains(", not a file; nothing was read from it or written to it")),
-             qPrintable(run.err));
+    const QString said = kind == "link" ? ": a symbolic link to " + dir->filePath("gone/file") + ", whose folder does not exist"
+                         : kind == "folder" ? QString(": a ")
+                                            : QString(", not a file; nothing was read from it or written to it");
+    QVERIFY2(run.err.contains(node + ": a ") && run.err.contains(said), qPrintable(run.err));
     QCOMPARE(server.requests().size(), 0);
     struct stat after {};
     QCOMPARE(::lstat(name.constData(), &after), 0);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_rdev, before.st_rdev);
     QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(!QFileInfo::exists(dir->filePath("gone")));
 }
 
 // A second line with the address of an earlier one is said, whatever -q says, naming both
