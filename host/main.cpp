@@ -6,6 +6,7 @@
 // file sets the application up; the command table picks the command (cli/commandtable.h).
 
 #include "cli/commandtable.h"
+#include "output/output.h"
 #include "text/language.h"
 
 #include <QCoreApplication>
@@ -32,5 +33,7 @@ int main(int argc, char *argv[])
             qputenv(name, qgetenv(upper.constData()));
     }
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // Qt's own warnings stay off stderr unless a command's -v asks for them (output.h).
+    keepQuiet(false);
     return runCommandLine(QCoreApplication::arguments());
 }

@@ -297,10 +297,13 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
 
     enum class GivenUp { No, Idle, Total, TooLarge, Interrupted, HttpError, NotAPage, Incomplete, Refused };
     GivenUp givenUp = GivenUp::No;
-    const auto giveUp = [&givenUp, reply](GivenUp why) {
+    // Ends the wait, not the reply: Qt may have queued its own error for it already (an
+    // error status comes with one), and abort() would set a second one, which Qt complains
+    // of on stderr. The reply goes when this call returns, and ends its request then.
+    const auto giveUp = [&givenUp, &loop](GivenUp why) {
         if (givenUp == GivenUp::No)
             givenUp = why;
-        reply->abort();
+        loop.quit();
     };
 
     QTimer idle;
@@ -322,6 +325,9 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
     QString refusal; // why onText refused the page; null while it takes it
     qint64 received = 0;
     const auto readBody = [&, reply] {
+        // What is still delivered after the download was given up is not read.
+        if (givenUp != GivenUp::No)
+            return;
         const QByteArray piece = reply->readAll();
         received += piece.size();
         if (received > limits.maxPageBytes) {
@@ -365,6 +371,8 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
     // header block without end runs into the idle limit, which says so.
     bool answered = false;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        if (givenUp != GivenUp::No)
+            return;
         answered = true;
         idle.start();
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -393,13 +401,13 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
 
     // A reply can be finished before the loop runs (an address Qt rejects at once, say);
     // the manager's signal has then already gone and the loop would wait for ever.
-    if (!reply->isFinished())
+    if (!reply->isFinished() && givenUp == GivenUp::No)
         loop.exec();
     // QCoreApplication::exit() ends every event loop of the thread at once, this one
     // included, and makes the next ones return at once: what has arrived is only part of
     // the page.
-    if (!reply->isFinished())
-        giveUp(GivenUp::Interrupted);
+    if (!reply->isFinished() && givenUp == GivenUp::No)
+        givenUp = GivenUp::Interrupted;
     // What came with the end of the reply, which the size limit counts too.
     if (givenUp == GivenUp::No && reply->error() == QNetworkReply::NoError)
         readBody();

@@ -117,8 +117,11 @@ QStringList SharedOptions::reportFormats()
 bool SharedOptions::quiet(const CommandLine &line)
 {
     const bool quiet = line.isSet(Quiet);
-    if (quiet || (!line.isSet(Verbose) && !isatty(STDERR_FILENO)))
-        keepQuiet();
+    // Qt's own messages only with -v; the agent's info lines on a terminal too.
+    if (line.isSet(Verbose))
+        showQtMessages();
+    else
+        keepQuiet(quiet || !isatty(STDERR_FILENO));
     return quiet;
 }
 

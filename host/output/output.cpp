@@ -24,12 +24,21 @@ struct Text
 };
 
 QtMessageHandler qtHandler = nullptr;
+// Whether Qt's own warnings (its qt.* categories) and info messages (the agent's
+// "loaded" line) are kept off stderr.
+bool quietWarnings = true;
+bool quietInfo = true;
 
 constexpr int WriteBytes = 64 * 1024;
 
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    // Qt's own warnings, those of its categories ("qt.network.ssl: ..."), are no message of
+    // this program's: what went wrong is said in its words, and a cron job would mail them.
+    // An agent's warnings (and Qt's few without a category, which cannot be told from
+    // them) still go.
+    const bool qtOwn = context.category && std::strncmp(context.category, "qt.", 3) == 0;
+    if (type == QtDebugMsg || (type == QtWarningMsg && quietWarnings && qtOwn) || (type == QtInfoMsg && quietInfo))
         return;
     qtHandler(type, context, message);
 }
@@ -139,9 +148,18 @@ bool terminalHyperlinks()
     return isatty(STDOUT_FILENO) && !term.isEmpty() && term != "dumb" && term != "linux";
 }
 
-void keepQuiet()
+void keepQuiet(bool info)
 {
+    quietWarnings = true;
+    quietInfo = info;
     if (qtHandler)
         return;
     qtHandler = qInstallMessageHandler(quietHandler);
+}
+
+void showQtMessages()
+{
+    if (qtHandler)
+        qInstallMessageHandler(qtHandler);
+    qtHandler = nullptr;
 }

@@ -60,8 +60,12 @@ int terminalWidth();
 // or the Linux console. Terminals that do not follow such links show their text.
 bool terminalHyperlinks();
 
-// Keeps Qt's debug and info messages (the agent's "loaded" line among them) off stderr;
-// warnings and worse still go there. QT_LOGGING_RULES can narrow what is kept further.
-void keepQuiet();
+// Keeps Qt's debug messages and Qt's own warnings (of its qt.* categories) off stderr, and
+// with info the info messages (the agent's "loaded" line among them); an agent's warnings
+// and critical messages still go there. Without it (-v) all go.
+// QT_LOGGING_RULES can narrow what is kept further.
+void keepQuiet(bool info = true);
+// Lets all of Qt's messages go to stderr again (-v).
+void showQtMessages();
 
 #endif // OUTPUT_H

@@ -586,6 +586,8 @@ void TestHost::rules_data()
     QTest::newRow("quiet keeps an agent's warnings")
         << QStringList{"search", "--plugin", WARNING_AGENT_PLUGIN, url, "-q"} << QString() << 0 << 0 << -1 << "0 ads"
         << "warning agent: a warning";
+    QTest::newRow("-v shows Qt's own warnings") << QStringList{"search", "--plugin", WARNING_AGENT_PLUGIN, url, "-v"}
+                                                << QString() << 0 << 0 << -1 << "0 ads" << "a warning of Qt's own";
     QTest::newRow("quiet still says failures")
         << QStringList{"search", server.url("/404").toString(), "--quiet", "--ca-cert", ca} << QString() << 0 << 1 << -1
         << "0 ads" << "Not Found";
@@ -660,10 +662,13 @@ void TestHost::rules()
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
-    // Quiet, or off a terminal, drops the agent's debug and info lines, though it keeps its warning.
-    if (arguments.contains(QStringLiteral(WARNING_AGENT_PLUGIN)))
+    // Quiet, or off a terminal, drops the agent's debug and info lines, though it keeps its
+    // warning; Qt's own warnings (of its categories) come only with -v.
+    if (arguments.contains(QStringLiteral(WARNING_AGENT_PLUGIN)) && !arguments.contains("-v")) {
         QVERIFY2(!run.err.contains(QLatin1String("debug line")) && !run.err.contains(QLatin1String("info line")),
                  qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QLatin1String("of Qt's own")), qPrintable(run.err));
+    }
 }
 
 void TestHost::hostileText_data()

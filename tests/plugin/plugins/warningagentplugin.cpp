@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
 // An agent that logs at every level when it searches and finds nothing: what a host's quiet
-// mode must keep (the warning) and drop (the debug and info lines) of an agent's log.
+// mode must keep (the warning) and drop (the debug and info lines) of an agent's log; and a
+// warning in a category of Qt's, as Qt's own code gives them, which only -v shows.
 #include "searchagentinterface.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QObject>
 
 class WarningAgentPlugin : public QObject, public SearchAgentInterface
@@ -19,6 +21,8 @@ public:
         qDebug("warning agent: a debug line");
         qInfo("warning agent: an info line");
         qWarning("warning agent: a warning");
+        static const QLoggingCategory qtOwn("qt.network.test");
+        qCWarning(qtOwn, "a warning of Qt's own");
         return {};
     }
     QString name() const override { return QStringLiteral("Warning agent"); }
