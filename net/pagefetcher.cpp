@@ -498,6 +498,8 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
     default:
         break;
     }
+    if (givenUp == GivenUp::HttpError || givenUp == GivenUp::NotAPage)
+        page.status = status;
     if (page.transient)
         page.retryAfterSeconds = retryAfterSeconds(retryAfter);
     page.unknownIssuer = !page.error.isNull() && unknownIssuer;

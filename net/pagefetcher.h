@@ -29,6 +29,9 @@ struct FetchedPage
     // How long the server asked to be left alone (its Retry-After, in seconds); -1 when it
     // did not say.
     qint64 retryAfterSeconds = -1;
+    // The HTTP status of an answer that was no page (403, 503 ...); 0 for a failure that
+    // had none (a connection error, a time limit).
+    int status = 0;
     // The site's certificate comes from a CA that is not trusted here: trusting the CA (the
     // host's own, say) would cure it, unlike a wrong host name or an expired certificate.
     bool unknownIssuer = false;

@@ -60,6 +60,8 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
             lastFailureDetails = {{QStringLiteral("transient"), page.transient}};
             if (page.retryAfterSeconds >= 0)
                 lastFailureDetails.insert(QStringLiteral("retryAfter"), page.retryAfterSeconds);
+            if (page.status > 0)
+                lastFailureDetails.insert(QStringLiteral("status"), page.status);
             if (page.unknownIssuer)
                 lastFailureDetails.insert(QStringLiteral("unknownIssuer"), true);
         }

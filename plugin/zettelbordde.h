@@ -20,7 +20,8 @@ class ZettelbordDe : public QObject, public SearchAgentInterface
     // what lastError() says, for a program to act on. Empty after a search that came whole;
     // else "transient" (true when the same search may well succeed a little later: the
     // connection failed, time ran out, or the server answered 429, 502, 503 or 504) and,
-    // when the server asked for a pause, "retryAfter" (its seconds); "unknownIssuer" (true)
+    // when the server asked for a pause, "retryAfter" (its seconds); when the server
+    // answered with no page, "status" (its HTTP status: 403, 503 ...); "unknownIssuer" (true)
     // when the site's certificate comes from a CA not trusted here, which the host could
     // trust.
     Q_PROPERTY(QVariantMap lastFailure READ lastFailure)

@@ -103,6 +103,7 @@ SearchResult searchWith(SearchAgentInterface &agent, const QUrl &url, int pages,
         result.transient = details.value(QStringLiteral("transient")).toBool();
         if (details.contains(QStringLiteral("retryAfter")))
             result.retryAfterSeconds = details.value(QStringLiteral("retryAfter")).toLongLong();
+        result.status = details.value(QStringLiteral("status")).toInt();
     }
     return result;
 }

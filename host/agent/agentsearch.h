@@ -26,6 +26,7 @@ struct SearchResult
     // server asked for (-1: none).
     bool transient = false;
     qint64 retryAfterSeconds = -1;
+    int status = 0; // the HTTP status of an answer that was no page; 0: none, or not said
 };
 
 // Trusts the certificates in these files besides the system's, as curl's --cacert does;

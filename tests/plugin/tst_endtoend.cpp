@@ -165,13 +165,13 @@ void TestEndToEnd::pagesShareAConnection()
 
 // lastError() and, beside it, the lastFailure property that a host reads through Qt's
 // meta-object system: whether the failure may pass (a page cut off on the way) or not (a
-// 404), and nothing after a search that came whole.
+// 404, with its status), and nothing after a search that came whole.
 void TestEndToEnd::lastErrorTellsAboutThisSearchOnly()
 {
     const QObject *object = loader.instance();
     QVERIFY(agent->search(server.url("/404"), 1).isEmpty());
     QVERIFY(agent->lastError().contains("Not Found"));
-    QCOMPARE(object->property("lastFailure").toMap(), (QVariantMap{{"transient", false}}));
+    QCOMPARE(object->property("lastFailure").toMap(), (QVariantMap{{"transient", false}, {"status", 404}}));
     QVERIFY(agent->search(server.url("/close-mid-body"), 1).isEmpty());
     QCOMPARE(object->property("lastFailure").toMap(), (QVariantMap{{"transient", true}}));
     QCOMPARE(agent->search(server.url(MarketSearch::pagePath(5)), 1).size(), 25);
