@@ -401,6 +401,10 @@ Siehe %2(1).</translation>
         <source>and %1 more: &apos;%2 watch news&apos; lists them</source>
         <translation>und %1 weitere: „%2 watch news“ zeigt sie</translation>
     </message>
+    <message>
+        <source>the notification service did not answer within %1 seconds</source>
+        <translation>der Benachrichtigungsdienst hat nicht binnen %1 Sekunden geantwortet</translation>
+    </message>
 </context>
 <context>
     <name>fieldcoverage</name>
@@ -1195,6 +1199,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <source>works again</source>
         <translation>geht wieder</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; has met no ad in %2 runs, since %3</source>
+        <translation>„%1“ hat seit %3 in %2 Läufen keine Anzeige gefunden</translation>
+    </message>
 </context>
 <context>
     <name>watchcommand</name>
@@ -1311,6 +1319,14 @@ watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zei
 watch news: die letzten Meldungen, die neueste zuerst.
 Jeder hat seine eigene --help.</translation>
     </message>
+    <message>
+        <source>Between two searches of one site, wait a random 0.5 to 1.5 times SECONDS (default 3; 0: not at all), as a person would; a site that is asked too fast shuts a program out.</source>
+        <translation>Zwischen zwei Suchen einer Website zufällig das 0,5- bis 1,5-Fache von SEKUNDEN warten (Vorgabe 3; 0: gar nicht), wie ein Mensch es täte; eine Website, die zu schnell gefragt wird, sperrt ein Programm aus.</translation>
+    </message>
+    <message>
+        <source>--%1: give 0, or a number of seconds above 0 and up to 3600, not &quot;%2&quot;</source>
+        <translation>--%1: 0 angeben oder eine Zahl von Sekunden über 0 bis 3600, nicht „%2“</translation>
+    </message>
 </context>
 <context>
     <name>watchdelivery</name>
@@ -1411,14 +1427,6 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
         <translation>durch --max-time %1 (Sekunden) beendet; die %2 der vollständig angekommenen Seiten gemeldet und keine weitere Suche ausgeführt</translation>
     </message>
     <message>
-        <source>the site may have changed its pages: &apos;%1 check %2&apos; tells; a newer agent may be needed</source>
-        <translation>die Website hat vielleicht ihre Seiten geändert: „%1 check %2“ sagt es; vielleicht braucht es einen neueren Agenten</translation>
-    </message>
-    <message>
-        <source>the site may be down or busy: open %1 in a browser</source>
-        <translation>die Website ist vielleicht nicht erreichbar oder überlastet: %1 im Browser öffnen</translation>
-    </message>
-    <message>
         <source>&apos;%1 search %2 -v&apos; shows more</source>
         <translation>„%1 search %2 -v“ zeigt mehr</translation>
     </message>
@@ -1441,6 +1449,26 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>this run is %1 days after the state&apos;s last run (%2), longer than --forget-after: it forgets only what a run a day after that one would; if the clock is wrong, set it right</source>
         <translation>dieser Lauf ist %1 Tage nach dem letzten Lauf des Zustands (%2), länger als --forget-after: er vergisst nur, was ein Lauf einen Tag nach jenem vergessen hätte; geht die Uhr falsch, sie richtig stellen</translation>
+    </message>
+    <message>
+        <source>the site refuses this program: run it less often (--pace, the timer&apos;s interval) and open %1 in a browser</source>
+        <translation>die Website weist dieses Programm ab: seltener ausführen (--pace, der Abstand des Timers) und %1 im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>the site is down or busy: it is tried again</source>
+        <translation>die Website ist nicht erreichbar oder überlastet: sie wird erneut versucht</translation>
+    </message>
+    <message>
+        <source>open %1 in a browser; &apos;%2 check %1&apos; tells what changed; a newer agent may be needed</source>
+        <translation>%1 im Browser öffnen; „%2 check %1“ sagt, was sich geändert hat; vielleicht ist ein neuerer Agent nötig</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: left for later: the site asked to wait until %2</source>
+        <translation>„%1“: auf später verschoben: die Website bat, bis %2 zu warten</translation>
+    </message>
+    <message>
+        <source>no ad on the page, in no run yet</source>
+        <translation>keine Anzeige auf der Seite, in noch keinem Lauf</translation>
     </message>
 </context>
 <context>
@@ -1586,6 +1614,24 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
         <source>  failing since %1: %2
 </source>
         <translation>  scheitert seit %1: %2
+</translation>
+    </message>
+    <message>
+        <source>the site refuses this program</source>
+        <translation>die Website weist dieses Programm ab</translation>
+    </message>
+    <message>
+        <source>the site is down or busy</source>
+        <translation>die Website ist nicht erreichbar oder überlastet</translation>
+    </message>
+    <message>
+        <source>the page shows no ads</source>
+        <translation>die Seite zeigt keine Anzeigen</translation>
+    </message>
+    <message>
+        <source>  failing:        %1
+</source>
+        <translation>  scheitert:                  %1
 </translation>
     </message>
 </context>

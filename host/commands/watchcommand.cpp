@@ -11,6 +11,7 @@
 #include "commands/savedsearchcommands.h"
 #include "commands/watchnewscommand.h"
 #include "output/output.h"
+#include "text/safetext.h"
 #include "watch/atomfeed.h"
 #include "watch/desktopnotice.h"
 #include "watch/searchesfile.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -80,6 +82,11 @@ struct Own
                                 .arg(AtomFeed::KeptDays)
                                 .arg(AtomFeed::MaxFeedBytes / (1024 * 1024)),
                             ValueName::file()};
+    QCommandLineOption pace{QStringLiteral("pace"),
+                            Text::tr("Between two searches of one site, wait a random 0.5 to 1.5 times SECONDS "
+                                     "(default 3; 0: not at all), as a person would; a site that is asked too "
+                                     "fast shuts a program out."),
+                            ValueName::seconds(), QStringLiteral("3")};
     QCommandLineOption status{QStringLiteral("status"),
                               Text::tr("List the watched searches of the state instead of running them.")};
 };
@@ -103,7 +110,7 @@ int status(const CommandLine &line, const Own &own, const QString &stateFile)
                        name(own.forgetAfter), QStringLiteral("ca-cert"),  QStringLiteral("max-time"),
                        QStringLiteral("plugin"), name(own.then),          name(own.thenTimeout),
                        name(own.notify),      name(own.alertAfter),      QStringLiteral("retry"),
-                       name(own.feed)};
+                       name(own.feed),        name(own.pace)};
     others += FilterOptions::names();
     for (const QString &option : qAsConst(others)) {
         if (line.isSet(option))
@@ -169,6 +176,21 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
     return true;
 }
 
+// --pace SECONDS: 0, or a number of seconds above 0 and up to an hour.
+bool paceOf(const QString &option, const QString &text, std::chrono::milliseconds *pace, QString *error)
+{
+    bool zero = false;
+    if (QLocale::c().toDouble(text, &zero) == 0.0 && zero) {
+        *pace = std::chrono::milliseconds(0);
+        return true;
+    }
+    if (timeLimit(option, text, pace, error) && pace->count() <= 3600 * 1000)
+        return true;
+    *error = Text::tr("--%1: give 0, or a number of seconds above 0 and up to 3600, not \"%2\"")
+                 .arg(option, SafeText::bounded(text));
+    return false;
+}
+
 // --feed, --then and --then-timeout, --notify: the notifiers, in that order.
 bool readNotifiers(const CommandLine &line, const Own &own, const QString &usage, WatchOptions *options,
                    QString *error)
@@ -209,7 +231,8 @@ int watchCommand(const QStringList &arguments)
     const Own own;
     QList<QCommandLineOption> taken = SharedOptions::searching(SharedOptions::recordFormats());
     taken += {own.searches, own.state, own.reportFirst, own.forgetAfter, own.then, own.thenTimeout, own.notify,
-                own.feed, own.alertAfter, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(), own.status};
+                own.feed, own.alertAfter, own.pace, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(),
+                own.status};
     taken += FilterOptions::options();
     // "watch add URL": a command of watch's, with options of its own.
     const int word = firstWordIndex(arguments.mid(1), taken);
@@ -276,7 +299,8 @@ int watchCommand(const QStringList &arguments)
     QStringList problems;
     if (!SharedOptions::readPages(line, &pages, &error)
         || !readWatchedSearches(line, own, pages, &options, &missing, &problems, &error)
-        || !wholeNumber(name(own.alertAfter), line.value(name(own.alertAfter)), 1, 1000, &options.alertAfter, &error))
+        || !wholeNumber(name(own.alertAfter), line.value(name(own.alertAfter)), 1, 1000, &options.alertAfter, &error)
+        || !paceOf(name(own.pace), line.value(name(own.pace)), &options.pace, &error))
         return fail(error);
     // A line the file passes over is the person's to mend, said whatever -q says; the other
     // searches run all the same, and the run ends as a usage error does.

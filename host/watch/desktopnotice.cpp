@@ -35,6 +35,18 @@ constexpr int PlaceCells = 60;
 // An address longer than this is no link: far longer than the site's.
 constexpr int MaxLinkChars = 1000;
 
+// Whether the service is there but did not answer in time: busy, not absent.
+bool unanswered(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout
+           || error.type() == QDBusError::TimedOut;
+}
+
+QString notAnswered()
+{
+    return Text::tr("the notification service did not answer within %1 seconds").arg(CallMilliseconds / 1000);
+}
+
 QDBusMessage call(QDBusConnection &bus, const QString &method, const QVariantList &arguments = {})
 {
     QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, Service, method);
@@ -96,6 +108,8 @@ QString notify(const QString &summary, const std::function<QString(bool markup, 
                         "systemd user service, but cron has none")
             .arg(bus.lastError().message());
     const QDBusReply<QStringList> capabilities = call(bus, QStringLiteral("GetCapabilities"));
+    if (!capabilities.isValid() && unanswered(capabilities.error()))
+        return notAnswered();
     if (!capabilities.isValid())
         return Text::tr("no notification service on the session bus (%1: %2); start the desktop's, or one such "
                         "as dunst")
@@ -105,6 +119,8 @@ QString notify(const QString &summary, const std::function<QString(bool markup, 
     const QDBusReply<uint> id = call(bus, QStringLiteral("Notify"),
                                      {programName(), uint(0), QString(), summary, bodyFor(markup, links),
                                       QStringList(), QVariantMap(), int(-1)});
+    if (!id.isValid() && unanswered(id.error()))
+        return notAnswered();
     if (!id.isValid())
         return Text::tr("the notification service did not take the notice (%1: %2)")
             .arg(id.error().name(), id.error().message());

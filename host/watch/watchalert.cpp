@@ -41,9 +41,11 @@ QString WatchAlert::text() const
     if (kind == Kind::Healed)
         return Text::tr("\"%1\" works again, after failing since %2; %3 ads now")
             .arg(SafeText::visible(search), when(since), QString::number(ads));
-    const QString failed = runs == 1 ? Text::tr("\"%1\" failed on its last run, at %2")
-                                           .arg(SafeText::visible(search), when(since))
-                                     : Text::tr("\"%1\" has failed on %2 runs in a row, since %3")
-                                           .arg(SafeText::visible(search), QString::number(runs), when(since));
+    const QString failed = noAdYet ? Text::tr("\"%1\" has met no ad in %2 runs, since %3")
+                                         .arg(SafeText::visible(search), QString::number(runs), when(since))
+                           : runs == 1 ? Text::tr("\"%1\" failed on its last run, at %2")
+                                             .arg(SafeText::visible(search), when(since))
+                                       : Text::tr("\"%1\" has failed on %2 runs in a row, since %3")
+                                             .arg(SafeText::visible(search), QString::number(runs), when(since));
     return Text::tr("%1: %2; %3. Said once; said again when it works.").arg(failed, SafeText::visible(reason), advice);
 }

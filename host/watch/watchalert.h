@@ -20,6 +20,7 @@ struct WatchAlert
     int runs = 0;    // failing: the failed runs in a row
     QString reason;  // failing: the last run's failure
     QString advice;  // failing: what to try
+    bool noAdYet = false; // failing: no run of the search has met an ad yet
     int ads = 0;     // healed: the ads the run met
 
     // SEARCHAGENT_EVENT's value: "failing" or "healed".

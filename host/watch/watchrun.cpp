@@ -13,6 +13,7 @@
 #include "text/htmltext.h"
 #include "text/safetext.h"
 #include "watch/searchreports.h"
+#include "watch/sitepace.h"
 #include "watch/watchdelivery.h"
 #include "watch/watchnews.h"
 #include "watch/watchstate.h"
@@ -35,12 +36,23 @@ struct Text
 // taken for a site that changed its pages: such a search fails.
 constexpr int DriftFromAds = 5;
 
+// A search told as failing is told as working again after this many whole runs in a row.
+constexpr int WholeRunsToHeal = 2;
+
+// A site that asks to be left alone is left alone for this long at most.
+constexpr qint64 MaxHostWaitSeconds = 24 * 3600;
+
 struct Ran
 {
     WatchedSearch search;
     QString key;
     SearchResult result;
     QString failure; // the run's failure: the agent's, or the drift seen here
+    // Cut short by --max-time: a site that holds its answers back, told as one that is down.
+    bool heldBack = false;
+    // A whole run of a search that has never met an ad: it fails for the alert (a site
+    // that blocks this program from the start, a page of its own), not for the exit status.
+    bool noAdYet = false;
     // At least one page came whole: a search whose first page failed has not run yet.
     bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
     bool whole() const { return failure.isEmpty(); }
@@ -49,15 +61,38 @@ struct Ran
     bool baseline() const { return !result.items.isEmpty(); }
 };
 
-// What to try when a search fails, by what failed.
+// What kind of failure the run's is: by the answer's status, else by what failed.
+WatchState::FailureKind kindOf(const Ran &run)
+{
+    using Kind = WatchState::FailureKind;
+    static const QList<int> refusing{401, 403, 407, 429, 451};
+    if (refusing.contains(run.result.status))
+        return Kind::Refused;
+    // No ad where there were, or never one: the agent found no failure.
+    if (run.result.failure.isEmpty())
+        return Kind::Changed;
+    if (run.heldBack || run.result.transient || run.result.status >= 500)
+        return Kind::Down;
+    return Kind::Other;
+}
+
+// What to try when a search fails, by its kind of failure.
 QString advice(const Ran &run)
 {
     const QString address = SafeText::withoutPassword(run.search.url);
-    if (run.result.failure.isEmpty())
-        return Text::tr("the site may have changed its pages: '%1 check %2' tells; a newer agent may be needed")
-            .arg(programName(), address);
-    if (run.result.transient)
-        return Text::tr("the site may be down or busy: open %1 in a browser").arg(address);
+    switch (kindOf(run)) {
+    case WatchState::FailureKind::Refused:
+        return Text::tr("the site refuses this program: run it less often (--pace, the timer's interval) and open %1 "
+                        "in a browser")
+            .arg(address);
+    case WatchState::FailureKind::Down:
+        return Text::tr("the site is down or busy: it is tried again");
+    case WatchState::FailureKind::Changed:
+        return Text::tr("open %1 in a browser; '%2 check %1' tells what changed; a newer agent may be needed")
+            .arg(address, programName());
+    case WatchState::FailureKind::Other:
+        break;
+    }
     return Text::tr("'%1 search %2 -v' shows more").arg(programName(), address);
 }
 
@@ -112,13 +147,39 @@ int runWatch(const WatchOptions &options)
     SearchAgentInterface *agent = prepareAgent(options.agent, loader, interruption);
     if (!agent)
         return UsageError;
+    // The hosts that asked to be left alone, until when: their searches wait for a later run.
+    QHash<QString, QDateTime> waits = state.hostWaits();
+    QList<std::pair<QString, QDateTime>> newWaits;
+    QStringList leftForLater;
+    SitePace pace(options.pace);
     QList<Ran> ran;
     for (const WatchedSearch &search : options.searches) {
+        const QString host = search.url.host().toLower();
+        const QDateTime until = waits.value(host);
+        if (until.isValid() && until > QDateTime::currentDateTimeUtc()) {
+            // Not asked, and not failing: it runs once the site lets it.
+            leftForLater << Text::tr("\"%1\": left for later: the site asked to wait until %2")
+                                .arg(search.shownName(), until.toLocalTime().toString(QStringLiteral("HH:mm")));
+            continue;
+        }
+        pace.before(host);
+        if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
+            break;
         Ran run{search, watchKey(search.url),
                 Retries::search(*agent, search.url, search.pages, options.agent.quiet, options.agent.retries,
                                 interruption, QStringLiteral("\"%1\"").arg(search.shownName())),
                 QString()};
+        pace.after(host);
         run.failure = run.result.failure;
+        // Asked to wait longer than a run waits: this site's other searches, and later runs,
+        // leave it alone until then.
+        if (run.result.retryAfterSeconds > Retries::MaxRetryAfterSeconds) {
+            const QDateTime wait =
+                QDateTime::currentDateTimeUtc().addSecs(qMin(run.result.retryAfterSeconds, MaxHostWaitSeconds));
+            waits.insert(host, wait);
+            newWaits << std::make_pair(host, wait);
+        }
+        run.heldBack = interruption.timeLimitReached() && Interruption::signalReceived() == 0;
         ran << run;
         if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
             break;
@@ -167,16 +228,27 @@ int runWatch(const WatchOptions &options)
         stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
                                                                                           &reported, &reports, &met);
         // A site that answers with pages of no ads, where there were many, is as blind as one
-        // that does not answer.
-        if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds)
+        // that does not answer; so is one whose pages never showed one.
+        if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds) {
             run.failure = Text::tr("no ad on the page, where the last whole run met %1").arg(health.metInLastWholeRun);
-        // The search cut short by a signal or --max-time neither fails nor heals.
-        const bool counts = !(interrupted && &run == &ran.constLast());
+        } else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && state.isFirstRun(run.key)) {
+            run.failure = Text::tr("no ad on the page, in no run yet");
+            run.noAdYet = true;
+        }
+        // The search cut short by a signal neither fails nor heals; one that --max-time cut
+        // short was held back by its site, as if it were down.
+        const bool counts = !(interrupted && &run == &ran.constLast()) || run.heldBack;
         const bool listed = options.fileSearches.contains(run.key);
-        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts)
+        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts,
+                                        kindOf(run))
                        || !state.describeSearch(run.key, run.search.name, listed)
                        || (listed && !state.claim(run.key, options.searchesFile));
-        if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted) {
+        // A search whose failing was told and that then worked is not told as failing again
+        // until it has worked for a day, or failed for one: a site that comes and goes does
+        // not flood the person.
+        const bool quietFailure = health.quietUntilWorked
+                                  && (!health.failingSince.isValid() || health.failingSince > now.addDays(-1));
+        if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted && !quietFailure) {
             WatchAlert alert;
             alert.market = market;
             alert.search = run.search.shownName();
@@ -185,9 +257,11 @@ int runWatch(const WatchOptions &options)
             alert.runs = health.failures + 1;
             alert.reason = SafeText::bounded(run.failure);
             alert.advice = advice(run);
+            alert.noAdYet = run.noAdYet;
             alerts << std::make_pair(run.key, alert);
-            stateFailed |= !state.setAlerted(run.key);
-        } else if (counts && run.whole() && health.alerted) {
+            stateFailed |= !state.setAlerted(run.key) || !state.setQuietUntilWorked(run.key, false);
+        } else if (counts && run.whole() && health.alerted && health.wholeInARow + 1 >= WholeRunsToHeal) {
+            // Works again: told after two whole runs in a row, not one that happened to pass.
             WatchAlert alert;
             alert.kind = WatchAlert::Kind::Healed;
             alert.market = market;
@@ -196,6 +270,10 @@ int runWatch(const WatchOptions &options)
             alert.since = health.failingSince;
             alert.ads = met;
             alerts << std::make_pair(run.key, alert);
+            stateFailed |= !state.setHealed(run.key);
+        } else if (counts && run.whole() && health.quietUntilWorked && health.wholeSince.isValid()
+                   && health.wholeSince <= now.addDays(-1)) {
+            stateFailed |= !state.setQuietUntilWorked(run.key, false);
         }
         if (silent && run.baseline())
             firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
@@ -249,6 +327,9 @@ int runWatch(const WatchOptions &options)
         say(state.lastError() + leftToTheNext);
         return state.diskFailed() ? SearchFailed : UsageError;
     };
+    // The sites that asked to be left alone for longer than a run waits.
+    for (const auto &[host, until] : qAsConst(newWaits))
+        stateFailed |= !state.setHostWait(host, until);
     if (stateFailed || state.failed())
         return stateFailure();
 
@@ -294,12 +375,20 @@ int runWatch(const WatchOptions &options)
     bool failed = !notTaken.isEmpty();
     for (const Ran &run : qAsConst(ran)) {
         // The interrupted search, the last that ran, failed of the interruption, said below
-        // (in whatever language the agent speaks).
-        if (run.failure.isEmpty() || (interrupted && &run == &ran.constLast()))
+        // (in whatever language the agent speaks). A search that never met an ad fails only
+        // for its alert.
+        if (run.failure.isEmpty() || run.noAdYet || (interrupted && &run == &ran.constLast()))
             continue;
-        say(Text::tr("\"%1\": %2")
-                .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure)));
         failed = true;
+        // Under -q a failing search is told by its alert alone: once it has failed on
+        // --alert-after runs, and once when it works again.
+        if (!options.agent.quiet)
+            say(Text::tr("\"%1\": %2")
+                    .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure)));
+    }
+    if (!options.agent.quiet) {
+        for (const QString &line : qAsConst(leftForLater))
+            say(line);
     }
     const int signal = Interruption::signalReceived();
     if (signal != 0) {

@@ -37,6 +37,8 @@ struct WatchOptions
     QSet<QString> fileSearches;
     // A search that has failed on this many runs in a row is told of, once.
     int alertAfter = 3;
+    // Between the searches of one host (SitePace); 0: none.
+    std::chrono::milliseconds pace{3000};
     // Each takes the news; the run is remembered only when all took them.
     std::vector<std::unique_ptr<Notifier>> notifiers;
 };

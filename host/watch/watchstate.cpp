@@ -316,8 +316,8 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
 WatchState::Health WatchState::health(const QString &search)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun FROM searches "
-                                 "WHERE address = ?"));
+    query.prepare(QStringLiteral("SELECT failures, failingSince, alerted, metInLastWholeRun, wholeInARow, wholeSince, "
+                                 "quietUntilWorked FROM searches WHERE address = ?"));
     query.addBindValue(search);
     Health health;
     if (!query.exec()) {
@@ -330,26 +330,36 @@ WatchState::Health WatchState::health(const QString &search)
             health.failingSince = QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
         health.alerted = query.value(2).toInt() != 0;
         health.metInLastWholeRun = query.value(3).isNull() ? -1 : query.value(3).toInt();
+        health.wholeInARow = query.value(4).toInt();
+        if (!query.value(5).isNull())
+            health.wholeSince = QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), Qt::UTC);
+        health.quietUntilWorked = query.value(6).toInt() != 0;
     }
     return health;
 }
 
 bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met,
-                           bool counts)
+                           bool counts, FailureKind kind)
 {
-    // A run that came whole is the search's last whole one, and ends its failures in a
-    // row; one that did not leaves the last whole run and adds to them.
+    // A run that came whole is the search's last whole one, ends its failures in a row and
+    // adds to its whole runs in a row; one that did not leaves the last whole run, adds to
+    // the failures and ends the whole runs. Whether its failing was told, and since when it
+    // failed, stay: the alert that it works again clears them (setHealed).
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun, "
-        "failures, failingSince) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+        "failures, failingSince, failureKind, wholeInARow, wholeSince) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
         "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
         "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
         "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun), "
         "failures = CASE ? WHEN 0 THEN 0 WHEN 1 THEN failures + 1 ELSE failures END, "
-        "failingSince = CASE ? WHEN 0 THEN NULL WHEN 1 THEN coalesce(failingSince, excluded.failingSince) "
-        "ELSE failingSince END, alerted = CASE ? WHEN 0 THEN 0 ELSE alerted END"));
+        "failingSince = CASE ? WHEN 0 THEN (CASE WHEN alerted = 1 THEN failingSince END) "
+        "WHEN 1 THEN coalesce(failingSince, excluded.failingSince) ELSE failingSince END, "
+        "failureKind = CASE ? WHEN 0 THEN NULL WHEN 1 THEN excluded.failureKind ELSE failureKind END, "
+        "wholeInARow = CASE ? WHEN 0 THEN wholeInARow + 1 WHEN 1 THEN 0 ELSE wholeInARow END, "
+        "wholeSince = CASE ? WHEN 0 THEN coalesce(wholeSince, excluded.wholeSince) WHEN 1 THEN NULL "
+        "ELSE wholeSince END"));
     const bool whole = failed.isEmpty();
     const bool oneMore = counts && !whole; // a failure that adds to those in a row
     query.addBindValue(search);
@@ -361,8 +371,11 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     // A search's first row: failing since now only when this failure counts.
     query.addBindValue(oneMore ? 1 : 0);
     query.addBindValue(oneMore ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
+    query.addBindValue(oneMore ? QVariant(kindName(kind)) : QVariant());
+    query.addBindValue(counts && whole ? 1 : 0);
+    query.addBindValue(counts && whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     // For each CASE: 0, the failures in a row end; 1, one more; 2, they stay as they were.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         query.addBindValue(!counts ? 2 : whole ? 0 : 1);
     if (!execute(query))
         return false;
@@ -419,6 +432,56 @@ bool WatchState::describeSearch(const QString &search, const QString &name, bool
 bool WatchState::setAlerted(const QString &search, bool alerted)
 {
     return updateSearch(search, QStringLiteral("alerted = ?"), {alerted ? 1 : 0});
+}
+
+bool WatchState::setHealed(const QString &search)
+{
+    return updateSearch(search, QStringLiteral("alerted = 0, quietUntilWorked = 1, failingSince = NULL"), {});
+}
+
+bool WatchState::setQuietUntilWorked(const QString &search, bool quiet)
+{
+    return updateSearch(search, QStringLiteral("quietUntilWorked = ?"), {quiet ? 1 : 0});
+}
+
+QString WatchState::kindName(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::Refused:
+        return QStringLiteral("refused");
+    case FailureKind::Down:
+        return QStringLiteral("down");
+    case FailureKind::Changed:
+        return QStringLiteral("changed");
+    case FailureKind::Other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+QHash<QString, QDateTime> WatchState::hostWaits()
+{
+    QHash<QString, QDateTime> waits;
+    QSqlQuery query(db);
+    // A state that no run of this version has brought up to date has none.
+    if (!query.exec(QStringLiteral("SELECT host, until FROM hostWaits WHERE until > %1")
+                        .arg(QDateTime::currentMSecsSinceEpoch())))
+        return waits;
+    while (query.next())
+        waits.insert(query.value(0).toString(), QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC));
+    return waits;
+}
+
+bool WatchState::setHostWait(const QString &host, const QDateTime &until)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO hostWaits (host, until) VALUES (?, ?)"));
+    query.addBindValue(host);
+    query.addBindValue(until.toMSecsSinceEpoch());
+    QSqlQuery expired(db);
+    expired.prepare(QStringLiteral("DELETE FROM hostWaits WHERE until < ?"));
+    expired.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    return execute(query) && execute(expired);
 }
 
 bool WatchState::forgetSearch(const QString &search)
@@ -521,10 +584,10 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     };
     // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4 "
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4, %5 "
                                    "FROM searches ")
                         .arg(column("lastWholeRun"), column("metInLastWholeRun"), column("name"),
-                             column("failingSince"))
+                             column("failingSince"), column("failureKind"))
                     + QStringLiteral(
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
                                    "ON counted.search = searches.address ORDER BY coalesce(%1, address)").arg(column("name")))) {
@@ -544,7 +607,10 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
         status.lastWholeRun = time(4);
         status.metInLastWholeRun = query.value(5).isNull() ? -1 : query.value(5).toInt();
         status.name = query.value(6).toString();
-        status.failingSince = time(7);
+        // Since when it fails, while its last run failed (a search told as failing keeps the
+        // time until it is told as working again).
+        status.failingSince = status.lastFailure.isNull() ? QDateTime() : time(7);
+        status.failureKind = query.value(8).toString();
         list << status;
     }
     return list;

@@ -117,6 +117,12 @@ public:
     // times; silent only while every meeting was.
     bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now, bool silent = false);
 
+    // What kind of failure a search has: the site refuses this program (401, 403, 407, 429,
+    // 451), the site is down or busy (no connection, no answer in time, 5xx), the page no
+    // longer shows ads (the site changed its pages, or shows one of its own), or another.
+    enum class FailureKind { Refused, Down, Changed, Other };
+    static QString kindName(FailureKind kind);
+
     // A search's failures in a row, as the runs before this one left them.
     struct Health
     {
@@ -124,6 +130,11 @@ public:
         QDateTime failingSince; // UTC: the first of those failures; invalid when none
         bool alerted = false;   // they were told
         int metInLastWholeRun = -1;
+        int wholeInARow = 0;    // whole runs since the last failure
+        QDateTime wholeSince;   // UTC: the first of them; invalid when the last run failed
+        // Its failing was told and then its working again: it is not told as failing again
+        // until it has worked for a day.
+        bool quietUntilWorked = false;
     };
     Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
@@ -132,13 +143,24 @@ public:
     // them. Of the search's ads, the MaxAdsPerSearch met last are kept. A run that does not
     // count (one cut short by the user) leaves the failures in a row as they were.
     bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met,
-                   bool counts = true);
+                   bool counts = true, FailureKind kind = FailureKind::Other);
     // The name the search goes by (empty: none), and whether it is one of the saved
     // searches; after recordRun.
     bool describeSearch(const QString &search, const QString &name, bool saved);
     // Whether the search's failures in a row were told: set once they were, and again when
     // its alert (or the alert that it works again) could not be told.
     bool setAlerted(const QString &search, bool alerted = true);
+    // The search was told as working again: its failing is over, and a new failing alert
+    // waits until it has worked for a day.
+    bool setHealed(const QString &search);
+    // Whether a failing alert of the search waits until it has worked for a day.
+    bool setQuietUntilWorked(const QString &search, bool quiet);
+
+    // Until when each host asked to be left alone (its Retry-After), of those that still
+    // ask; read before a run's transaction. Empty when none, or the state has none yet.
+    QHash<QString, QDateTime> hostWaits();
+    // The host asked to be left alone until then.
+    bool setHostWait(const QString &host, const QDateTime &until);
     // Drops the ads that no run has met since before.
     bool forget(const QDateTime &before);
     // Drops the search and the ads it met; an ad that other searches met stays theirs.
@@ -162,6 +184,7 @@ public:
         int metInLastWholeRun = -1; // the ads that run met; -1 when none came whole
         QString name;               // empty when it has none
         QDateTime failingSince;     // UTC; invalid unless its last runs failed
+        QString failureKind;        // kindName() of its failures; empty when none
     };
     QList<SearchStatus> searches(QString *error);
 
@@ -202,6 +225,7 @@ private:
     bool updateSearch(const QString &search, const QString &assignments, const QVariantList &values);
     bool addSearchColumns(QString *error);
     bool addVersion6(QString *error);
+    bool addVersion7(QString *error);
     bool run(const QString &statement, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
     // the transaction, through query.exec() itself).

@@ -45,6 +45,9 @@ Layout layoutOf(qint64 version)
         layout.searches << QStringLiteral("adsAtMost");
     if (version >= 6)
         layout.ads << QStringLiteral("silent") << QStringLiteral("shownPrice");
+    if (version >= 7)
+        layout.searches << QStringLiteral("failureKind") << QStringLiteral("wholeInARow") << QStringLiteral("wholeSince")
+                        << QStringLiteral("quietUntilWorked");
     return layout;
 }
 
@@ -118,7 +121,19 @@ bool WatchState::addVersion6(QString *error)
                   error)
            && run(QStringLiteral("CREATE TABLE undelivered (channel TEXT NOT NULL, report INTEGER NOT NULL, "
                                  "PRIMARY KEY (channel, report)) WITHOUT ROWID"),
-                  error)
+                  error);
+}
+
+// What version 7 added: the kind of a search's failures, its whole runs in a row and since
+// when, whether a failing alert waits for it to have worked a day, and how long each host
+// asked to be left alone.
+bool WatchState::addVersion7(QString *error)
+{
+    return run(QStringLiteral("ALTER TABLE searches ADD COLUMN failureKind TEXT"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN wholeInARow INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN wholeSince INTEGER"), error)
+           && run(QStringLiteral("ALTER TABLE searches ADD COLUMN quietUntilWorked INTEGER NOT NULL DEFAULT 0"), error)
+           && run(QStringLiteral("CREATE TABLE hostWaits (host TEXT PRIMARY KEY, until INTEGER NOT NULL)"), error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 
@@ -187,8 +202,13 @@ bool WatchState::ensureSchema(QString *error)
             return false;
         version = 5;
     }
-    if (version == 5)
-        return addVersion6(error);
+    if (version == 5) {
+        if (!addVersion6(error))
+            return false;
+        version = 6;
+    }
+    if (version == 6)
+        return addVersion7(error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -202,5 +222,5 @@ bool WatchState::ensureSchema(QString *error)
                   error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
-           && addVersion6(error);
+           && addVersion6(error) && addVersion7(error);
 }

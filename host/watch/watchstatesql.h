@@ -28,7 +28,11 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // the lowest price it was shown at (shownPrice); searches keep the files that list them
 // (searchFiles); runs keep their reports (reports) and those a notifier has yet to take
 // (undelivered).
-inline constexpr int SchemaVersion = 6;
+// 7: searches keep the kind of their failures (failureKind: refused, down, changed, other),
+// their whole runs in a row (wholeInARow, wholeSince) and whether a failing alert waits for
+// them to have worked a day (quietUntilWorked); hosts keep how long they asked to be left
+// alone (hostWaits).
+inline constexpr int SchemaVersion = 7;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
 // the user's language.

@@ -23,6 +23,18 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(watchstatus)
 };
 
+// What kind of failure a search has, as a person reads it.
+QString kindText(const QString &kind)
+{
+    if (kind == QLatin1String("refused"))
+        return Text::tr("the site refuses this program");
+    if (kind == QLatin1String("down"))
+        return Text::tr("the site is down or busy");
+    if (kind == QLatin1String("changed"))
+        return Text::tr("the page shows no ads");
+    return QString();
+}
+
 QString adsText(int count)
 {
     return count == 1 ? Text::tr("1 ad") : Text::tr("%1 ads").arg(count);
@@ -62,6 +74,8 @@ int showWatchStatus(const QString &stateFile, const QString &format)
                 {QStringLiteral("address"), search.address},
                 {QStringLiteral("name"), search.name.isEmpty() ? QJsonValue() : QJsonValue(search.name)},
                 {QStringLiteral("failingSince"), utc(search.failingSince)},
+                {QStringLiteral("failureKind"),
+                 search.failureKind.isEmpty() || search.lastFailure.isNull() ? QJsonValue() : QJsonValue(search.failureKind)},
                 {QStringLiteral("lastRun"), utc(search.lastRun)},
                 {QStringLiteral("lastWholeRun"), utc(search.lastWholeRun)},
                 {QStringLiteral("metInLastWholeRun"),
@@ -85,6 +99,8 @@ int showWatchStatus(const QString &stateFile, const QString &format)
         text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
                                              : Text::tr(", which met %1\n").arg(adsText(search.metInLastWholeRun));
         text += Text::tr("  remembered:     %1\n").arg(adsText(search.ads));
+        if (!search.lastFailure.isNull() && !kindText(search.failureKind).isNull())
+            text += Text::tr("  failing:        %1\n").arg(kindText(search.failureKind));
         if (search.failingSince.isValid() && !search.lastFailure.isNull())
             text += Text::tr("  failing since %1: %2\n")
                         .arg(local(search.failingSince), SafeText::visible(SafeText::bounded(search.lastFailure)));

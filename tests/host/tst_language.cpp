@@ -389,7 +389,7 @@ void TestLanguage::germanAsGermansWriteIt_data()
     QTest::newRow("the whole year") << QStringList{"watch", "--status", "--state", "%state"} << 0
                                     << "." + QString::number(QDate::currentDate().year()) + " " << "none";
     const QString gone = server.url("/404").toString();
-    QTest::newRow("quotes around a failing search") << QStringList{"watch", gone, "--state", "%state", "-q"} + agent << 1
+    QTest::newRow("quotes around a failing search") << QStringList{"watch", gone, "--state", "%state"} + agent << 1
                                                     << "„" + gone + "“: die Suche blieb unvollständig" << "\"" + gone + "\"";
     QTest::newRow("SQLite's text") << QStringList{"watch", "--status", "--state", "%dir/notastate"} << 2
                                    << "die Datei ist keine Datenbank" << "file is not a database";

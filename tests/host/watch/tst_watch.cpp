@@ -214,8 +214,9 @@ void TestWatch::setAds(const QString &name, const QList<MarketAd> &ads)
 
 QStringList TestWatch::watchArguments(const QStringList &names, const QStringList &options) const
 {
+    // Searches of one site one after the other: what the tests here look at is not the pace.
     QStringList arguments{"watch", "--plugin", ZETTELBORD_PLUGIN, "--state", state, "--ca-cert",
-                          TestCertificates::caFile(), "--format", "jsonl"};
+                          TestCertificates::caFile(), "--format", "jsonl", "--pace", "0"};
     for (const QString &name : names)
         arguments << url(name);
     return arguments + options;
@@ -690,15 +691,15 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 7";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 8";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 6, without the table ads)";
+                                                           ", or changed by hand (version 7, without the table ads)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 6, without the column searches.lastWholeRun)";
+                                         "(version 7, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -725,7 +726,7 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 7")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 8")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
@@ -843,10 +844,13 @@ void TestWatch::endedEarly()
     const Run listed =
         runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"}, environment());
     QVERIFY2(!listed.out.contains(url("never")), qPrintable(listed.out));
-    // A search cut short neither fails nor heals: it is not failing since this run.
+    // A search cut short by a signal neither fails nor heals: it is not failing since this
+    // run. One that --max-time cut short was held back by its site: it fails, as a site down.
     for (const QJsonValue &search : QJsonDocument::fromJson(listed.out.toUtf8()).array()) {
-        if (search.toObject().value("address").toString() == url("held"))
-            QVERIFY2(search.toObject().value("failingSince").isNull(), qPrintable(listed.out));
+        if (search.toObject().value("address").toString() != url("held"))
+            continue;
+        QCOMPARE(search.toObject().value("failingSince").isNull(), signal != 0);
+        QCOMPARE(search.toObject().value("failureKind").toString(), signal != 0 ? QString() : QStringLiteral("down"));
     }
     // What was reported is remembered; the held search's first run is still to come.
     server.route("/w/held", [held](const HttpRequest &) { return HttpResponse::page(held, "text/html; charset=utf-8"); });

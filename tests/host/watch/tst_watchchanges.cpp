@@ -58,7 +58,7 @@ bool writeFile(const QString &name, const QByteArray &bytes)
 } // namespace
 
 // A desktop's notification service of the test's own, on a private session bus: it keeps
-// the body of each notice.
+// the body of each notice, or (busy) answers nothing.
 class Notices : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -66,9 +66,16 @@ class Notices : public QObject, protected QDBusContext
 
 public:
     QStringList bodies;
+    bool busy = false;
 
 public slots:
-    QStringList GetCapabilities() { return {"body"}; }
+    QStringList GetCapabilities()
+    {
+        // Taken, and never answered: the caller's wait runs out.
+        if (busy)
+            setDelayedReply(true);
+        return {"body"};
+    }
     uint Notify(const QString &, uint, const QString &, const QString &, const QString &body, const QStringList &,
                 const QVariantMap &, int)
     {
@@ -90,6 +97,7 @@ private slots:
     void addsAtOnce();
     void eachChannelOnce();
     void feedKeepsWhatAReaderNeeds();
+    void busyIsNotAbsent();
     void specialFiles_data();
     void specialFiles();
     void repeatedLine();
@@ -147,8 +155,9 @@ QProcessEnvironment TestWatchChanges::environment() const
 Run TestWatchChanges::searchagent(QStringList arguments) const
 {
     // Options of a run only: add, edit, remove and list take none of these.
+    // Searches of one site one after the other: what the tests here look at is not the pace.
     if (arguments.value(0) == "watch" && !QStringList{"add", "edit", "remove", "list", "news"}.contains(arguments.value(1)))
-        arguments << "--plugin" << ZETTELBORD_PLUGIN << "--ca-cert" << TestCertificates::caFile();
+        arguments << "--plugin" << ZETTELBORD_PLUGIN << "--ca-cert" << TestCertificates::caFile() << "--pace" << "0";
     return runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
 }
 
@@ -315,7 +324,8 @@ Run TestWatchChanges::onBus(const QStringList &arguments, Notices *service) cons
             return Run{-1, QString(), connection.lastError().message()};
     }
     const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
-                               arguments + QStringList{"--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile()},
+                               arguments + QStringList{"--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(),
+                                                       "--pace", "0"},
                                session);
     QDBusConnection::disconnectFromBus(connectionName);
     daemon.kill();
@@ -360,6 +370,20 @@ void TestWatchChanges::eachChannelOnce()
     qInfo("printed %lld, --then %lld, --notify %lld (after a failed run), --feed %lld ads", qint64(printed.size()),
           qint64(then.size()), qint64(service.bodies.size() ? told.count('\n') + 1 : 0),
           qint64(entries.count("<entry>")));
+}
+
+// A notification service that is there but does not answer in time is said as such, not
+// as no service at all; its ads wait for the next run's notices.
+void TestWatchChanges::busyIsNotAbsent()
+{
+    setAds("busy", generateAds(670, 1));
+    Notices service;
+    service.busy = true;
+    const Run run = onBus({"watch", url("busy"), "--report-first", "--notify"}, &service);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("--notify: the notification service did not answer within 10 seconds; its 1 new or "
+                              "cheaper ad will be reported to it again by the next run"),
+             qPrintable(run.err));
 }
 
 // Every report of a run goes in the feed, and it keeps at least the last thousand: a

@@ -10,15 +10,19 @@
 #include "marketpages.h"
 #include "testcertificates.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 // What a route answers.
-enum class Answer { Page, Reset, Busy, BusyForTwo, NotFound, Empty };
+enum class Answer { Page, Reset, Busy, BusyForTwo, NotFound, Empty, Refused, WaitLong };
 
 HttpResponse statusPage(int status)
 {
@@ -68,6 +72,10 @@ private slots:
     void searchRetriesOnlyWhenAsked();
     void alertsOverRuns_data();
     void alertsOverRuns();
+    void siteAskedToWait();
+    void pacing_data();
+    void pacing();
+    void signalEndsThePace();
     void refusedAlertIsToldAgain();
     void emptyPageWhereThereWereMany();
     void filterOverRuns_data();
@@ -82,6 +90,9 @@ private:
 
     LocalHttpsServer server;
     QHash<QString, QList<Answer>> answers;
+    // Each request's route and when it came, on clock.
+    QList<QPair<QString, qint64>> arrivals;
+    QElapsedTimer clock;
     QList<MarketAd> ads;
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -89,9 +100,11 @@ private:
 void TestWatchHealth::initTestCase()
 {
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    qRegisterMetaType<HttpRequest>("HttpRequest");
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     QVERIFY(server.start());
+    clock.start();
 }
 
 void TestWatchHealth::init()
@@ -106,6 +119,7 @@ void TestWatchHealth::answer(const QString &name, const QList<Answer> &list)
 {
     if (!answers.contains(name)) {
         server.route("/h/" + name.toUtf8(), [this, name](const HttpRequest &) {
+            arrivals << qMakePair(name, clock.elapsed());
             QList<Answer> &queue = answers[name];
             const Answer next = queue.size() > 1 ? queue.takeFirst() : queue.constFirst();
             switch (next) {
@@ -126,6 +140,13 @@ void TestWatchHealth::answer(const QString &name, const QList<Answer> &list)
                 response.headers << qMakePair(QByteArray("Retry-After"), QByteArray("2"));
                 return response;
             }
+            case Answer::Refused:
+                return statusPage(403);
+            case Answer::WaitLong: {
+                HttpResponse response = statusPage(429);
+                response.headers << qMakePair(QByteArray("Retry-After"), QByteArray("600"));
+                return response;
+            }
             case Answer::NotFound:
                 break;
             }
@@ -142,7 +163,7 @@ Run TestWatchHealth::watch(const QStringList &arguments) const
     environment.insert("XDG_STATE_HOME", dir->filePath("state"));
     return runProgram(QStringLiteral(SEARCHAGENT_EXE),
                       QStringList{"watch", "--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(),
-                                  "--format", "jsonl"}
+                                  "--format", "jsonl", "--pace", "0"}
                           + arguments,
                       environment);
 }
@@ -213,22 +234,60 @@ void TestWatchHealth::alertsOverRuns_data()
 {
     QTest::addColumn<QList<Answer>>("runs");
     QTest::addColumn<QStringList>("told"); // "failing" or "healed" for each run that tells, "" for none
+    QTest::addColumn<QString>("said");     // in the failing alert, when given
+    QTest::addColumn<QString>("kind");     // the failure's kind in --status after the last run
     const Answer fail = Answer::NotFound;
     QTest::newRow("fail, fail, fail: one alert") << QList<Answer>{Answer::Page, fail, fail, fail, fail}
-                                                 << QStringList{"", "", "", "failing", ""};
-    QTest::newRow("fail: none") << QList<Answer>{Answer::Page, fail, Answer::Page} << QStringList{"", "", ""};
-    QTest::newRow("heal: one") << QList<Answer>{fail, fail, fail, Answer::Page, Answer::Page, fail}
-                               << QStringList{"", "", "failing", "healed", "", ""};
+                                                 << QStringList{"", "", "", "failing", ""}
+                                                 << "'" SEARCHAGENT_NAME " search" << "other";
+    QTest::newRow("fail: none") << QList<Answer>{Answer::Page, fail, Answer::Page} << QStringList{"", "", ""} << QString()
+                                << QString();
+    // Working again is told after two whole runs in a row.
+    QTest::newRow("heal: one, after two whole runs") << QList<Answer>{fail, fail, fail, Answer::Page, Answer::Page, fail}
+                                                     << QStringList{"", "", "failing", "", "healed", ""} << QString()
+                                                     << "other";
     QTest::newRow("the count begins again after a whole run")
-        << QList<Answer>{fail, fail, Answer::Page, fail, fail, fail} << QStringList{"", "", "", "", "", "failing"};
+        << QList<Answer>{fail, fail, Answer::Page, fail, fail, fail} << QStringList{"", "", "", "", "", "failing"}
+        << QString() << "other";
+    // Three kinds of blind, each with its own advice.
+    QTest::newRow("a 403: the site refuses this program")
+        << QList<Answer>{Answer::Refused, Answer::Refused, Answer::Refused} << QStringList{"", "", "failing"}
+        << "the site refuses this program: run it less often (--pace, the timer's interval)" << "refused";
+    QTest::newRow("a 503: the site is down") << QList<Answer>{Answer::Busy, Answer::Busy, Answer::Busy}
+                                             << QStringList{"", "", "failing"}
+                                             << "the site is down or busy: it is tried again" << "down";
+    QTest::newRow("a page emptied: the site changed")
+        << QList<Answer>{Answer::Page, Answer::Empty, Answer::Empty, Answer::Empty} << QStringList{"", "", "", "failing"}
+        << "check " << "changed";
+    QTest::newRow("no ad from the very first run")
+        << QList<Answer>{Answer::Empty, Answer::Empty, Answer::Empty, Answer::Empty}
+        << QStringList{"", "", "failing", ""} << "has met no ad in 3 runs, since" << "changed";
+    // Under -q a failing search is told once, not on each run.
+    QTest::newRow("six failing runs: said once") << QList<Answer>{Answer::Page, fail, fail, fail, fail, fail, fail}
+                                                 << QStringList{"", "", "", "failing", "", "", ""} << QString() << "other";
+    // A site that comes and goes does not flood.
+    QList<Answer> flapping;
+    QStringList flappingTold;
+    for (int i = 0; i < 4; ++i) {
+        flapping << fail << fail << fail << Answer::Page;
+        flappingTold << "" << "" << (i == 0 ? "failing" : "") << "";
+    }
+    QTest::newRow("fails three runs of four") << flapping << flappingTold << QString() << QString();
+    QTest::newRow("failing again within a day of working again")
+        << QList<Answer>{fail, fail, fail, Answer::Page, Answer::Page, fail, fail, fail, fail}
+        << QStringList{"", "", "failing", "", "healed", "", "", "", ""} << QString() << "other";
 }
 
 void TestWatchHealth::alertsOverRuns()
 {
     QFETCH(QList<Answer>, runs);
     QFETCH(QStringList, told);
+    QFETCH(QString, said);
+    QFETCH(QString, kind);
     const QString name = QStringLiteral("health%1").arg(qHash(QString::fromLatin1(QTest::currentDataTag())));
     const QString log = dir->filePath("events");
+    bool metAds = false;
+    int alertsTold = 0;
     for (int i = 0; i < runs.size(); ++i) {
         answer(name, {runs.at(i)});
         QFile::remove(log);
@@ -239,10 +298,111 @@ void TestWatchHealth::alertsOverRuns()
         const QString expected = told.at(i).isEmpty() ? QString() : told.at(i) + ' ' + url(name) + '\n';
         QVERIFY2(event.remove("news " + url(name) + '\n') == expected,
                  qPrintable(QStringLiteral("run %1: %2 / %3").arg(i + 1).arg(event, run.err)));
-        QCOMPARE(run.err.contains(" has failed on 3 runs in a row, since "), told.at(i) == "failing");
+        QCOMPARE(run.err.contains(" has failed on 3 runs in a row, since ") || run.err.contains(" has met no ad in 3 runs"),
+                 told.at(i) == "failing");
         QCOMPARE(run.err.contains(" works again, after failing since "), told.at(i) == "healed");
-        QCOMPARE(run.status, runs.at(i) == Answer::Page ? 0 : 1);
+        if (told.at(i) == "failing" && !said.isEmpty())
+            QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        // Under -q, stderr holds the alert and nothing else.
+        QCOMPARE(run.err.isEmpty(), told.at(i).isEmpty());
+        alertsTold += !told.at(i).isEmpty();
+        // A search that never met an ad fails for its alert, not for the exit status.
+        metAds |= runs.at(i) == Answer::Page;
+        QCOMPARE(run.status, runs.at(i) == Answer::Page || (runs.at(i) == Answer::Empty && !metAds) ? 0 : 1);
     }
+    qInfo("%lld runs, %d alerts", qint64(runs.size()), alertsTold);
+    const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                  {"watch", "--status", "--state", dir->filePath("state/searchagent/watch.sqlite"),
+                                   "--format", "json"});
+    const QJsonObject search = QJsonDocument::fromJson(status.out.toUtf8()).array().first().toObject();
+    QCOMPARE(search.value("failureKind").toString(), kind);
+}
+
+// A site that asks to be left alone for longer than a run waits (429, Retry-After: 600)
+// is left alone: its other searches wait for a later run without failing, and the next
+// run asks it nothing before then.
+void TestWatchHealth::siteAskedToWait()
+{
+    answer("toofast", {Answer::WaitLong});
+    answer("sametoo", {Answer::Page});
+    const QStringList options{url("toofast"), url("sametoo"), "--retry", "2", "--state", dir->filePath("wait.sqlite")};
+    const Run first = watch(options);
+    QCOMPARE(first.status, 1);
+    QCOMPARE(requestsOf("toofast"), 1);
+    QCOMPARE(requestsOf("sametoo"), 0);
+    QVERIFY2(first.err.contains("\"" + url("sametoo") + "\": left for later: the site asked to wait until "),
+             qPrintable(first.err));
+    server.clearRequests();
+    const Run again = watch(options);
+    QVERIFY2(again.status == 0, qPrintable(again.err));
+    QCOMPARE(server.requests().size(), 0);
+    QVERIFY2(again.err.contains("\"" + url("toofast") + "\": left for later"), qPrintable(again.err));
+    // Only the search that got the answer has failed.
+    const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                  {"watch", "--status", "--state", dir->filePath("wait.sqlite"), "--format", "json"});
+    for (const QJsonValue &search : QJsonDocument::fromJson(status.out.toUtf8()).array()) {
+        QCOMPARE(search.toObject().value("failureKind").toString(),
+                 search.toObject().value("address").toString() == url("toofast") ? QStringLiteral("refused") : QString());
+    }
+}
+
+void TestWatchHealth::pacing_data()
+{
+    QTest::addColumn<QString>("pace");
+    QTest::newRow("--pace 1") << "1";
+    QTest::newRow("--pace 0") << "0";
+}
+
+// Between two searches of one site the run waits 0.5 to 1.5 times the pace; a search of
+// another host (localhost, the same server under another name) is not held back.
+void TestWatchHealth::pacing()
+{
+    QFETCH(QString, pace);
+    answer("pacea", {Answer::Page});
+    answer("paceb", {Answer::Page});
+    answer("pacec", {Answer::Page});
+    QString other = url("pacec");
+    other.replace("127.0.0.1", "localhost");
+    arrivals.clear();
+    // The search of the other host stands between the two of one host.
+    const Run run = watch({url("pacea"), other, url("paceb"), "--report-first", "--pace", pace});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(arrivals.size(), 3);
+    const qint64 toOtherHost = arrivals.at(1).second - arrivals.at(0).second;
+    const qint64 toSameHost = arrivals.at(2).second - arrivals.at(0).second;
+    qInfo("--pace %s: the other host asked after %lld ms, the same host after %lld ms", qPrintable(pace), toOtherHost,
+          toSameHost);
+    QVERIFY2(toOtherHost < 500, qPrintable(QString::number(toOtherHost)));
+    if (pace == "0") {
+        QVERIFY2(toSameHost < 500, qPrintable(QString::number(toSameHost)));
+    } else {
+        QVERIFY2(toSameHost >= 500 && toSameHost <= 2500, qPrintable(QString::number(toSameHost)));
+    }
+}
+
+// A signal ends the wait between two searches at once.
+void TestWatchHealth::signalEndsThePace()
+{
+    answer("waita", {Answer::Page});
+    answer("waitb", {Answer::Page});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_STATE_HOME", dir->filePath("state"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QSignalSpy asked(&server, &LocalHttpsServer::requestReceived);
+    process.start(QStringLiteral(SEARCHAGENT_EXE),
+                  {"watch", "--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(), url("waita"),
+                   url("waitb"), "--pace", "600", "-q"});
+    QVERIFY(asked.wait(30000));
+    // The first search's answer is on its way; the run then waits at least 300 s.
+    QElapsedTimer ended;
+    ended.start();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const Run run = finish(process, finished, Run());
+    QCOMPARE(run.status, 128 + SIGTERM);
+    QVERIFY2(ended.elapsed() < 20000, qPrintable(QString::number(ended.elapsed())));
+    QCOMPARE(requestsOf("waitb"), 0);
 }
 
 // An alert that no channel took is told by the next run, as news is.
