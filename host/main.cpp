@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
             qputenv(name, qgetenv(upper.constData()));
     }
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    // Qt's own warnings stay off stderr unless a command's -v asks for them (output.h).
-    keepQuiet(false);
+    // The agent's info lines and Qt's own warnings stay off stderr unless a command's -v
+    // asks for them (output.h).
+    keepQuiet(true);
     return runCommandLine(QCoreApplication::arguments());
 }

@@ -970,10 +970,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>Nichts auf stderr, wenn alles gut geht: keine Protokollzeile, keine Fortschrittszeile. Fehler werden weiterhin gemeldet.</translation>
     </message>
     <message>
-        <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) when stderr is not a terminal too.</source>
-        <translation>Die Info- und Debug-Zeilen des Agenten (darunter seine „loaded“-Zeile) auch zeigen, wenn stderr kein Terminal ist.</translation>
-    </message>
-    <message>
         <source>Read at most N result pages (default 1).</source>
         <translation>Höchstens N Ergebnisseiten lesen (Vorgabe 1).</translation>
     </message>
@@ -1004,6 +1000,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>Run a search again, up to N times (default %1), when it failed in a way that may pass: a connection error, a timeout, 429, 502, 503 or 504. Waits as the site asks (Retry-After) or 1, 2, 4 ... seconds; never past --max-time.</source>
         <translation>Eine Suche bis zu N-mal erneut ausführen (Vorgabe %1), wenn sie auf eine Weise scheiterte, die vorübergehen kann: ein Verbindungsfehler, eine Zeitüberschreitung, 429, 502, 503 oder 504. Wartet, wie die Website es verlangt (Retry-After), oder 1, 2, 4 ... Sekunden; nie über --max-time hinaus.</translation>
+    </message>
+    <message>
+        <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) and Qt&apos;s own warnings.</source>
+        <translation>Die Info- und Debug-Zeilen des Agenten (darunter seine „loaded“-Zeile) und Qts eigene Warnungen zeigen.</translation>
     </message>
 </context>
 <context>

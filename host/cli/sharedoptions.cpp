@@ -64,8 +64,8 @@ QCommandLineOption SharedOptions::verbose()
 {
     // -v is --verbose, as in curl; the version is -V, as there.
     return {{QStringLiteral("v"), Verbose},
-            Text::tr("Show the agent's info and debug lines (its \"loaded\" line among them) when stderr is not a "
-                     "terminal too.")};
+            Text::tr("Show the agent's info and debug lines (its \"loaded\" line among them) and Qt's own "
+                     "warnings.")};
 }
 
 QCommandLineOption SharedOptions::pages()
@@ -117,11 +117,12 @@ QStringList SharedOptions::reportFormats()
 bool SharedOptions::quiet(const CommandLine &line)
 {
     const bool quiet = line.isSet(Quiet);
-    // Qt's own messages only with -v; the agent's info lines on a terminal too.
+    // The agent's info lines and Qt's own warnings only with -v: a person at a terminal
+    // has no more use for them than cron has.
     if (line.isSet(Verbose))
         showQtMessages();
     else
-        keepQuiet(quiet || !isatty(STDERR_FILENO));
+        keepQuiet(true);
     return quiet;
 }
 

@@ -191,10 +191,12 @@ void TestHost::info()
     QVERIFY(run.out.contains("Auxiliary text: \"\"\n"));
     QVERIFY(run.out.contains("Auxiliary flag: false\n"));
     QVERIFY(run.out.contains("Last error:     none\n"));
-    // Off a terminal the agent's info line is for -v only, as cron would mail it daily.
+    // The agent's info line is for -v only, on a terminal too: cron would mail it daily, and
+    // a person has no more use for it.
     QCOMPARE(run.err, QString());
     QCOMPARE(runHost({"info", ZETTELBORD_PLUGIN, "-v"}).err, QStringLiteral("\"Zettlbord.de\" loaded\n"));
-    QVERIFY2(onTerminal({"info", ZETTELBORD_PLUGIN}).out.contains("\"Zettlbord.de\" loaded"), "not on a terminal");
+    QVERIFY2(!onTerminal({"info", ZETTELBORD_PLUGIN}).out.contains("loaded"), "on a terminal");
+    QVERIFY2(onTerminal({"info", ZETTELBORD_PLUGIN, "-v"}).out.contains("\"Zettlbord.de\" loaded"), "-v on a terminal");
 }
 
 void TestHost::rejected_data()
