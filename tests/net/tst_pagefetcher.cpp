@@ -3,6 +3,7 @@
 // Downloads from the local HTTPS marketplace: the request as sent, the failures as reported,
 // the text as decoded.
 
+#include "bodyinflater.h"
 #include "eventloops.h"
 #include "faultroutes.h"
 #include "httpsserver.h"
@@ -53,6 +54,7 @@ private slots:
     void http11EvenWhereHttp2IsOffered();
     void decoding_data();
     void decoding();
+    void inflatingPastTheBoundInPieces();
     void decodingPieceByPiece_data();
     void decodingPieceByPiece();
 
@@ -385,6 +387,22 @@ void TestPageFetcher::decodingPieceByPiece()
     QCOMPARE(handing.finish(), QString(""));
     QCOMPARE(handedOn, decodePage(body, contentType));
     QVERIFY(!handedOn.contains(QChar(0xd800)));
+}
+
+// A body that inflates past the bound is refused however small the pieces it comes in:
+// each piece here makes far less than the bound, all of them far more.
+void TestPageFetcher::inflatingPastTheBoundInPieces()
+{
+    constexpr qint64 Bound = 1024 * 1024;
+    // A zlib stream ("deflate") of 8 MiB of zeros, about 8 KB.
+    const QByteArray body = qCompress(QByteArray(8 * 1024 * 1024, '\0'), 9).mid(4);
+    BodyInflater inflater("deflate", Bound);
+    qint64 made = 0;
+    for (int at = 0; at < body.size() && inflater.error().isNull(); at += 100)
+        made += inflater.feed(body.mid(at, 100)).size();
+    QVERIFY(inflater.tooLarge());
+    QVERIFY2(inflater.error().contains("more than 1048576 bytes"), qPrintable(inflater.error()));
+    QVERIFY(made <= Bound);
 }
 
 QTEST_GUILESS_MAIN(TestPageFetcher)

@@ -273,6 +273,10 @@ void TestValues::filter_data()
     QTest::newRow("VB under a bound: kept") << "Rad" << 0 << QStringList{"max-price=200"} << true;
     QTest::newRow("VB under a bound: dropped") << "Rad" << 0 << QStringList{"max-price=200", "unpriced=drop"} << false;
     QTest::newRow("VB without a bound, dropped or not") << "Rad" << 0 << QStringList{"unpriced=drop"} << true;
+    // One exact price: both bounds the same.
+    QTest::newRow("the one price both bounds name") << "Rad" << 200 << QStringList{"min-price=200", "max-price=200"}
+                                                    << true;
+    QTest::newRow("a euro above it") << "Rad" << 201 << QStringList{"min-price=200", "max-price=200"} << false;
     // Marks no reader sees: a soft hyphen (as a reference too) and the zero-width ones.
     QTest::newRow("a soft hyphen in the word") << "Kinder&shy;fahrrad" << 50 << QStringList{"keyword=kinderfahrrad"}
                                                << true;
@@ -293,6 +297,7 @@ void TestValues::filter()
     QString error;
     for (const QString &word : qAsConst(words))
         QVERIFY2(FilterOptions::set(word.section('=', 0, 0), word.section('=', 1), &adFilter, &error), qPrintable(error));
+    QVERIFY2(FilterOptions::check(adFilter, &error), qPrintable(error));
     SearchItem item;
     item.title = title;
     item.description = QStringLiteral("Abholung bevorzugt");

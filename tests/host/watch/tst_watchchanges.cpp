@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -98,6 +99,9 @@ private slots:
     void eachChannelOnce();
     void feedKeepsWhatAReaderNeeds();
     void busyIsNotAbsent();
+    void noPriceIsVbEverywhere();
+    void alertSinceInLocalTime();
+    void removeThatCannotForget();
     void specialFiles_data();
     void specialFiles();
     void repeatedLine();
@@ -384,6 +388,76 @@ void TestWatchChanges::busyIsNotAbsent()
     QVERIFY2(run.err.contains("--notify: the notification service did not answer within 10 seconds; its 1 new or "
                               "cheaper ad will be reported to it again by the next run"),
              qPrintable(run.err));
+}
+
+// An ad without a price reads "VB" in each channel's text, never "0 €".
+void TestWatchChanges::noPriceIsVbEverywhere()
+{
+    QList<MarketAd> ads = generateAds(680, 1);
+    ads[0].price = 0;
+    ads[0].priceText = QStringLiteral("VB");
+    setAds("vb", ads);
+    const QString feed = dir->filePath("feed.xml");
+    const QString message = dir->filePath("message");
+    Notices service;
+    const Run run = onBus({"watch", url("vb"), "--report-first", "--feed", feed, "--then", "cat > " + message, "--notify",
+                           "--state", dir->filePath("watch.sqlite")},
+                          &service);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(service.bodies.size(), 1);
+    for (const QString &text : {QString::fromUtf8(contentOf(message)), QString::fromUtf8(contentOf(feed)),
+                                service.bodies.first()}) {
+        QVERIFY2(text.contains(QStringLiteral("VB")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("0\u00a0€")) && !text.contains(QStringLiteral("0 €")), qPrintable(text));
+    }
+}
+
+// An alert tells the time of the first failure in the user's own zone.
+void TestWatchChanges::alertSinceInLocalTime()
+{
+    const QTimeZone zone("Asia/Kathmandu"); // UTC+5:45: its minutes are not UTC's
+    if (!zone.isValid())
+        QSKIP("needs the time zone data (tzdata)");
+    QProcessEnvironment local = environment();
+    local.insert("TZ", "Asia/Kathmandu");
+    const QString before = QDateTime::currentDateTimeUtc().toTimeZone(zone).toString("HH:mm");
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                               {"watch", server.url("/nothing-here").toString(), "--alert-after", "1", "--retry", "0",
+                                "-q", "--plugin", ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(), "--state",
+                                dir->filePath("watch.sqlite")},
+                               local);
+    const QString after = QDateTime::currentDateTimeUtc().toTimeZone(zone).toString("HH:mm");
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("failed on its last run, at ")
+                 && (run.err.contains(" " + before + ":") || run.err.contains(" " + after + ":")),
+             qPrintable(before + " " + run.err));
+}
+
+// A search removed from the file whose ads the state cannot forget now (another run
+// holds it) is said so, and the command fails: the person knows its ads linger.
+void TestWatchChanges::removeThatCannotForget()
+{
+    QCOMPARE(searchagent({"watch", "add", url("held"), "--name", "Held", "-q"}).status, 0);
+    setAds("held", generateAds(690, 2));
+    QCOMPARE(searchagent({"watch"}).status, 0);
+    const QString state = dir->filePath("state/searchagent/watch.sqlite");
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(state);
+    QVERIFY(db.open());
+    {
+        QSqlQuery hold(db);
+        QVERIFY2(hold.exec("BEGIN IMMEDIATE"), qPrintable(hold.lastError().text()));
+        QProcessEnvironment noWait = environment();
+        noWait.insert("SEARCHAGENT_WATCH_WAIT", "0");
+        const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "remove", "Held"}, noWait);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("removed \"Held\" from ") && run.err.contains(", but its ads stay in " + state),
+                 qPrintable(run.err));
+        hold.exec("ROLLBACK");
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
 }
 
 // Every report of a run goes in the feed, and it keeps at least the last thousand: a

@@ -467,6 +467,11 @@ void TestWatchHealth::filterOverRuns_data()
     QTest::newRow("under --max-price later: new, never shown before")
         << QStringList{"--max-price", "200"} << QList<QList<MarketAd>>{{bike}, {bike, sofa}, {priced(bike, 180), sofa}}
         << QList<QStringList>{{"103 new"}, {"101 new"}};
+    // Shown once, then held back for a run, then through again at the same price: not new.
+    QTest::newRow("shown, held back, shown again: told once")
+        << QStringList{"--max-price", "200"}
+        << QList<QList<MarketAd>>{{sofa}, {sofa, priced(bike, 150)}, {sofa, priced(bike, 250)}, {sofa, priced(bike, 150)}}
+        << QList<QStringList>{{"101 new"}, {}, {}};
     // The lower price held back was never shown: cheaper is told from the one that was.
     QTest::newRow("shown, held back lower, then cheaper than when shown")
         << QStringList{"--min-price", "160"}
