@@ -31,6 +31,10 @@
         <source>no ads without a price</source>
         <translation>keine Anzeigen ohne Preis</translation>
     </message>
+    <message>
+        <source>in %1</source>
+        <translation>in %1</translation>
+    </message>
 </context>
 <context>
     <name>agentloader</name>
@@ -532,14 +536,6 @@ Urteil: %1
         <translation>--%1: ein Steuerzeichen in „%2“</translation>
     </message>
     <message>
-        <source>Show only ads whose title or description holds WORD (any case, ß as ss, also inside a longer word); repeatable, each must be there.</source>
-        <translation>Nur Anzeigen zeigen, deren Titel oder Beschreibung WORT enthält (gleich in welcher Schreibung, ß wie ss, auch in einem längeren Wort); wiederholbar, jedes muss vorkommen.</translation>
-    </message>
-    <message>
-        <source>Show no ad whose title or description holds WORD; repeatable.</source>
-        <translation>Keine Anzeige zeigen, deren Titel oder Beschreibung WORT enthält; wiederholbar.</translation>
-    </message>
-    <message>
         <source>Show only ads of at least EUR whole euros.</source>
         <translation>Nur Anzeigen ab EUR ganzen Euro zeigen.</translation>
     </message>
@@ -562,6 +558,18 @@ Urteil: %1
     <message>
         <source>--min-price %1 is above --max-price %2: no ad could be shown</source>
         <translation>--min-price %1 liegt über --max-price %2: Keine Anzeige könnte gezeigt werden</translation>
+    </message>
+    <message>
+        <source>Show only ads whose title, description or place holds WORD (any case, ß as ss, also inside a longer word); repeatable, each must be there.</source>
+        <translation>Nur Anzeigen zeigen, deren Titel, Beschreibung oder Ort WORT enthält (gleich in welcher Schreibung, ß wie ss, auch in einem längeren Wort); wiederholbar, jedes muss vorkommen.</translation>
+    </message>
+    <message>
+        <source>Show no ad whose title, description or place holds WORD; repeatable.</source>
+        <translation>Keine Anzeige zeigen, deren Titel, Beschreibung oder Ort WORT enthält; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Show only ads from TEXT: a postcode or its start (10, 104), or the name of a place (Berlin finds 13347 Berlin-Wedding).</source>
+        <translation>Nur Anzeigen aus TEXT zeigen: einer Postleitzahl oder ihrem Anfang (10, 104) oder dem Namen eines Orts (Berlin findet 13347 Berlin-Wedding).</translation>
     </message>
 </context>
 <context>
@@ -881,10 +889,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation># Die Suchen, die „%1 watch“ ausführt, eine je Zeile (man %1 erklärt die Wörter):</translation>
     </message>
     <message>
-        <source>#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [min-price=EUR] [max-price=EUR] [unpriced=drop]</source>
-        <translation>#   ADRESSE [name=NAME] [pages=N] [keyword=WORT]... [exclude=WORT]... [min-price=EUR] [max-price=EUR] [unpriced=drop]</translation>
-    </message>
-    <message>
         <source># &quot;%1 watch add&quot;, &quot;watch remove&quot; and &quot;watch list&quot; change and show it; so may you.</source>
         <translation># „%1 watch add“, „watch remove“ und „watch list“ ändern und zeigen sie; Sie dürfen es auch.</translation>
     </message>
@@ -911,6 +915,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>%1:%2: that address is watched already%3; change it with &apos;%4 watch edit %5&apos;</source>
         <translation>%1:%2: diese Adresse wird bereits%3 beobachtet; mit „%4 watch edit %5“ ändern</translation>
+    </message>
+    <message>
+        <source>#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</source>
+        <translation>#   ADRESSE [name=NAME] [pages=N] [keyword=WORT]... [exclude=WORT]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@ struct Text
 
 const QString Keyword = QStringLiteral("keyword");
 const QString Exclude = QStringLiteral("exclude");
+const QString Place = QStringLiteral("place");
 const QString MinPrice = QStringLiteral("min-price");
 const QString MaxPrice = QStringLiteral("max-price");
 const QString Unpriced = QStringLiteral("unpriced");
@@ -53,10 +54,14 @@ bool word(const QString &name, const QString &value, QStringList *words, QString
 QList<QCommandLineOption> FilterOptions::options()
 {
     return {
-        {Keyword, Text::tr("Show only ads whose title or description holds WORD (any case, ß as ss, also inside a "
-                           "longer word); repeatable, each must be there."),
+        {Keyword, Text::tr("Show only ads whose title, description or place holds WORD (any case, ß as ss, also "
+                           "inside a longer word); repeatable, each must be there."),
          ValueName::word()},
-        {Exclude, Text::tr("Show no ad whose title or description holds WORD; repeatable."), ValueName::word()},
+        {Exclude, Text::tr("Show no ad whose title, description or place holds WORD; repeatable."),
+         ValueName::word()},
+        {Place, Text::tr("Show only ads from TEXT: a postcode or its start (10, 104), or the name of a place "
+                         "(Berlin finds 13347 Berlin-Wedding)."),
+         QStringLiteral("TEXT")},
         {MinPrice, Text::tr("Show only ads of at least EUR whole euros."), QStringLiteral("EUR")},
         {MaxPrice, Text::tr("Show only ads of at most EUR whole euros."), QStringLiteral("EUR")},
         {Unpriced,
@@ -68,7 +73,7 @@ QList<QCommandLineOption> FilterOptions::options()
 
 QStringList FilterOptions::names()
 {
-    return {Keyword, Exclude, MinPrice, MaxPrice, Unpriced};
+    return {Keyword, Exclude, Place, MinPrice, MaxPrice, Unpriced};
 }
 
 bool FilterOptions::set(const QString &name, const QString &value, AdFilter *filter, QString *error)
@@ -77,6 +82,13 @@ bool FilterOptions::set(const QString &name, const QString &value, AdFilter *fil
         return word(name, value, &filter->keywords, error);
     if (name == Exclude)
         return word(name, value, &filter->excludes, error);
+    if (name == Place) {
+        QStringList one;
+        if (!word(name, value, &one, error))
+            return false;
+        filter->place = one.constFirst();
+        return true;
+    }
     if (name == MinPrice)
         return wholeNumber(name, value, 1, MaxEuros, &filter->minPrice, error);
     if (name == MaxPrice)
@@ -126,6 +138,8 @@ QList<QPair<QString, QString>> FilterOptions::words(const AdFilter &filter)
         list << qMakePair(Keyword, word);
     for (const QString &word : filter.excludes)
         list << qMakePair(Exclude, word);
+    if (!filter.place.isEmpty())
+        list << qMakePair(Place, filter.place);
     if (filter.minPrice > 0)
         list << qMakePair(MinPrice, QString::number(filter.minPrice));
     if (filter.maxPrice > 0)

@@ -43,7 +43,7 @@ QString matchingForm(const QString &text)
 
 bool AdFilter::isEmpty() const
 {
-    return keywords.isEmpty() && excludes.isEmpty() && !hasPriceBound();
+    return keywords.isEmpty() && excludes.isEmpty() && place.isEmpty() && !hasPriceBound();
 }
 
 bool AdFilter::passes(const SearchItem &item) const
@@ -56,10 +56,14 @@ bool AdFilter::passes(const SearchItem &item) const
             return false;
         }
     }
-    if (keywords.isEmpty() && excludes.isEmpty())
+    if (keywords.isEmpty() && excludes.isEmpty() && place.isEmpty())
         return true;
     const SearchItem readable = HtmlText::readable(item);
-    const QString text = matchingForm(readable.title + QLatin1Char('\n') + readable.description);
+    if (!place.isEmpty() && !inPlace(readable.location))
+        return false;
+    // The words are looked for in the place too: "Berlin" is a word of an ad from there.
+    const QString text = matchingForm(readable.title + QLatin1Char('\n') + readable.description + QLatin1Char('\n')
+                                      + readable.location);
     for (const QString &word : keywords) {
         if (!text.contains(matchingForm(word)))
             return false;
@@ -71,9 +75,30 @@ bool AdFilter::passes(const SearchItem &item) const
     return true;
 }
 
+bool AdFilter::inPlace(const QString &location) const
+{
+    const QString where = matchingForm(location.trimmed());
+    const QString wanted = matchingForm(place.trimmed());
+    bool digits = !wanted.isEmpty();
+    for (const QChar c : wanted)
+        digits = digits && c.isDigit();
+    // A postcode, or the start of one: the place begins with it.
+    if (digits)
+        return where.startsWith(wanted);
+    // A name: a word of the place, or words ("Frankfurt am Main").
+    for (int at = where.indexOf(wanted); at >= 0; at = where.indexOf(wanted, at + 1)) {
+        const int end = at + int(wanted.size());
+        const bool startsWord = at == 0 || !where.at(at - 1).isLetterOrNumber();
+        const bool endsWord = end == where.size() || !where.at(end).isLetterOrNumber();
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
 bool AdFilter::operator==(const AdFilter &other) const
 {
-    return keywords == other.keywords && excludes == other.excludes && minPrice == other.minPrice
+    return keywords == other.keywords && excludes == other.excludes && place == other.place && minPrice == other.minPrice
            && maxPrice == other.maxPrice && keepUnpriced == other.keepUnpriced;
 }
 
@@ -84,6 +109,8 @@ QString AdFilter::description() const
         parts << Text::tr("with %1").arg(quotedList(keywords));
     if (!excludes.isEmpty())
         parts << Text::tr("without %1").arg(quotedList(excludes));
+    if (!place.isEmpty())
+        parts << Text::tr("in %1").arg(quotedList({place}));
     if (minPrice > 0 && maxPrice > 0)
         parts << Text::tr("%1 to %2 €").arg(minPrice).arg(maxPrice);
     else if (minPrice > 0)

@@ -20,6 +20,9 @@ struct AdFilter
 {
     QStringList keywords; // each must appear
     QStringList excludes; // none may appear
+    // The ad's place starts with it as a postcode prefix ("10", "104"), or holds it as a
+    // word ("Berlin" in "13347 Berlin-Wedding"); empty: anywhere.
+    QString place;
     int minPrice = 0;     // euros; 0: no lower bound
     int maxPrice = 0;     // euros; 0: no upper bound
     // An ad without a price (VB, "zu verschenken", one the agent could not read) under a
@@ -29,6 +32,8 @@ struct AdFilter
     bool isEmpty() const;
     bool hasPriceBound() const { return minPrice > 0 || maxPrice > 0; }
     bool passes(const SearchItem &item) const;
+    // Whether an ad's place (as a person reads it) is the filter's place.
+    bool inPlace(const QString &location) const;
     bool operator==(const AdFilter &other) const;
 
     // "keyword \"fahrrad\", price up to 200 €": for a list of searches; empty when there is

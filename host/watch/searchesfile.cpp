@@ -293,8 +293,8 @@ bool SearchesFile::add(const WatchedSearch &search, QString *error)
     if (lines.isEmpty()) {
         lines << Text::tr("# The searches that \"%1 watch\" runs, a line each (man %1 tells the words):")
                      .arg(QStringLiteral(SEARCHAGENT_NAME))
-              << Text::tr("#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [min-price=EUR] "
-                          "[max-price=EUR] [unpriced=drop]")
+              << Text::tr("#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [place=TEXT] "
+                          "[min-price=EUR] [max-price=EUR] [unpriced=drop]")
               << Text::tr("# \"%1 watch add\", \"watch remove\" and \"watch list\" change and show it; so may you.")
                      .arg(QStringLiteral(SEARCHAGENT_NAME));
     }

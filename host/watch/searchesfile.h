@@ -16,7 +16,7 @@ class QIODevice;
 // watch add, remove and list edit and show. A search a line:
 //
 //   ADDRESS [PAGES] [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]...
-//           [min-price=EUR] [max-price=EUR] [unpriced=keep|drop]
+//           [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=keep|drop]
 //
 // Words are parted by blanks; a value with blanks in it stands in double quotes (name="Alte
 // Räder"), in which \" and \\ stand for " and \. "#" at a word's start begins a comment (one

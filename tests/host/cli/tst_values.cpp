@@ -27,6 +27,8 @@ private slots:
     void repeatedLines();
     void filter_data();
     void filter();
+    void place_data();
+    void place();
 };
 
 void TestValues::wholeNumber_data()
@@ -303,6 +305,52 @@ void TestValues::filter()
     item.description = QStringLiteral("Abholung bevorzugt");
     item.price = price;
     QCOMPARE(adFilter.passes(item), passes);
+}
+
+// --place: a postcode or its start, or a place's name as a word of the ad's place; the
+// keywords read the place too.
+void TestValues::place_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("passes");
+    const QString wedding = QStringLiteral("13347 Berlin-Wedding");
+    QTest::newRow("a name, a word of the place") << wedding << QStringList{"place=Berlin"} << true;
+    QTest::newRow("in any case") << wedding << QStringList{"place=BERLIN"} << true;
+    QTest::newRow("a part of a word is no place") << wedding << QStringList{"place=Berl"} << false;
+    QTest::newRow("another place") << QStringLiteral("80331 München") << QStringList{"place=Berlin"} << false;
+    QTest::newRow("Muenchen as German folds it") << QStringLiteral("80331 München") << QStringList{"place=MÜNCHEN"}
+                                                 << true;
+    QTest::newRow("words of a place") << QStringLiteral("60311 Frankfurt am Main")
+                                      << QStringList{"place=Frankfurt am Main"} << true;
+    QTest::newRow("a postcode's start") << wedding << QStringList{"place=133"} << true;
+    QTest::newRow("the whole postcode") << wedding << QStringList{"place=13347"} << true;
+    QTest::newRow("digits inside the postcode are not its start") << wedding << QStringList{"place=334"} << false;
+    QTest::newRow("no place at all") << QString() << QStringList{"place=Berlin"} << false;
+    QTest::newRow("a keyword found in the place") << wedding << QStringList{"keyword=wedding"} << true;
+    QTest::newRow("an excluded word in the place") << wedding << QStringList{"exclude=Berlin"} << false;
+}
+
+void TestValues::place()
+{
+    QFETCH(QString, location);
+    QFETCH(QStringList, words);
+    QFETCH(bool, passes);
+    AdFilter adFilter;
+    QString error;
+    for (const QString &word : qAsConst(words))
+        QVERIFY2(FilterOptions::set(word.section('=', 0, 0), word.section('=', 1), &adFilter, &error), qPrintable(error));
+    SearchItem item;
+    item.title = QStringLiteral("Sofa");
+    item.description = QStringLiteral("Abholung bevorzugt");
+    item.location = location;
+    item.price = 100;
+    QCOMPARE(adFilter.passes(item), passes);
+    // What the file of saved searches keeps reads back as the same filter.
+    AdFilter back;
+    for (const auto &word : FilterOptions::words(adFilter))
+        QVERIFY(FilterOptions::set(word.first, word.second, &back, &error));
+    QVERIFY(back == adFilter);
 }
 
 QTEST_GUILESS_MAIN(TestValues)
