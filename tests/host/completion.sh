@@ -38,4 +38,16 @@ offers "$name watch a" "add !--name"
 offers "$name watch add URL --" "--name --keyword --unpriced !--notify"
 offers "$name watch add URL --unpriced " "keep drop"
 offers "$name watch remove --" "--state !--name"
+# The saved searches' names after watch remove and edit, from the default file or the one
+# --searches names; each one word for the shell.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+mkdir -p "$config/searchagent"
+printf '%s\n' '# https://x.test/ name=Commented' 'https://a.test/s name=Räder max-price=200' \
+    'https://b.test/s name="Alte Sofas" keyword=x' 'https://c.test/s pages=2' >"$config/searchagent/searches"
+printf '%s\n' 'https://d.test/s name=Elsewhere' >"$config/other"
+export XDG_CONFIG_HOME=$config
+offers "$name watch remove " 'Räder Alte\ Sofas !Commented !Elsewhere'
+offers "$name watch edit Al" 'Alte\ Sofas !Räder'
+offers "$name watch remove --searches $config/other " 'Elsewhere !Räder'
 exit $failed
