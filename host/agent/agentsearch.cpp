@@ -8,7 +8,7 @@
 #include "agent/interruption.h"
 #include "agent/progressline.h"
 #include "agent/retries.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/safetext.h"
 

@@ -3,7 +3,7 @@
 
 #include "cli/commandline.h"
 
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/terminaltext.h"
 

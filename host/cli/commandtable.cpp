@@ -5,7 +5,7 @@
 
 #include "agent/defaultplugin.h"
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "commands/checkcommand.h"
 #include "commands/infocommand.h"

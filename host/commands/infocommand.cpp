@@ -6,7 +6,7 @@
 #include "agent/agentloader.h"
 #include "agent/agentsearch.h"
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "output/output.h"
 #include "text/safetext.h"

@@ -4,7 +4,7 @@
 #include "commands/savedsearchcommands.h"
 
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
@@ -13,6 +13,7 @@
 #include "text/terminaltext.h"
 #include "watch/searchesfile.h"
 #include "watch/searcheslock.h"
+#include "watch/watchkey.h"
 #include "watch/watchrun.h"
 #include "watch/watchstate.h"
 

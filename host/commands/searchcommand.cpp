@@ -6,7 +6,7 @@
 #include "agent/agentsearch.h"
 #include "agent/interruption.h"
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "output/output.h"

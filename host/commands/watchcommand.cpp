@@ -4,7 +4,7 @@
 #include "commands/watchcommand.h"
 
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
@@ -16,6 +16,7 @@
 #include "watch/desktopnotice.h"
 #include "watch/searchesfile.h"
 #include "watch/thencommand.h"
+#include "watch/watchkey.h"
 #include "watch/watchrun.h"
 #include "watch/watchstate.h"
 #include "watch/watchstatus.h"

@@ -4,7 +4,7 @@
 #include "commands/watchnewscommand.h"
 
 #include "cli/commandline.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
 #include "output/output.h"

@@ -3,7 +3,7 @@
 
 #include "output/output.h"
 
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 

@@ -8,7 +8,7 @@
 #include "text/safetext.h"
 #include "watch/atomicfile.h"
 #include "watch/userfile.h"
-#include "watch/watchrun.h"
+#include "watch/watchkey.h"
 #include "watch/xdgfolder.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "watch/watchdelivery.h"
 
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "text/safetext.h"
 #include "watch/searchreports.h"
 

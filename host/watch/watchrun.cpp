@@ -7,7 +7,7 @@
 #include "agent/agentsearch.h"
 #include "agent/interruption.h"
 #include "agent/retries.h"
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "output/recordformat.h"
 #include "text/htmltext.h"
@@ -16,6 +16,7 @@
 #include "watch/sitepace.h"
 #include "watch/watchdelivery.h"
 #include "watch/watchnews.h"
+#include "watch/watchkey.h"
 #include "watch/watchstate.h"
 
 #include <QCoreApplication>
@@ -122,15 +123,6 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
     QString reason;
     const WriteResult result = writer.finish(&reason);
     return written(result, reason, Success);
-}
-
-QString watchKey(const QUrl &url)
-{
-    QUrl key = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
-    const int defaultPort = key.scheme() == QLatin1String("https") ? 443 : 80;
-    if (key.port() == defaultPort)
-        key.setPort(-1);
-    return key.toString(QUrl::FullyEncoded);
 }
 
 int runWatch(const WatchOptions &options)

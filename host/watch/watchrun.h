@@ -56,8 +56,5 @@ int runWatch(const WatchOptions &options);
 // so that cron mails only news.
 int printReports(const QList<ReportedRecord> &reports, const QString &format, bool links);
 
-// A watched search is known by its address as the agent knows a page: without user info,
-// fragment or default port.
-QString watchKey(const QUrl &url);
 
 #endif // WATCHRUN_H

@@ -3,7 +3,7 @@
 
 #include "watch/watchstatus.h"
 
-#include "cli/exitstatus.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/language.h"
 #include "text/safetext.h"
