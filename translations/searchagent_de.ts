@@ -386,6 +386,10 @@ Siehe %2(1).</translation>
         <source>command</source>
         <translation>Befehl</translation>
     </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; did you mean &apos;%2&apos;? (try --help)</source>
+        <translation>unbekannter Befehl „%1“; meinten Sie „%2“? (siehe --help)</translation>
+    </message>
 </context>
 <context>
     <name>desktopnotice</name>

@@ -5,18 +5,20 @@
 
 #include "agent/defaultplugin.h"
 #include "cli/commandline.h"
-#include "output/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "commands/checkcommand.h"
 #include "commands/infocommand.h"
 #include "commands/searchcommand.h"
 #include "commands/watchcommand.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
+#include "text/safetext.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QVector>
 
 namespace {
 
@@ -117,6 +119,44 @@ int show(const QString &text)
     return print(TerminalText::encoded(text), Success);
 }
 
+// The edits (a letter added, dropped, changed, or two swapped) that make a of b.
+int editDistance(const QString &a, const QString &b)
+{
+    QVector<QVector<int>> d(a.size() + 1, QVector<int>(b.size() + 1));
+    for (int i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (int j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        for (int j = 1; j <= b.size(); ++j) {
+            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            d[i][j] = qMin(qMin(d[i - 1][j] + 1, d[i][j - 1] + 1), d[i - 1][j - 1] + cost);
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                d[i][j] = qMin(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The command a mistyped word was most likely meant for, as git and systemctl guess it;
+// null when none is near enough.
+QString nearestCommand(const QString &word)
+{
+    QString nearest;
+    int best = 3; // two edits at most
+    QStringList names{QStringLiteral("help")};
+    for (const Command &command : commands())
+        names << QLatin1String(command.name);
+    for (const QString &name : qAsConst(names)) {
+        const int distance = editDistance(word.toLower(), name);
+        if (distance < best) {
+            best = distance;
+            nearest = name;
+        }
+    }
+    return word.size() > 40 ? QString() : nearest;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -163,8 +203,13 @@ int runCommandLine(const QStringList &arguments)
     if (first == QLatin1String("-V") || first == QLatin1String("--version"))
         return show(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
                     + QLatin1Char('\n'));
-    if (const QString word = firstWord(rest); !word.isEmpty())
+    if (const QString word = firstWord(rest); !word.isEmpty()) {
+        const QString meant = nearestCommand(word);
+        if (!meant.isNull())
+            return fail(Text::tr("unknown command \"%1\"; did you mean '%2'? (try --help)")
+                            .arg(SafeText::visible(SafeText::bounded(word)), meant));
         return fail(Text::tr("unknown command \"%1\"; try --help").arg(word));
+    }
     if (first.isEmpty())
         return fail(Text::tr("no command given; try --help"));
     return fail(Text::tr("Unknown option '%1'. Try '%2 --help'.")

@@ -4,10 +4,10 @@
 #include "commands/savedsearchcommands.h"
 
 #include "cli/commandline.h"
-#include "output/exitstatus.h"
 #include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/safetext.h"
 #include "text/terminaltext.h"

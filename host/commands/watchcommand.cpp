@@ -4,12 +4,12 @@
 #include "commands/watchcommand.h"
 
 #include "cli/commandline.h"
-#include "output/exitstatus.h"
 #include "cli/filteroptions.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
 #include "commands/savedsearchcommands.h"
 #include "commands/watchnewscommand.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/safetext.h"
 #include "watch/atomfeed.h"

@@ -4,9 +4,9 @@
 #include "commands/watchnewscommand.h"
 
 #include "cli/commandline.h"
-#include "output/exitstatus.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
+#include "output/exitstatus.h"
 #include "output/output.h"
 #include "watch/watchrun.h"
 #include "watch/watchstate.h"

@@ -15,8 +15,8 @@
 #include "watch/searchreports.h"
 #include "watch/sitepace.h"
 #include "watch/watchdelivery.h"
-#include "watch/watchnews.h"
 #include "watch/watchkey.h"
+#include "watch/watchnews.h"
 #include "watch/watchstate.h"
 
 #include <QCoreApplication>

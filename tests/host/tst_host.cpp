@@ -220,6 +220,8 @@ void TestHost::rejected_data()
                                           << "is not a SearchAgentInterface";
     QTest::newRow("no command") << QStringList{} << QString() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString() << "unknown command";
+    QTest::newRow("a command mistyped") << QStringList{"wacth", "URL"} << QString()
+                                        << "unknown command \"wacth\"; did you mean 'watch'? (try --help)";
     QTest::newRow("unknown command after an option") << QStringList{"-q", "frobnicate"} << QString()
                                                      << "unknown command \"frobnicate\"";
     QTest::newRow("unknown command after a shared option's value")
