@@ -693,10 +693,6 @@ die Kennwerte des Agenten.</translation>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
-    <message>
-        <source>Change</source>
-        <translation>Änderung</translation>
-    </message>
     <message numerus="yes">
         <source>%n new</source>
         <translation>
@@ -710,6 +706,10 @@ die Kennwerte des Agenten.</translation>
             <numerusform>%n günstiger</numerusform>
             <numerusform>%n günstiger</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Was</source>
+        <translation>Vorher</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1016,18 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) and Qt&apos;s own warnings.</source>
         <translation>Die Info- und Debug-Zeilen des Agenten (darunter seine „loaded“-Zeile) und Qts eigene Warnungen zeigen.</translation>
+    </message>
+    <message>
+        <source>more than a plugin and an address given</source>
+        <translation>mehr als ein Plugin und eine Adresse angegeben</translation>
+    </message>
+    <message>
+        <source>no URL given, only the plugin %1</source>
+        <translation>keine URL angegeben, nur das Plugin %1</translation>
+    </message>
+    <message>
+        <source>no URL given: the address of a search-results page</source>
+        <translation>keine URL angegeben: die Adresse einer Ergebnisseite</translation>
     </message>
 </context>
 <context>

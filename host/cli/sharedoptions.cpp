@@ -175,7 +175,11 @@ bool SharedOptions::readSearchArguments(const CommandLine &line, const QStringLi
     // "search PLUGIN" lacks its URL: say how the command goes, not that a file is no address.
     const bool urlMissing = given.size() == 1 && QFileInfo::exists(given.first()) && QUrl(given.first()).scheme().isEmpty();
     if (given.isEmpty() || given.size() > 2 || urlMissing) {
-        *error = line.usageError();
+        // Which argument is wrong, then how the command goes.
+        const QString what = given.size() > 2 ? Text::tr("more than a plugin and an address given")
+                             : urlMissing     ? Text::tr("no URL given, only the plugin %1").arg(given.first())
+                                              : Text::tr("no URL given: the address of a search-results page");
+        *error = what + QStringLiteral("; ") + line.usageError();
         return false;
     }
     const QString address = given.takeLast();

@@ -45,7 +45,8 @@ void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
     };
     constexpr int ChangeColumn = 3;
     if (changes)
-        columns.insert(ChangeColumn, Column{Text::tr("Change"), true, false});
+        // The price before ("new" for an ad not shown before), under a heading that says so.
+        columns.insert(ChangeColumn, Column{Text::tr("Was"), true, false});
     int titleColumn = int(columns.size()) - 2;
     // The columns taken out to fit a narrow terminal, in the order taken (positions at the time).
     QList<int> dropped;

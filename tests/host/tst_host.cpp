@@ -632,6 +632,8 @@ void TestHost::rules_data()
                                                << "no ad found on the page: is it a search-results page?";
     QTest::newRow("no ad on the page, quietly") << QStringList{"search", server.url("/page").toString(), "-q", "--ca-cert", ca}
                                                 << QString() << 0 << 0 << -1 << "0 ads" << QString();
+    QTest::newRow("search without an address says so") << QStringList{"search"} << QString() << 0 << 2 << 0 << QString()
+                                                       << "no URL given: the address of a search-results page; usage: ";
     QTest::newRow("the usage tells every option of search")
         << QStringList{"search", ZETTELBORD_PLUGIN} << QString() << 0 << 2 << 0 << QString()
         << "[--plugin FILE] [-q] [-v] [--pages N] [--format FORMAT] [--ca-cert FILE] [--max-time SECONDS] [--retry N] "

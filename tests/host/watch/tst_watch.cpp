@@ -303,7 +303,7 @@ void TestWatch::newAndCheaper()
     changed[0] = withPrice(ads[0], 400);
     setAds("changes", changed);
     const Run table = watch({"changes"}, {"--format", "table"});
-    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral("Price +Change"))), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral("Price +Was"))), qPrintable(table.out));
     QVERIFY2(table.out.contains(QRegularExpression(QStringLiteral(" 400 +450 "))), qPrintable(table.out));
     changed[0] = withPrice(ads[0], 300);
     setAds("changes", changed);
