@@ -1303,6 +1303,14 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>Die Neuigkeiten eines Laufs als Desktop-Benachrichtigungen zeigen, eine je Suche (über den Benachrichtigungsdienst des Session-Busses); was nicht gezeigt werden konnte, kommt wieder. stdout bleibt leer, außer --format ist angegeben.</translation>
     </message>
     <message>
+        <source>Between two searches of one site, wait a random 0.5 to 1.5 times SECONDS (default 3; 0: not at all), as a person would; a site that is asked too fast shuts a program out.</source>
+        <translation>Zwischen zwei Suchen einer Website zufällig das 0,5- bis 1,5-Fache von SEKUNDEN warten (Vorgabe 3; 0: gar nicht), wie ein Mensch es täte; eine Website, die zu schnell gefragt wird, sperrt ein Programm aus.</translation>
+    </message>
+    <message>
+        <source>--%1: give 0, or a number of seconds above 0 and up to 3600, not &quot;%2&quot;</source>
+        <translation>--%1: 0 angeben oder eine Zahl von Sekunden über 0 bis 3600, nicht „%2“</translation>
+    </message>
+    <message>
         <source>Runs each watched search (the URLs given, else the saved searches) and prints
 only the ads that no earlier run with this state has seen, and those at a new
 lowest price, that the search&apos;s filter lets through; nothing when there is no
@@ -1315,7 +1323,7 @@ Save a search, then have the news reach you:
   or cron mails what it prints:
     30 7 * * *  %1 watch -q
   or a notifier takes it (each ad once; what it did not take comes again):
-    %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://my-topic&apos;
+    %1 watch -q --then &apos;tail -n +2 | apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://my-topic&apos;
 
 watch add URL: saves a search (--name, --pages, the filter options);
 watch edit NAME|URL: changes one, keeping what it remembers;
@@ -1326,30 +1334,22 @@ Each has its own --help.</source>
 Suchen) und gibt nur die Anzeigen aus, die kein früherer Lauf mit diesem Zustand
 gesehen hat, und die zu einem neuen niedrigsten Preis, soweit der Filter der Suche
 sie durchlässt; nichts, wenn es nichts Neues gibt. Eine Suche, die immer wieder
-scheitert, wird einmal gemeldet, und einmal, wenn sie wieder geht.
+scheitert, wird einmal gemeldet, und noch einmal, sobald sie wieder funktioniert.
 
-Eine Suche speichern, dann erreichen einen die Neuigkeiten:
+Speichern Sie eine Suche; Neuigkeiten erreichen Sie dann so:
   %1 watch add URL --name Fahrräder --max-price 200 --exclude defekt
   als Desktop-Benachrichtigung jede Stunde:
     systemctl --user enable --now %1-watch.timer
-  oder cron mailt, was es ausgibt:
+  oder cron schickt die Ausgabe per E-Mail:
     30 7 * * *  %1 watch -q
   oder ein Benachrichtiger nimmt sie (jede Anzeige einmal; was er nicht annahm, kommt wieder):
-    %1 watch -q --then &apos;apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://mein-thema&apos;
+    %1 watch -q --then &apos;tail -n +2 | apprise -t &quot;$SEARCHAGENT_TITLE&quot; ntfy://mein-thema&apos;
 
 watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
 watch edit NAME|URL: ändert eine und behält, was sie sich gemerkt hat;
 watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie;
 watch news: die letzten Meldungen, die neueste zuerst.
 Jeder hat seine eigene --help.</translation>
-    </message>
-    <message>
-        <source>Between two searches of one site, wait a random 0.5 to 1.5 times SECONDS (default 3; 0: not at all), as a person would; a site that is asked too fast shuts a program out.</source>
-        <translation>Zwischen zwei Suchen einer Website zufällig das 0,5- bis 1,5-Fache von SEKUNDEN warten (Vorgabe 3; 0: gar nicht), wie ein Mensch es täte; eine Website, die zu schnell gefragt wird, sperrt ein Programm aus.</translation>
-    </message>
-    <message>
-        <source>--%1: give 0, or a number of seconds above 0 and up to 3600, not &quot;%2&quot;</source>
-        <translation>--%1: 0 angeben oder eine Zahl von Sekunden über 0 bis 3600, nicht „%2“</translation>
     </message>
 </context>
 <context>

@@ -268,7 +268,7 @@ int watchCommand(const QStringList &arguments)
                               "  or cron mails what it prints:\n"
                               "    30 7 * * *  %1 watch -q\n"
                               "  or a notifier takes it (each ad once; what it did not take comes again):\n"
-                              "    %1 watch -q --then 'apprise -t \"$SEARCHAGENT_TITLE\" ntfy://my-topic'\n"
+                              "    %1 watch -q --then 'tail -n +2 | apprise -t \"$SEARCHAGENT_TITLE\" ntfy://my-topic'\n"
                               "\n"
                               "watch add URL: saves a search (--name, --pages, the filter options);\n"
                               "watch edit NAME|URL: changes one, keeping what it remembers;\n"
