@@ -26,6 +26,10 @@ struct Text
 const QString AtomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 // Marks a feed of ours, so that a file of someone else's is never written over.
 const QString Generator = QStringLiteral("searchagent watch");
+// The category that names an entry's site, beside the one that names its search.
+const QString SiteScheme = QStringLiteral("urn:searchagent:site");
+// The searches a feed's title names; the rest are "…".
+constexpr int TitleSearches = 5;
 // What the feed's own elements take, besides its entries; and an entry's besides its texts.
 constexpr qint64 FeedFrameBytes = 1024;
 constexpr qint64 EntryFrameBytes = 256;
@@ -99,6 +103,10 @@ bool AtomFeed::read(const QString &file, QList<Entry> *entries, QString *error)
                 entry = Entry();
             else if (name == QLatin1String("link"))
                 entry.link = xml.attributes().value(QStringLiteral("href")).toString();
+            else if (name == QLatin1String("category") && xml.attributes().value(QStringLiteral("scheme")) == SiteScheme)
+                entry.market = xml.attributes().value(QStringLiteral("term")).toString();
+            else if (name == QLatin1String("category"))
+                entry.search = xml.attributes().value(QStringLiteral("term")).toString();
             else if (name == QLatin1String("id") || name == QLatin1String("title") || name == QLatin1String("summary")
                      || name == QLatin1String("updated"))
                 field = name;
@@ -138,7 +146,21 @@ QByteArray AtomFeed::feed(const QString &file, const QList<Entry> &entries, cons
     xml.writeTextElement(QStringLiteral("id"),
                          QStringLiteral("urn:sha256:")
                              + QString::fromLatin1(QCryptographicHash::hash(where, QCryptographicHash::Sha256).toHex()));
-    xml.writeTextElement(QStringLiteral("title"), Text::tr("New and cheaper ads"));
+    // The site and the searches the feed holds, newest first.
+    QString market;
+    QStringList searches;
+    for (const Entry &entry : entries) {
+        if (market.isEmpty())
+            market = entry.market;
+        if (!entry.search.isEmpty() && !searches.contains(entry.search))
+            searches << entry.search;
+    }
+    QString title = searches.isEmpty() ? Text::tr("New and cheaper ads") : searches.mid(0, TitleSearches).join(QStringLiteral(", "));
+    if (searches.size() > TitleSearches)
+        title += QStringLiteral(", …");
+    if (!market.isEmpty())
+        title = market + QStringLiteral(" · ") + title;
+    xml.writeTextElement(QStringLiteral("title"), title);
     xml.writeTextElement(QStringLiteral("generator"), Generator);
     xml.writeTextElement(QStringLiteral("updated"), timeText(updated));
     xml.writeStartElement(QStringLiteral("author"));
@@ -151,6 +173,15 @@ QByteArray AtomFeed::feed(const QString &file, const QList<Entry> &entries, cons
         if (!entry.link.isEmpty()) {
             xml.writeEmptyElement(QStringLiteral("link"));
             xml.writeAttribute(QStringLiteral("href"), entry.link);
+        }
+        if (!entry.search.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("category"));
+            xml.writeAttribute(QStringLiteral("term"), entry.search);
+        }
+        if (!entry.market.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("category"));
+            xml.writeAttribute(QStringLiteral("scheme"), SiteScheme);
+            xml.writeAttribute(QStringLiteral("term"), entry.market);
         }
         xml.writeTextElement(QStringLiteral("updated"), timeText(entry.updated.isValid() ? entry.updated : updated));
         xml.writeTextElement(QStringLiteral("summary"), entry.summary);
@@ -181,6 +212,8 @@ QList<AtomFeed::Entry> AtomFeed::entriesOf(const SearchReports &news, const QDat
         summary << news.search;
         entry.summary = safe(summary.join(QStringLiteral(" — ")));
         entry.updated = updated;
+        entry.market = news.market;
+        entry.search = safe(news.search);
         entries << entry;
     }
     return entries;

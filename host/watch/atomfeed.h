@@ -32,6 +32,8 @@ struct Entry
     QString link;
     QString summary;
     QDateTime updated; // UTC
+    QString market;    // the site, as the agent names itself ("Zettelbord.de")
+    QString search;    // the search's name as notices give it; an Atom category of the entry
 };
 
 // Whether file may become the feed: a file of ours, or none yet in a folder that can be
@@ -39,7 +41,8 @@ struct Entry
 bool check(const QString &file, QString *error);
 // The entries of a feed of ours; false with error set when file is no such feed.
 bool read(const QString &file, QList<Entry> *entries, QString *error);
-// The feed of these entries, as written.
+// The feed of these entries, as written. Its title names the site and the searches of its
+// entries ("Zettelbord.de · Fahrräder, Sofas").
 QByteArray feed(const QString &file, const QList<Entry> &entries, const QDateTime &updated);
 // The entries of a search's news.
 QList<Entry> entriesOf(const SearchReports &news, const QDateTime &updated);

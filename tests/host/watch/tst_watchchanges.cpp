@@ -481,11 +481,14 @@ void TestWatchChanges::feedKeepsWhatAReaderNeeds()
     const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
     const Run parsed = runProgram(python,
                                   {"-c", "import feedparser, sys; f = feedparser.parse(sys.argv[1]); "
-                                         "print(f.bozo, len(f.entries), len({e.id for e in f.entries}))",
+                                         "print(f.bozo, len(f.entries), len({e.id for e in f.entries})); "
+                                         "print(f.feed.title)",
                                    feed});
     if (parsed.status != 0 && parsed.err.contains("No module named"))
         QSKIP("needs python3-feedparser");
-    QCOMPARE(parsed.out.trimmed(), QStringLiteral("False 350 350"));
+    // Titled with the site and the searches it holds.
+    QCOMPARE(parsed.out.trimmed(),
+             QStringLiteral("False 350 350\nZettelbord.de · %1/w/feed").arg(QUrl(url("feed")).host()));
     QCOMPARE(QFileInfo(feed).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
 }
 
