@@ -171,8 +171,13 @@ qint64 retryAfterSeconds(const QByteArray &value)
 QString failureText(const QNetworkReply &reply, const QStringList &sslErrors, const QString &address)
 {
     QString text = withoutUserInfo(reply.errorString(), address);
-    if (!sslErrors.isEmpty())
+    if (!sslErrors.isEmpty()) {
+        // Some of Qt's translations end the sentence ("... ein Fehler aufgetreten."): the
+        // reasons follow it after a colon, not after ".:".
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
         text += QStringLiteral(": ") + sslErrors.join(QStringLiteral("; "));
+    }
     if (address.isEmpty())
         text += AgentText::translate("PageFetcher", " (no address given)");
     else if (!text.contains(address))

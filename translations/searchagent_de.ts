@@ -102,12 +102,8 @@
         <translation>durch --max-time %1 (Sekunden) beendet; %2</translation>
     </message>
     <message>
-        <source>the search came back short: %1</source>
-        <translation>die Suche blieb unvollständig: %1</translation>
-    </message>
-    <message>
         <source>; if the site&apos;s certificate comes from a CA of your own, trust it with --ca-cert FILE</source>
-        <translation>; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, vertrauen Sie ihr mit --ca-cert DATEI</translation>
+        <translation>; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, geben Sie deren Zertifikat mit --ca-cert DATEI an</translation>
     </message>
     <message>
         <source>; if the server speaks only https, give the https:// address</source>
@@ -136,6 +132,18 @@
     <message>
         <source>printed the %1 records of the pages that came whole</source>
         <translation>die %1 Datensätze der vollständig angekommenen Seiten ausgegeben</translation>
+    </message>
+    <message>
+        <source>the search failed: %1</source>
+        <translation>die Suche ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the search broke off after 1 ad: %1</source>
+        <translation>die Suche brach nach 1 Anzeige ab: %1</translation>
+    </message>
+    <message>
+        <source>the search broke off after %1 ads: %2</source>
+        <translation>die Suche brach nach %1 Anzeigen ab: %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +233,10 @@ Drift is suspected when a search whose downloads succeeded finds no ad, or fewer
 than --min-records; when title, url or id is missing on more than 10 % of the
 ads; or when no ad has a price. Ads without a picture are only reported.</source>
         <translation>Sucht wie search und sagt dann, wie gut jedes Feld der Datensätze gefüllt ist
-und ob das Markup der Website abzuweichen scheint (Rückgabewert 3).
+und ob sich das Markup der Website geändert zu haben scheint (Rückgabewert 3).
 Vermutet wird eine Abweichung, wenn eine Suche mit erfolgreichen Downloads keine
 Anzeige findet oder weniger als --min-records; wenn Titel, url oder id bei mehr
-als 10 % der Anzeigen fehlt; oder wenn keine Anzeige einen Preis hat. Anzeigen
+als 10 % der Anzeigen fehlen; oder wenn keine Anzeige einen Preis hat. Anzeigen
 ohne Bild werden nur gemeldet.</translation>
     </message>
     <message>
@@ -267,7 +275,7 @@ ohne Bild werden nur gemeldet.</translation>
 Commands (&quot;%1 help COMMAND&quot; or &quot;%1 COMMAND --help&quot; tells one&apos;s options):
 </source>
         <translation>Lädt ein Suchagenten-Plugin von Inseratix, wie das Host-Programm es tut, und
-spricht mit ihm.
+ruft es auf.
 
 Befehle („%1 help BEFEHL“ oder „%1 BEFEHL --help“ nennt seine Optionen):
 </translation>
@@ -360,7 +368,7 @@ Siehe %2(1).</translation>
     </message>
     <message>
         <source>Search, then tell whether the site&apos;s markup seems to have drifted.</source>
-        <translation>Suchen, dann sagen, ob das Markup der Website abzuweichen scheint.</translation>
+        <translation>Suchen, dann sagen, ob sich das Markup der Website geändert zu haben scheint.</translation>
     </message>
     <message>
         <source>Print only the ads that are new since the last run, or cheaper.</source>
@@ -395,7 +403,7 @@ Siehe %2(1).</translation>
     <name>desktopnotice</name>
     <message>
         <source>no session bus to show a notice on (%1); a desktop session has one, and so has the systemd user service, but cron has none</source>
-        <translation>kein Session-Bus, auf dem sich eine Mitteilung zeigen ließe (%1); eine Desktop-Sitzung hat einen, der systemd-Benutzerdienst auch, cron aber nicht</translation>
+        <translation>kein Session-Bus, auf dem sich eine Benachrichtigung zeigen ließe (%1); eine Desktop-Sitzung hat einen, der systemd-Benutzerdienst auch, cron aber nicht</translation>
     </message>
     <message>
         <source>no notification service on the session bus (%1: %2); start the desktop&apos;s, or one such as dunst</source>
@@ -403,7 +411,7 @@ Siehe %2(1).</translation>
     </message>
     <message>
         <source>the notification service did not take the notice (%1: %2)</source>
-        <translation>der Benachrichtigungsdienst hat die Mitteilung nicht angenommen (%1: %2)</translation>
+        <translation>der Benachrichtigungsdienst hat die Benachrichtigung nicht angenommen (%1: %2)</translation>
     </message>
     <message>
         <source>and %1 more: &apos;%2 watch news&apos; lists them</source>
@@ -418,7 +426,7 @@ Siehe %2(1).</translation>
     <name>fieldcoverage</name>
     <message>
         <source>not visible to a host: the agent returns only the records</source>
-        <translation>für ein Host-Programm nicht sichtbar: der Agent liefert nur die Datensätze</translation>
+        <translation>unbekannt (der Agent liefert nur die Datensätze)</translation>
     </message>
     <message>
         <source>digits only</source>
@@ -478,7 +486,7 @@ Siehe %2(1).</translation>
     </message>
     <message>
         <source>no record has a picture (many ads have none; not a verdict)</source>
-        <translation>kein Datensatz hat ein Bild (viele Anzeigen haben keins; kein Urteil)</translation>
+        <translation>kein Datensatz hat ein Bild (viele Anzeigen haben keins; kein Befund)</translation>
     </message>
     <message>
         <source>Records: %1
@@ -508,14 +516,14 @@ Seiten:     %2
     </message>
     <message>
         <source>filled in means</source>
-        <translation>gefüllt heißt</translation>
+        <translation>gilt als gefüllt, wenn</translation>
     </message>
     <message>
         <source>
 Verdict: %1
 </source>
         <translation>
-Urteil: %1
+Ergebnis: %1
 </translation>
     </message>
     <message>
@@ -541,15 +549,15 @@ Urteil: %1
     </message>
     <message>
         <source>Show only ads of at least EUR whole euros.</source>
-        <translation>Nur Anzeigen ab EUR ganzen Euro zeigen.</translation>
+        <translation>Nur Anzeigen ab EUR Euro zeigen.</translation>
     </message>
     <message>
         <source>Show only ads of at most EUR whole euros.</source>
-        <translation>Nur Anzeigen bis EUR ganze Euro zeigen.</translation>
+        <translation>Nur Anzeigen bis EUR Euro zeigen.</translation>
     </message>
     <message>
         <source>Under --min-price or --max-price, an ad without a price (VB, to give away) is shown (keep, the default: it may be cheap) or not (drop).</source>
-        <translation>Unter --min-price oder --max-price wird eine Anzeige ohne Preis (VB, zu verschenken) gezeigt (keep, die Vorgabe: Sie kann günstig sein) oder nicht (drop).</translation>
+        <translation>Unter --min-price oder --max-price wird eine Anzeige ohne Preis (VB, zu verschenken) gezeigt (keep, die Vorgabe, denn sie kann günstig sein) oder nicht (drop).</translation>
     </message>
     <message>
         <source>--%1: must be keep or drop, not &quot;%2&quot;</source>
@@ -561,7 +569,7 @@ Urteil: %1
     </message>
     <message>
         <source>--min-price %1 is above --max-price %2: no ad could be shown</source>
-        <translation>--min-price %1 liegt über --max-price %2: Keine Anzeige könnte gezeigt werden</translation>
+        <translation>--min-price %1 liegt über --max-price %2: keine Anzeige könnte gezeigt werden</translation>
     </message>
     <message>
         <source>Show only ads whose title, description or place holds WORD (any case, ß as ss, also inside a longer word); repeatable, each must be there.</source>
@@ -696,8 +704,8 @@ die Kennwerte des Agenten.</translation>
     <message numerus="yes">
         <source>%n new</source>
         <translation>
-            <numerusform>%n neue</numerusform>
-            <numerusform>%n neue</numerusform>
+            <numerusform>%n neu</numerusform>
+            <numerusform>%n neu</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -730,8 +738,8 @@ die Kennwerte des Agenten.</translation>
 &quot;%1 watch&quot; to run. Its first run remembers the ads it meets; later runs
 report what is new, or cheaper.</source>
         <translation>Speichert die Suche ab der Ergebnisseite unter URL, mit Namen, Seitenzahl und Filter,
-damit „%1 watch“ sie ausführt. Ihr erster Lauf hält die gefundenen Anzeigen
-fest; spätere Läufe melden, was neu oder günstiger ist.</translation>
+damit „%1 watch“ sie ausführt. Ihr erster Lauf merkt sich die gefundenen
+Anzeigen; spätere Läufe melden, was neu oder günstiger ist.</translation>
     </message>
     <message>
         <source>Call the search NAME in notices, lists and watch remove.</source>
@@ -739,13 +747,13 @@ fest; spätere Läufe melden, was neu oder günstiger ist.</translation>
     </message>
     <message>
         <source>saved &quot;%1&quot; in %2; the next &apos;%3 watch&apos; remembers its ads, and later runs report what is new</source>
-        <translation>„%1“ in %2 gespeichert; das nächste „%3 watch“ hält ihre Anzeigen fest, spätere Läufe melden, was neu ist</translation>
+        <translation>„%1“ in %2 gespeichert; das nächste „%3 watch“ merkt sich ihre Anzeigen, spätere Läufe melden, was neu ist</translation>
     </message>
     <message>
         <source>Removes the saved search of that name or address, and forgets the ads it met
 (those that other searches met too stay theirs).</source>
         <translation>Entfernt die gespeicherte Suche dieses Namens oder dieser Adresse und vergisst die
-Anzeigen, die sie fand (solche, die auch andere Suchen fanden, bleiben deren).</translation>
+Anzeigen, die sie fand (Anzeigen, die auch andere Suchen fanden, behalten diese).</translation>
     </message>
     <message>
         <source>The state that forgets its ads (default: the one watch uses).</source>
@@ -753,7 +761,7 @@ Anzeigen, die sie fand (solche, die auch andere Suchen fanden, bleiben deren).</
     </message>
     <message>
         <source>%1: no saved search is called or found at &quot;%2&quot;; &apos;%3 watch list&apos; shows them</source>
-        <translation>%1: Keine gespeicherte Suche heißt „%2“ oder liegt dort; „%3 watch list“ zeigt sie</translation>
+        <translation>%1: es gibt keine gespeicherte Suche mit dem Namen oder der Adresse „%2“; „%3 watch list“ zeigt sie</translation>
     </message>
     <message>
         <source>removed &quot;%1&quot; from %2, but its ads stay in %3 until --forget-after lets them go: %4</source>
@@ -769,7 +777,7 @@ Anzeigen, die sie fand (solche, die auch andere Suchen fanden, bleiben deren).</
     </message>
     <message>
         <source>no saved search in %1; add one with &apos;%2 watch add URL --name NAME&apos;</source>
-        <translation>keine gespeicherte Suche in %1; eine mit „%2 watch add URL --name NAME“ hinzufügen</translation>
+        <translation>keine gespeicherte Suche in %1; eine mit „%2 watch add URL --name NAME“ speichern</translation>
     </message>
     <message>
         <source>(no name)</source>
@@ -886,7 +894,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>%1:%2: the name &quot;%3&quot; is taken; give another with --name</source>
-        <translation>%1:%2: Der Name „%3“ ist vergeben; mit --name einen anderen angeben</translation>
+        <translation>%1:%2: der Name „%3“ ist vergeben; mit --name einen anderen angeben</translation>
     </message>
     <message>
         <source># The searches that &quot;%1 watch&quot; runs, a line each (man %1 tells the words):</source>
@@ -1007,11 +1015,11 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>--format: must be %1 for %2, not %3</source>
-        <translation>--format: muss für %2 %1 sein, nicht %3</translation>
+        <translation>--format: %2 kennt %1, nicht %3</translation>
     </message>
     <message>
         <source>Run a search again, up to N times (default %1), when it failed in a way that may pass: a connection error, a timeout, 429, 502, 503 or 504. Waits as the site asks (Retry-After) or 1, 2, 4 ... seconds; never past --max-time.</source>
-        <translation>Eine Suche bis zu N-mal erneut ausführen (Vorgabe %1), wenn sie auf eine Weise scheiterte, die vorübergehen kann: ein Verbindungsfehler, eine Zeitüberschreitung, 429, 502, 503 oder 504. Wartet, wie die Website es verlangt (Retry-After), oder 1, 2, 4 ... Sekunden; nie über --max-time hinaus.</translation>
+        <translation>Eine Suche bis zu N-mal erneut ausführen (Vorgabe %1), bei einem Fehler, der vorübergehend sein kann: ein Verbindungsfehler, eine Zeitüberschreitung, 429, 502, 503 oder 504. Wartet, wie die Website es verlangt (Retry-After), oder 1, 2, 4 ... Sekunden; nie über --max-time hinaus.</translation>
     </message>
     <message>
         <source>Show the agent&apos;s info and debug lines (its &quot;loaded&quot; line among them) and Qt&apos;s own warnings.</source>
@@ -1186,11 +1194,11 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>--%1: %2 is not a number of seconds above 0 and up to %3</source>
-        <translation>--%1: %2 ist keine Zahl von Sekunden über 0 und bis %3</translation>
+        <translation>--%1 erwartet eine Zahl von Sekunden über 0 bis %3, nicht %2</translation>
     </message>
     <message>
         <source>--%1: %2 is not a number of days above 0 and up to %3</source>
-        <translation>--%1: %2 ist keine Zahl von Tagen über 0 und bis %3</translation>
+        <translation>--%1 erwartet eine Zahl von Tagen über 0 bis %3, nicht %2</translation>
     </message>
     <message>
         <source>not an http or https address: &quot;%1&quot;</source>
@@ -1201,7 +1209,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <name>watchalert</name>
     <message>
         <source>&quot;%1&quot; works again, after failing since %2; %3 ads now</source>
-        <translation>„%1“ geht wieder, nachdem sie seit %2 scheiterte; jetzt %3 Anzeigen</translation>
+        <translation>„%1“ funktioniert wieder (fehlgeschlagen seit %2); jetzt %3 Anzeigen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; failed on its last run, at %2</source>
@@ -1209,11 +1217,11 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>&quot;%1&quot; has failed on %2 runs in a row, since %3</source>
-        <translation>„%1“ scheiterte in %2 Läufen nacheinander, seit %3</translation>
+        <translation>„%1“ ist seit %3 in %2 Läufen nacheinander fehlgeschlagen</translation>
     </message>
     <message>
         <source>%1: %2; %3. Said once; said again when it works.</source>
-        <translation>%1: %2; %3. Das wird einmal gesagt, und wieder, wenn sie geht.</translation>
+        <translation>%1: %2; %3. Diese Meldung erscheint nur einmal – und noch einmal, sobald die Suche wieder funktioniert.</translation>
     </message>
     <message>
         <source>failing</source>
@@ -1221,7 +1229,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>works again</source>
-        <translation>geht wieder</translation>
+        <translation>funktioniert wieder</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has met no ad in %2 runs, since %3</source>
@@ -1232,7 +1240,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <name>watchcommand</name>
     <message>
         <source>Remember what was reported in FILE (default: %1).</source>
-        <translation>Das Gemeldete in DATEI festhalten (Vorgabe: %1).</translation>
+        <translation>In DATEI speichern, was schon gemeldet wurde (Vorgabe: %1).</translation>
     </message>
     <message>
         <source>On a search&apos;s first run, report every ad as new instead of only remembering them.</source>
@@ -1296,7 +1304,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>When a run has news, run COMMAND (/bin/sh -c) with the reports on its standard input; it has taken them when it exits 0, else the next run gives them again. stdout stays empty unless --format is given. An alert runs it too; SEARCHAGENT_EVENT says which: news, failing or healed.</source>
-        <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; er hat sie angenommen, wenn er mit 0 endet, sonst gibt der nächste Lauf sie erneut. stdout bleibt leer, außer --format ist angegeben. Eine Warnung führt ihn ebenfalls aus; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
+        <translation>Hat ein Lauf Neuigkeiten, BEFEHL (/bin/sh -c) mit den Meldungen auf seiner Standardeingabe ausführen; er hat sie angenommen, wenn er mit 0 endet, sonst gibt der nächste Lauf sie erneut. stdout bleibt leer, außer --format ist angegeben. Auch bei einer Warnung wird er ausgeführt; SEARCHAGENT_EVENT sagt, was es ist: news, failing oder healed.</translation>
     </message>
     <message>
         <source>Show a run&apos;s news as desktop notices, one a search (the session bus&apos;s notification service); what could not be shown comes again. stdout stays empty unless --format is given.</source>
@@ -1420,15 +1428,15 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     </message>
     <message>
         <source>; this run is not remembered, and its news will be reported by the next</source>
-        <translation>; dieser Lauf wird nicht festgehalten, seine Neuigkeiten meldet der nächste</translation>
+        <translation>; dieser Lauf wird nicht gemerkt, seine Neuigkeiten meldet der nächste</translation>
     </message>
     <message>
         <source>first run of &quot;%1&quot;: remembered %2; later runs report what is new</source>
-        <translation>erster Lauf von „%1“: %2 festgehalten; spätere Läufe melden, was neu ist</translation>
+        <translation>erster Lauf von „%1“: %2 gemerkt; spätere Läufe melden, was neu ist</translation>
     </message>
     <message>
         <source>first run of &quot;%1&quot; met no ad; the first run that meets ads remembers them</source>
-        <translation>der erste Lauf von „%1“ hat keine Anzeige gefunden; der erste Lauf, der Anzeigen findet, hält sie fest</translation>
+        <translation>der erste Lauf von „%1“ hat keine Anzeige gefunden; der erste Lauf, der Anzeigen findet, merkt sie sich</translation>
     </message>
     <message>
         <source>1 new or cheaper ad</source>
@@ -1440,7 +1448,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     </message>
     <message>
         <source>; nothing of this run is remembered</source>
-        <translation>; von diesem Lauf wird nichts festgehalten</translation>
+        <translation>; von diesem Lauf wird nichts gemerkt</translation>
     </message>
     <message>
         <source>interrupted by %1; reported the %2 that the pages that came whole brought, and ran no further search</source>
@@ -1594,7 +1602,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     </message>
     <message>
         <source>%1: no such state; no watch has run with it</source>
-        <translation>%1: kein solcher Zustand; kein watch-Lauf hat ihn verwendet</translation>
+        <translation>%1: diese Zustandsdatei gibt es noch nicht; watch ist damit noch nicht gelaufen</translation>
     </message>
     <message>
         <source>none</source>
@@ -1619,7 +1627,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>  remembered:     %1
 </source>
-        <translation>  festgehalten:               %1
+        <translation>  bekannt:                    %1
 </translation>
     </message>
     <message>

@@ -167,18 +167,21 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
         return SearchFailed;
     }
     if (!result.failure.isEmpty()) {
-        say(cameBackShort(result.failure));
+        say(cameBackShort(result.failure, int(result.items.size())));
         return SearchFailed;
     }
     return status;
 }
 
-QString cameBackShort(const QString &failure)
+QString cameBackShort(const QString &failure, int ads)
 {
     // Qt's text, in English or in the language of Qt's catalogue (not searchagent's).
     static const char ConnectionClosedContext[] = "QHttp";
     static const char ConnectionClosed[] = "Connection closed";
-    QString message = Text::tr("the search came back short: %1").arg(failure);
+    // Said whole for each count, so that a language can make the words agree with it.
+    QString message = ads == 0   ? Text::tr("the search failed: %1").arg(failure)
+                      : ads == 1 ? Text::tr("the search broke off after 1 ad: %1").arg(failure)
+                                 : Text::tr("the search broke off after %1 ads: %2").arg(ads).arg(failure);
     if (unknownIssuer(failure))
         message += Text::tr("; if the site's certificate comes from a CA of your own, trust it with --ca-cert FILE");
     // A server that speaks only TLS closes the connection on a plain request.

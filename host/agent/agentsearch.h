@@ -53,9 +53,10 @@ bool searchOnce(const AgentOptions &options, const QUrl &url, int pages, Interru
 // --ca-cert cures those, not a wrong host name or an expired certificate.
 bool unknownIssuer(const QString &failure);
 
-// "the search came back short: FAILURE", with the fix for a certificate from an unknown CA
-// or for http:// sent to a server that speaks https.
-QString cameBackShort(const QString &failure);
+// "the search came back short: FAILURE" ("failed" when no ad came, "broke off after N
+// ads" else), with the fix for a certificate from an unknown CA or for http:// sent to a
+// server that speaks https.
+QString cameBackShort(const QString &failure, int ads);
 
 // What is said on stderr when a search or check did not run to its end: the interruption,
 // or the agent's failure, with the fix for a certificate from an unknown CA. Returns the

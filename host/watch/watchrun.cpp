@@ -376,7 +376,7 @@ int runWatch(const WatchOptions &options)
         // --alert-after runs, and once when it works again.
         if (!options.agent.quiet)
             say(Text::tr("\"%1\": %2")
-                    .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure)));
+                    .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure, int(run.result.items.size()))));
     }
     if (!options.agent.quiet) {
         for (const QString &line : qAsConst(leftForLater))

@@ -510,7 +510,7 @@ void TestHost::searchFailures()
     QFETCH(bool, hint);
     const Run run = runHost(arguments);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(SEARCHAGENT_NAME ": the search came back short: "), qPrintable(run.err));
+    QVERIFY2(run.err.contains(SEARCHAGENT_NAME ": the search failed: "), qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QCOMPARE(run.err.contains(QLatin1String("trust it with --ca-cert FILE")), hint);
     QVERIFY(run.out.endsWith("0 ads\n"));

@@ -217,8 +217,8 @@ void TestLanguage::searchagentFollowsTheLocale_data()
 {
     QTest::addColumn<QStringList>("locale");
     QTest::addColumn<QString>("said");
-    const QString german = "die Suche blieb unvollständig: Keine Seite: %1 antwortete 204 ";
-    const QString english = "the search came back short: Not a page: %1 answered 204 ";
+    const QString german = "die Suche ist fehlgeschlagen: Keine Seite: %1 antwortete 204 ";
+    const QString english = "the search failed: Not a page: %1 answered 204 ";
     QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << german;
     QTest::newRow("LANG=de") << QStringList{"LANG=de"} << german;
     QTest::newRow("LC_MESSAGES over LANG") << QStringList{"LANG=C", "LC_MESSAGES=de_AT.UTF-8"} << german;
@@ -294,7 +294,7 @@ void TestLanguage::checkReportInTheLocalesLanguage_data()
     QTest::addColumn<QStringList>("german");
     QTest::addColumn<QStringList>("english");
     QTest::newRow("titles gone") << "renamed-title"
-                                 << QStringList{"Urteil: Abweichung vermutet", "  - title leer bei 25 von 25 Anzeigen"}
+                                 << QStringList{"Ergebnis: Abweichung vermutet", "  - title leer bei 25 von 25 Anzeigen"}
                                  << QStringList{"Verdict: drift suspected", "  - title empty on 25 of 25 ads"};
     QTest::newRow("prices gone") << "no-price"
                                  << QStringList{"price               0     0\u00a0%  über 0", "  - kein Datensatz hat einen Preis"}
@@ -329,7 +329,7 @@ void TestLanguage::hintsKnowQtsTextsInTheLocalesLanguage_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("a certificate of an unknown CA")
         << server.url("/page").toString() << "Im Ablauf des SSL-Protokolls ist ein Fehler aufgetreten"
-        << "; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, vertrauen Sie ihr mit --ca-cert DATEI";
+        << "; stammt das Zertifikat der Website von einer eigenen Zertifizierungsstelle, geben Sie deren Zertifikat mit --ca-cert DATEI an";
     QTest::newRow("http:// to a server that speaks https")
         << "http://127.0.0.1:" + QString::number(server.serverPort()) + "/page" << "Verbindung beendet"
         << "; spricht der Server nur https, die https://-Adresse angeben";
@@ -381,16 +381,16 @@ void TestLanguage::germanAsGermansWriteIt_data()
                                     << "Sekunden über 0";
     QTest::newRow("counts of news") << QStringList{"watch", page, "--state", "%state", "--report-first", "-q", "--then",
                                                    "printf '%s' \"$SEARCHAGENT_TITLE\" >&2"} + agent
-                                    << 0 << ": 25 neue" << "25 new";
+                                    << 0 << ": 25 neu" << "25 new";
     QTest::newRow("the ca-cert hint") << QStringList{"search", "--plugin", ZETTELBORD_PLUGIN, page, "-q"} << 1
-                                      << "vertrauen Sie ihr mit --ca-cert DATEI" << "--ca-cert FILE";
+                                      << "geben Sie deren Zertifikat mit --ca-cert DATEI an" << "--ca-cert FILE";
     QTest::newRow("the system's text") << QStringList{"watch", "add", page, "--searches", "/proc/searches"}
                                        << 2 << "Datei oder Verzeichnis nicht gefunden" << "No such file";
     QTest::newRow("the whole year") << QStringList{"watch", "--status", "--state", "%state"} << 0
                                     << "." + QString::number(QDate::currentDate().year()) + " " << "none";
     const QString gone = server.url("/404").toString();
     QTest::newRow("quotes around a failing search") << QStringList{"watch", gone, "--state", "%state"} + agent << 1
-                                                    << "„" + gone + "“: die Suche blieb unvollständig" << "\"" + gone + "\"";
+                                                    << "„" + gone + "“: die Suche ist fehlgeschlagen" << "\"" + gone + "\"";
     QTest::newRow("SQLite's text") << QStringList{"watch", "--status", "--state", "%dir/notastate"} << 2
                                    << "die Datei ist keine Datenbank" << "file is not a database";
 }
@@ -470,7 +470,7 @@ void TestLanguage::terminalInALatin1Locale()
     const QByteArray shown = run({"search", server.url("/latin1").toString()}, true)
                              + run({"search", server.url("/no-content").toString()}, true);
     QVERIFY2(shown.contains("\xdb" "31mRED Fahrrad f\xfcr 5 ?"), shown.constData());
-    QVERIFY2(shown.contains("2 Anzeigen") && shown.contains("unvollst\xe4ndig"), shown.constData());
+    QVERIFY2(shown.contains("2 Anzeigen") && shown.contains("fehlgeschlagen"), shown.constData());
     for (const char byte : shown)
         QVERIFY2(uchar(byte) < 0x80 || uchar(byte) > 0x9f, shown.toHex(' ').constData());
     const QByteArray json = run({"search", server.url("/latin1").toString(), "--format", "json"}, false);

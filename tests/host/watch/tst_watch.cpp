@@ -767,7 +767,7 @@ void TestWatch::failingSearchAmongThree()
     QCOMPARE(idsOf(recordsOf(run.out)), expected);
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts).filter(url("broken"));
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": \"" + url("broken") + "\": the search came back short: "),
+    QVERIFY2(lines.first().startsWith(SEARCHAGENT_NAME ": \"" + url("broken") + "\": the search failed: "),
              qPrintable(lines.first()));
     QVERIFY2(lines.first().contains("500 Internal Server Error"), qPrintable(lines.first()));
     // A failure says what a search's says, the fix for an unknown CA included.
@@ -775,7 +775,7 @@ void TestWatch::failingSearchAmongThree()
     const Run untrusted = runProgram(QStringLiteral(SEARCHAGENT_EXE),
                                      {"watch", "--plugin", ZETTELBORD_PLUGIN, "--state", state, url("untrusted")}, environment());
     QCOMPARE(untrusted.status, 1);
-    QVERIFY2(untrusted.err.contains(url("untrusted") + "\": the search came back short: SSL handshake failed"),
+    QVERIFY2(untrusted.err.contains(url("untrusted") + "\": the search failed: SSL handshake failed"),
              qPrintable(untrusted.err));
     QVERIFY2(untrusted.err.contains("trust it with --ca-cert FILE"), qPrintable(untrusted.err));
 

@@ -192,7 +192,7 @@ void TestWatchHealth::retries_data()
         << QList<Answer>{Answer::Busy} << QStringList{"--retry", "1"} << 1 << 2 << "503 Service Unavailable";
     QTest::newRow("a 404 is never retried") << QList<Answer>{Answer::NotFound, Answer::Page} << QStringList() << 1 << 1
                                             << "404 Not Found";
-    QTest::newRow("--retry 0") << cut << QStringList{"--retry", "0"} << 1 << 1 << "the search came back short";
+    QTest::newRow("--retry 0") << cut << QStringList{"--retry", "0"} << 1 << 1 << "the search failed";
     QTest::newRow("--max-time leaves no time for the pause")
         << QList<Answer>{Answer::BusyForTwo, Answer::Page} << QStringList{"--max-time", "1.5"} << 1 << 1 << "503";
 }
