@@ -216,7 +216,9 @@ void SearchWindow::search()
         if (failure.isEmpty()) {
             status->setText(ads.isEmpty() ? count : tr("%1; double-click an ad to open it in the browser").arg(count));
         } else {
-            QString text = tr("%1; the search came back short: %2").arg(count, failure);
+            // "Failed" only when nothing came; else how far it came.
+            QString text = ads.isEmpty() ? tr("the search failed: %1").arg(failure)
+                                         : tr("%1; then the search broke off: %2").arg(count, failure);
             if (unknownIssuer(agent))
                 text += tr(" (if the site's certificate comes from a CA of your own, start the program with its "
                            "file: zettelbord-desktop URL CA-FILE)");

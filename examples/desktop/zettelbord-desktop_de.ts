@@ -76,10 +76,6 @@
         <translation>%1; ein Doppelklick auf eine Anzeige öffnet sie im Browser</translation>
     </message>
     <message>
-        <source>%1; the search came back short: %2</source>
-        <translation>%1; die Suche blieb unvollständig: %2</translation>
-    </message>
-    <message>
         <source> (if the site&apos;s certificate comes from a CA of your own, start the program with its file: zettelbord-desktop URL CA-FILE)</source>
         <translation> (wenn das Zertifikat der Website von einer eigenen Zertifizierungsstelle stammt, starten Sie das Programm mit deren Datei: zettelbord-desktop URL CA-DATEI)</translation>
     </message>
@@ -90,6 +86,14 @@
     <message>
         <source>Opened %1 in the browser</source>
         <translation>%1 im Browser geöffnet</translation>
+    </message>
+    <message>
+        <source>the search failed: %1</source>
+        <translation>die Suche ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>%1; then the search broke off: %2</source>
+        <translation>%1; dann brach die Suche ab: %2</translation>
     </message>
 </context>
 <context>

@@ -413,7 +413,7 @@ void TestDesktopExample::speaksTheDesktopsLanguage()
     QUrl missing(firstPage);
     missing.setPath(QStringLiteral("/no-such-page"));
     startSearch(window, missing.toString(), 1);
-    QVERIFY2(status->text().startsWith(QStringLiteral("0 Anzeigen; die Suche blieb unvollständig: ")), qPrintable(status->text()));
+    QVERIFY2(status->text().startsWith(QStringLiteral("die Suche ist fehlgeschlagen: ")), qPrintable(status->text()));
     QVERIFY2(status->text().contains(QStringLiteral("Bei der Übertragung von")), qPrintable(status->text()));
 
     // A site whose CA is not trusted here: the hint comes from the failure itself, in German.
