@@ -20,6 +20,7 @@
 #include "watch/watchrun.h"
 #include "watch/watchstate.h"
 #include "watch/watchstatus.h"
+#include "watch/xdgfolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ struct Own
                              Text::tr("Remember what was reported in FILE (default: %1).")
                                  .arg(WatchState::defaultFile().isNull()
                                           ? QStringLiteral("$XDG_STATE_HOME/searchagent/watch.sqlite")
-                                          : WatchState::defaultFile()),
+                                          : shownPath(WatchState::defaultFile())),
                              ValueName::file()};
     QCommandLineOption reportFirst{QStringLiteral("report-first"),
                                    Text::tr("On a search's first run, report every ad as new instead of only "

@@ -134,7 +134,7 @@ QString defaultSearchesFile()
 QString shownDefaultSearchesFile()
 {
     const QString file = defaultSearchesFile();
-    return file.isNull() ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches") : file;
+    return file.isNull() ? QStringLiteral("$XDG_CONFIG_HOME/searchagent/searches") : shownPath(file);
 }
 
 QString searchesFileOf(const QString &given, QString *error)

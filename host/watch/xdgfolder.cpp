@@ -15,3 +15,11 @@ QString xdgFolder(const char *variable, const QString &inHome)
         return QString();
     return home + inHome;
 }
+
+QString shownPath(const QString &path)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.size() > 1 && path.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(home.size());
+    return path;
+}

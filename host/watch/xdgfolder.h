@@ -11,4 +11,8 @@
 // neither is set: without HOME, Qt's home would be "/", no place for a user's files.
 QString xdgFolder(const char *variable, const QString &inHome);
 
+// A path as a help text shows it: under HOME as "~/...", as a shell reads it, so that the
+// help's columns seldom have to break it.
+QString shownPath(const QString &path);
+
 #endif // XDGFOLDER_H

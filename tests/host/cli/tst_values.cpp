@@ -4,6 +4,7 @@
 #include "cli/values.h"
 #include "cli/filteroptions.h"
 #include "watch/searchesfile.h"
+#include "watch/xdgfolder.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -27,6 +28,7 @@ private slots:
     void repeatedLines();
     void filter_data();
     void filter();
+    void shownPaths();
     void place_data();
     void place();
 };
@@ -351,6 +353,20 @@ void TestValues::place()
     for (const auto &word : FilterOptions::words(adFilter))
         QVERIFY(FilterOptions::set(word.first, word.second, &back, &error));
     QVERIFY(back == adFilter);
+}
+
+// A default path in a help text: under HOME as "~/", so that the help's columns seldom
+// break it; elsewhere as it is.
+void TestValues::shownPaths()
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/someone");
+    QCOMPARE(shownPath("/home/someone/.config/searchagent/searches"), QStringLiteral("~/.config/searchagent/searches"));
+    QCOMPARE(shownPath("/home/someoneelse/x"), QStringLiteral("/home/someoneelse/x"));
+    QCOMPARE(shownPath("/srv/state/watch.sqlite"), QStringLiteral("/srv/state/watch.sqlite"));
+    qputenv("HOME", "/");
+    QCOMPARE(shownPath("/etc/x"), QStringLiteral("/etc/x"));
+    qputenv("HOME", home);
 }
 
 QTEST_GUILESS_MAIN(TestValues)
