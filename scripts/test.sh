@@ -242,7 +242,7 @@ else
         man -L de -w "$program" | grep -q '/man/de/man1/' ||
             { echo "test.sh: man -L de $program finds no German manual page" >&2; exit 1; }
         said=$(LANG=de_DE.UTF-8 "$program" search -q https://127.0.0.1:1/ 2>&1 || true)
-        grep -q 'die Suche blieb unvollständig' <<<"$said" ||
+        grep -q 'die Suche ist fehlgeschlagen' <<<"$said" ||
             { echo "test.sh: the installed $program speaks no German: $said" >&2; exit 1; }
     done
     # bash-completion loads each program's completion by its name from its own folder.

@@ -49,6 +49,8 @@ struct Ran
     QString key;
     SearchResult result;
     QString failure; // the run's failure: the agent's, or the drift seen here
+    // Cut short by a signal or --max-time while it ran (not in the wait before it).
+    bool cutShort = false;
     // Cut short by --max-time: a site that holds its answers back, told as one that is down.
     bool heldBack = false;
     // A whole run of a search that has never met an ad: it fails for the alert (a site
@@ -171,6 +173,7 @@ int runWatch(const WatchOptions &options)
             waits.insert(host, wait);
             newWaits << std::make_pair(host, wait);
         }
+        run.cutShort = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
         run.heldBack = interruption.timeLimitReached() && Interruption::signalReceived() == 0;
         ran << run;
         if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
@@ -229,7 +232,7 @@ int runWatch(const WatchOptions &options)
         }
         // The search cut short by a signal neither fails nor heals; one that --max-time cut
         // short was held back by its site, as if it were down.
-        const bool counts = !(interrupted && &run == &ran.constLast()) || run.heldBack;
+        const bool counts = !run.cutShort || run.heldBack;
         const bool listed = options.fileSearches.contains(run.key);
         stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts,
                                         kindOf(run))
@@ -369,7 +372,7 @@ int runWatch(const WatchOptions &options)
         // The interrupted search, the last that ran, failed of the interruption, said below
         // (in whatever language the agent speaks). A search that never met an ad fails only
         // for its alert.
-        if (run.failure.isEmpty() || run.noAdYet || (interrupted && &run == &ran.constLast()))
+        if (run.failure.isEmpty() || run.noAdYet || run.cutShort)
             continue;
         failed = true;
         // Under -q a failing search is told by its alert alone: once it has failed on
