@@ -89,9 +89,14 @@ QString CommandLine::helpText() const
         .replace(QLatin1String("[options]"), Text::tr("[options]"))
         .replace(QLatin1String(" FILE"), QLatin1Char(' ') + ValueName::file())
         .replace(QLatin1String("NAME"), ValueName::name());
+    // A usage of several lines goes on under its first word, however long "Usage: " is in
+    // the user's language ("Aufruf: ").
+    const QString prefix = Text::tr("Usage: ");
+    shownUsage.replace(QLatin1Char('\n') + QString(int(QStringLiteral("Usage: ").size()), QLatin1Char(' ')),
+                       QLatin1Char('\n') + QString(int(prefix.size()), QLatin1Char(' ')));
     text.replace(0, text.indexOf(QLatin1Char('\n')),
-                 Text::tr("Usage: ") + QCoreApplication::applicationName() + QLatin1Char(' ') + command
-                     + QLatin1Char(' ') + shownUsage);
+                 prefix + QCoreApplication::applicationName() + QLatin1Char(' ') + command + QLatin1Char(' ')
+                     + shownUsage);
     return text;
 }
 

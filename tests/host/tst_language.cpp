@@ -373,6 +373,9 @@ void TestLanguage::germanAsGermansWriteIt_data()
         << QStringList{"watch", "--help"} << 0 << "--forget-after <TAGE>" << "<COMMAND>";
     QTest::newRow("the usage line") << QStringList{"search", "--help"} << 0
                                     << "Aufruf: " SEARCHAGENT_NAME " search [PLUGIN] URL [Optionen]" << "[options]";
+    QTest::newRow("a usage of several lines, under its first word")
+        << QStringList{"watch", "--help"} << 0 << "[Optionen]\n        " SEARCHAGENT_NAME " watch add URL"
+        << "\n       " SEARCHAGENT_NAME " watch add";
     QTest::newRow("a usage error") << QStringList{"check"} << 2 << "[--ca-cert DATEI]" << "FILE";
     QTest::newRow("a flag's value") << QStringList{"info"} + agent.mid(0, 2) << 0 << "Zusatzmerkmal:  nein" << "false";
     QTest::newRow("help for no command") << QStringList{"help", "frobnicate"} << 2 << "„frobnicate“ ist kein Befehl"
