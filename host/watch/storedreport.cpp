@@ -3,6 +3,8 @@
 
 #include "watch/storedreport.h"
 
+#include "boundedtext.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -11,17 +13,6 @@ namespace {
 QString timeText(const QDateTime &time)
 {
     return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
-}
-
-// At most chars characters of text, the cut marked with "…"; a surrogate pair is not split.
-QString cut(const QString &text, int chars)
-{
-    if (text.size() <= chars)
-        return text;
-    int end = chars - 1;
-    if (end > 0 && text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end) + QChar(0x2026);
 }
 
 QDateTime timeOf(const QJsonValue &value)
@@ -36,14 +27,14 @@ QByteArray StoredReport::toJson(const ReportedRecord &report)
     const SearchItem &item = report.item;
     // Each text cut far past what a real ad has (an id of a dozen digits, an address of a
     // hundred characters): what a server sends cannot grow the state past its bound.
-    const QJsonObject object{{QStringLiteral("id"), cut(item.id, MaxIdChars)},
-                             {QStringLiteral("title"), cut(item.title, MaxTitleChars)},
-                             {QStringLiteral("description"), cut(item.description, MaxDescriptionChars)},
-                             {QStringLiteral("url"), cut(item.url, MaxAddressChars)},
+    const QJsonObject object{{QStringLiteral("id"), BoundedText::cut(item.id, MaxIdChars)},
+                             {QStringLiteral("title"), BoundedText::cut(item.title, MaxTitleChars)},
+                             {QStringLiteral("description"), BoundedText::cut(item.description, MaxDescriptionChars)},
+                             {QStringLiteral("url"), BoundedText::cut(item.url, MaxAddressChars)},
                              {QStringLiteral("startTime"), timeText(item.startTime)},
                              {QStringLiteral("endTime"), timeText(item.endTime)},
-                             {QStringLiteral("imageUrl"), cut(item.imageUrl, MaxAddressChars)},
-                             {QStringLiteral("location"), cut(item.location, MaxPlaceChars)},
+                             {QStringLiteral("imageUrl"), BoundedText::cut(item.imageUrl, MaxAddressChars)},
+                             {QStringLiteral("location"), BoundedText::cut(item.location, MaxPlaceChars)},
                              {QStringLiteral("price"), item.price},
                              {QStringLiteral("kind"), item.kind},
                              // Without its user part: the state keeps no password.
