@@ -217,7 +217,8 @@ int runWatch(const WatchOptions &options)
     QStringList firstRuns;
     bool stateFailed = false;
     for (Ran &run : ran) {
-        const bool silent = state.isFirstRun(run.key) && !options.reportFirst;
+        const bool firstRun = state.isFirstRun(run.key);
+        const bool silent = firstRun && !options.reportFirst;
         const WatchState::Health health = state.health(run.key);
         int met = 0;
         stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
@@ -226,7 +227,7 @@ int runWatch(const WatchOptions &options)
         // that does not answer; so is one whose pages never showed one.
         if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds) {
             run.failure = Text::tr("no ad on the page, where the last whole run met %1").arg(health.metInLastWholeRun);
-        } else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && state.isFirstRun(run.key)) {
+        } else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && firstRun) {
             run.failure = Text::tr("no ad on the page, in no run yet");
             run.noAdYet = true;
         }
