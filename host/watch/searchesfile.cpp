@@ -390,14 +390,14 @@ bool readSearches(const QString &file, int defaultPages, QList<WatchedSearch> *s
                   QStringList *problems)
 {
     SearchesFile searchesFile;
-    if (!UserFile::usable(file, QStringLiteral("--searches"), error))
+    // load() refuses what is no regular file, a link to nowhere among them; a file that is
+    // not there yet it takes for an empty one, which --searches may not name.
+    if (!searchesFile.load(file, defaultPages, error))
         return false;
-    if (!QFileInfo::exists(file)) {
+    if (!searchesFile.exists()) {
         *error = Text::tr("--searches: %1: no such file").arg(file);
         return false;
     }
-    if (!searchesFile.load(file, defaultPages, error))
-        return false;
     *searches += searchesFile.searches();
     if (problems)
         *problems += searchesFile.repeatedLines();
