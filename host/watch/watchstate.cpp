@@ -507,16 +507,21 @@ bool WatchState::claim(const QString &search, const QString &file)
     return execute(query);
 }
 
-bool WatchState::forgetSearchOf(const QString &search, const QString &file)
+bool WatchState::unlist(const QString &search, const QString &file)
 {
     QSqlQuery drop(db);
     drop.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"));
     drop.addBindValue(search);
     drop.addBindValue(file);
+    return execute(drop);
+}
+
+bool WatchState::forgetSearchOf(const QString &search, const QString &file)
+{
     QSqlQuery others(db);
     others.prepare(QStringLiteral("SELECT count(*) FROM searchFiles WHERE search = ?"));
     others.addBindValue(search);
-    if (!execute(drop) || !execute(others) || !others.next())
+    if (!unlist(search, file) || !execute(others) || !others.next())
         return false;
     const bool listedElsewhere = others.value(0).toInt() > 0;
     others.finish();
@@ -537,18 +542,14 @@ bool WatchState::forgetVanished(const QString &file, const QStringList &listed)
             vanished << query.value(0).toString();
     }
     query.finish();
+    // Its ads stay, for the other searches that met them and for forget().
+    QSqlQuery unlisted(db);
+    unlisted.prepare(QStringLiteral("DELETE FROM searches WHERE address = ? AND NOT EXISTS (SELECT 1 FROM "
+                                    "searchFiles WHERE search = ?)"));
     for (const QString &search : qAsConst(vanished)) {
-        QSqlQuery drop(db);
-        drop.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"));
-        drop.addBindValue(search);
-        drop.addBindValue(file);
-        // Its ads stay, for the other searches that met them and for forget().
-        QSqlQuery unlisted(db);
-        unlisted.prepare(QStringLiteral("DELETE FROM searches WHERE address = ? AND NOT EXISTS (SELECT 1 FROM "
-                                        "searchFiles WHERE search = ?)"));
         unlisted.addBindValue(search);
         unlisted.addBindValue(search);
-        if (!execute(drop) || !execute(unlisted))
+        if (!unlist(search, file) || !execute(unlisted))
             return false;
     }
     return true;

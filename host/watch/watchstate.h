@@ -226,6 +226,8 @@ private:
     bool addSearchColumns(QString *error);
     bool addVersion6(QString *error);
     bool addVersion7(QString *error);
+    // The search is no longer listed in the file.
+    bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
     // the transaction, through query.exec() itself).
