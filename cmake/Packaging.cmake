@@ -167,8 +167,6 @@ markup has drifted away from what the agent reads.")
 include(CPack)
 
 # What cmake --install takes must be there after a build of the plugin and the program
-# alone, as scripts/demo.sh makes them: the packages' documents and the manual page.
+# alone, as scripts/demo.sh makes them: the packages' documents (the program makes its
+# manual pages when it is linked).
 add_dependencies(zettelbordde package-docs)
-if(TARGET searchagent)
-    add_dependencies(searchagent searchagent-manpage)
-endif()
