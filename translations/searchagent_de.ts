@@ -423,6 +423,25 @@ Siehe %2(1).</translation>
     </message>
 </context>
 <context>
+    <name>failureparts</name>
+    <message>
+        <source>no ad on the page, in no run yet</source>
+        <translation>keine Anzeige auf der Seite, bisher in keinem Lauf</translation>
+    </message>
+    <message>
+        <source>no ad on the page, where the last whole run met %1</source>
+        <translation>keine Anzeige auf der Seite, obwohl der letzte vollständige Lauf %1 fand</translation>
+    </message>
+    <message>
+        <source>the server answered with status %1 (in the agent&apos;s words, in %2: %3)</source>
+        <translation>der Server antwortete mit dem Status %1 (in den Worten des Agenten, auf %2: %3)</translation>
+    </message>
+    <message>
+        <source>in the agent&apos;s words, in %1: %2</source>
+        <translation>in den Worten des Agenten, auf %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>fieldcoverage</name>
     <message>
         <source>not visible to a host: the agent returns only the records</source>
@@ -662,6 +681,17 @@ die Kennwerte des Agenten.</translation>
     <message>
         <source>cannot watch for interrupts: %1</source>
         <translation>Unterbrechungen lassen sich nicht überwachen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>language</name>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
     </message>
 </context>
 <context>
@@ -1463,10 +1493,6 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
         <translation>„%1 search %2 -v“ zeigt mehr</translation>
     </message>
     <message>
-        <source>no ad on the page, where the last whole run met %1</source>
-        <translation>keine Anzeige auf der Seite, wo der letzte vollständige Lauf %1 fand</translation>
-    </message>
-    <message>
         <source>the 1 new or cheaper ad will be reported again</source>
         <translation>die 1 neue oder günstigere Anzeige wird erneut gemeldet</translation>
     </message>
@@ -1497,10 +1523,6 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>&quot;%1&quot;: left for later: the site asked to wait until %2</source>
         <translation>„%1“: auf später verschoben: die Website bat, bis %2 zu warten</translation>
-    </message>
-    <message>
-        <source>no ad on the page, in no run yet</source>
-        <translation>keine Anzeige auf der Seite, in noch keinem Lauf</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,17 @@ void use(const QLocale &locale, QCoreApplication &application)
         QCoreApplication::installTranslator(own);
 }
 
+QString spoken()
+{
+    return QLocale().language() == QLocale::German ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+QString nameOf(const QString &spoken)
+{
+    return spoken == QLatin1String("de") ? QCoreApplication::translate("language", "German")
+                                         : QCoreApplication::translate("language", "English");
+}
+
 QString number(qint64 value)
 {
     const QLocale locale;

@@ -22,6 +22,14 @@ QLocale fromEnvironment();
 // English where there is no catalogue.
 void use(const QLocale &locale, QCoreApplication &application);
 
+// The language searchagent's texts, and the agent's, are in now: "de" for German, else
+// "en".
+QString spoken();
+
+// The name of a language that spoken() gives, in the default locale's language: "Deutsch"
+// or "Englisch" in German.
+QString nameOf(const QString &spoken);
+
 // A whole number as a person reads it in the default locale: 1.234 in German, 1,234 in
 // American English, and plain digits (1234) in C, as before there were languages.
 QString number(qint64 value);

@@ -48,17 +48,17 @@ struct Ran
     WatchedSearch search;
     QString key;
     SearchResult result;
-    QString failure; // the run's failure: the agent's, or the drift seen here
+    FailureParts failure; // the run's failure: the agent's, or the drift seen here
     // Cut short by a signal or --max-time while it ran (not in the wait before it).
     bool cutShort = false;
     // Cut short by --max-time: a site that holds its answers back, told as one that is down.
     bool heldBack = false;
     // A whole run of a search that has never met an ad: it fails for the alert (a site
     // that blocks this program from the start, a page of its own), not for the exit status.
-    bool noAdYet = false;
+    bool noAdYet() const { return failure.cause == FailureParts::Cause::NoAdYet; }
     // At least one page came whole: a search whose first page failed has not run yet.
     bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
-    bool whole() const { return failure.isEmpty(); }
+    bool whole() const { return failure.isNone(); }
     // What the search's first run must have to set what later runs compare with: a
     // page without ads (the site's maintenance page, say) is no baseline.
     bool baseline() const { return !result.items.isEmpty(); }
@@ -162,9 +162,10 @@ int runWatch(const WatchOptions &options)
         Ran run{search, watchKey(search.url),
                 Retries::search(*agent, search.url, search.pages, options.agent.quiet, options.agent.retries,
                                 interruption, QStringLiteral("\"%1\"").arg(search.shownName())),
-                QString()};
+                FailureParts()};
         pace.after(host);
-        run.failure = run.result.failure;
+        if (!run.result.failure.isEmpty())
+            run.failure = FailureParts::agent(SafeText::bounded(run.result.failure), run.result.status);
         // Asked to wait longer than a run waits: this site's other searches, and later runs,
         // leave it alone until then.
         if (run.result.retryAfterSeconds > Retries::MaxRetryAfterSeconds) {
@@ -226,16 +227,15 @@ int runWatch(const WatchOptions &options)
         // A site that answers with pages of no ads, where there were many, is as blind as one
         // that does not answer; so is one whose pages never showed one.
         if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds) {
-            run.failure = Text::tr("no ad on the page, where the last whole run met %1").arg(health.metInLastWholeRun);
+            run.failure = FailureParts::noAdWhereThereWere(health.metInLastWholeRun);
         } else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && firstRun) {
-            run.failure = Text::tr("no ad on the page, in no run yet");
-            run.noAdYet = true;
+            run.failure = FailureParts::noAdYet();
         }
         // The search cut short by a signal neither fails nor heals; one that --max-time cut
         // short was held back by its site, as if it were down.
         const bool counts = !run.cutShort || run.heldBack;
         const bool listed = options.fileSearches.contains(run.key);
-        stateFailed |= !state.recordRun(run.key, now, run.baseline(), SafeText::bounded(run.failure), met, counts,
+        stateFailed |= !state.recordRun(run.key, now, run.baseline(), run.failure, met, counts,
                                         kindOf(run))
                        || !state.describeSearch(run.key, run.search.name, listed)
                        || (listed && !state.claim(run.key, options.searchesFile));
@@ -251,9 +251,9 @@ int runWatch(const WatchOptions &options)
             alert.address = SafeText::withoutPassword(run.search.url);
             alert.since = health.failingSince.isValid() ? health.failingSince : now;
             alert.runs = health.failures + 1;
-            alert.reason = SafeText::bounded(run.failure);
+            alert.reason = run.failure.said();
             alert.advice = advice(run);
-            alert.noAdYet = run.noAdYet;
+            alert.noAdYet = run.noAdYet();
             alerts << std::make_pair(run.key, alert);
             stateFailed |= !state.setAlerted(run.key) || !state.setQuietUntilWorked(run.key, false);
         } else if (counts && run.whole() && health.alerted && health.wholeInARow + 1 >= WholeRunsToHeal) {
@@ -373,14 +373,16 @@ int runWatch(const WatchOptions &options)
         // The interrupted search, the last that ran, failed of the interruption, said below
         // (in whatever language the agent speaks). A search that never met an ad fails only
         // for its alert.
-        if (run.failure.isEmpty() || run.noAdYet || run.cutShort)
+        if (run.whole() || run.noAdYet() || run.cutShort)
             continue;
         failed = true;
         // Under -q a failing search is told by its alert alone: once it has failed on
         // --alert-after runs, and once when it works again.
         if (!options.agent.quiet)
             say(Text::tr("\"%1\": %2")
-                    .arg(run.search.shownName(), run.result.failure.isEmpty() ? run.failure : cameBackShort(run.failure, int(run.result.items.size()))));
+                    .arg(run.search.shownName(), run.result.failure.isEmpty()
+                                                     ? run.failure.said()
+                                                     : cameBackShort(run.failure.said(), int(run.result.items.size()))));
     }
     if (!options.agent.quiet) {
         for (const QString &line : qAsConst(leftForLater))

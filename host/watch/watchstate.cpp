@@ -338,7 +338,8 @@ WatchState::Health WatchState::health(const QString &search)
     return health;
 }
 
-bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failed, int met,
+bool WatchState::recordRun(const QString &search, const QDateTime &now, bool baseline, const FailureParts &runFailure,
+                           int met,
                            bool counts, FailureKind kind)
 {
     // A run that came whole is the search's last whole one, ends its failures in a row and
@@ -347,10 +348,11 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     // failed, stay: the alert that it works again clears them (setHealed).
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
-        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, lastWholeRun, metInLastWholeRun, "
-        "failures, failingSince, failureKind, wholeInARow, wholeSince) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "INSERT INTO searches (address, firstRunDone, lastRun, lastFailure, failureParts, lastWholeRun, "
+        "metInLastWholeRun, failures, failingSince, failureKind, wholeInARow, wholeSince) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (address) DO UPDATE SET firstRunDone = max(firstRunDone, excluded.firstRunDone), "
-        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, "
+        "lastRun = excluded.lastRun, lastFailure = excluded.lastFailure, failureParts = excluded.failureParts, "
         "lastWholeRun = coalesce(excluded.lastWholeRun, lastWholeRun), "
         "metInLastWholeRun = coalesce(excluded.metInLastWholeRun, metInLastWholeRun), "
         "failures = CASE ? WHEN 0 THEN 0 WHEN 1 THEN failures + 1 ELSE failures END, "
@@ -360,12 +362,15 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
         "wholeInARow = CASE ? WHEN 0 THEN wholeInARow + 1 WHEN 1 THEN 0 ELSE wholeInARow END, "
         "wholeSince = CASE ? WHEN 0 THEN coalesce(wholeSince, excluded.wholeSince) WHEN 1 THEN NULL "
         "ELSE wholeSince END"));
-    const bool whole = failed.isEmpty();
+    const bool whole = runFailure.isNone();
     const bool oneMore = counts && !whole; // a failure that adds to those in a row
     query.addBindValue(search);
     query.addBindValue(baseline ? 1 : 0);
     query.addBindValue(now.toMSecsSinceEpoch());
-    query.addBindValue(whole ? QVariant() : QVariant(failed));
+    // The sentence in the run's language, for a person who opens the state with sqlite3;
+    // the parts, for watch --status to say it in the reader's.
+    query.addBindValue(whole ? QVariant() : QVariant(runFailure.said()));
+    query.addBindValue(whole ? QVariant() : QVariant(runFailure.stored()));
     query.addBindValue(whole ? QVariant(now.toMSecsSinceEpoch()) : QVariant());
     query.addBindValue(whole ? QVariant(met) : QVariant());
     // A search's first row: failing since now only when this failure counts.
@@ -585,10 +590,10 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     };
     // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4, %5 "
-                                   "FROM searches ")
+    if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4, %5, "
+                                   "%6 FROM searches ")
                         .arg(column("lastWholeRun"), column("metInLastWholeRun"), column("name"),
-                             column("failingSince"), column("failureKind"))
+                             column("failingSince"), column("failureKind"), column("failureParts"))
                     + QStringLiteral(
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
                                    "ON counted.search = searches.address ORDER BY coalesce(%1, address)").arg(column("name")))) {
@@ -603,14 +608,15 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
         SearchStatus status;
         status.address = query.value(0).toString();
         status.lastRun = time(1);
-        status.lastFailure = query.value(2).isNull() ? QString() : query.value(2).toString();
+        if (!query.value(2).isNull())
+            status.lastFailure = FailureParts::fromStored(query.value(9).toString(), query.value(2).toString());
         status.ads = query.value(3).toInt();
         status.lastWholeRun = time(4);
         status.metInLastWholeRun = query.value(5).isNull() ? -1 : query.value(5).toInt();
         status.name = query.value(6).toString();
         // Since when it fails, while its last run failed (a search told as failing keeps the
         // time until it is told as working again).
-        status.failingSince = status.lastFailure.isNull() ? QDateTime() : time(7);
+        status.failingSince = status.lastFailure.isNone() ? QDateTime() : time(7);
         status.failureKind = query.value(8).toString();
         list << status;
     }

@@ -5,6 +5,7 @@
 #define WATCHSTATE_H
 
 #include "output/recordformat.h"
+#include "watch/failureparts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -138,11 +139,11 @@ public:
     };
     Health health(const QString &search);
     // The run of this search has ended; set the baseline that later runs compare with
-    // (it met ads) or not; failure empty when it came whole. It met met ads, whole or not,
+    // (it met ads) or not; runFailure none when it came whole. It met met ads, whole or not,
     // through meetAll(). A failure adds to the search's failures in a row; a whole run ends
     // them. Of the search's ads, the MaxAdsPerSearch met last are kept. A run that does not
     // count (one cut short by the user) leaves the failures in a row as they were.
-    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const QString &failure, int met,
+    bool recordRun(const QString &search, const QDateTime &now, bool baseline, const FailureParts &runFailure, int met,
                    bool counts = true, FailureKind kind = FailureKind::Other);
     // The name the search goes by (empty: none), and whether it is one of the saved
     // searches; after recordRun.
@@ -179,7 +180,7 @@ public:
         QString address;
         QDateTime lastRun;      // UTC
         int ads = 0;            // remembered, as found last by this search
-        QString lastFailure;    // null when the last run came whole
+        FailureParts lastFailure; // none when the last run came whole
         QDateTime lastWholeRun; // UTC; invalid when no run came whole
         int metInLastWholeRun = -1; // the ads that run met; -1 when none came whole
         QString name;               // empty when it has none
@@ -226,6 +227,7 @@ private:
     bool addSearchColumns(QString *error);
     bool addVersion6(QString *error);
     bool addVersion7(QString *error);
+    bool addVersion8(QString *error);
     // The search is no longer listed in the file.
     bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);

@@ -48,6 +48,8 @@ Layout layoutOf(qint64 version)
     if (version >= 7)
         layout.searches << QStringLiteral("failureKind") << QStringLiteral("wholeInARow") << QStringLiteral("wholeSince")
                         << QStringLiteral("quietUntilWorked");
+    if (version >= 8)
+        layout.searches << QStringLiteral("failureParts");
     return layout;
 }
 
@@ -133,7 +135,14 @@ bool WatchState::addVersion7(QString *error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN wholeInARow INTEGER NOT NULL DEFAULT 0"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN wholeSince INTEGER"), error)
            && run(QStringLiteral("ALTER TABLE searches ADD COLUMN quietUntilWorked INTEGER NOT NULL DEFAULT 0"), error)
-           && run(QStringLiteral("CREATE TABLE hostWaits (host TEXT PRIMARY KEY, until INTEGER NOT NULL)"), error)
+           && run(QStringLiteral("CREATE TABLE hostWaits (host TEXT PRIMARY KEY, until INTEGER NOT NULL)"), error);
+}
+
+// What version 8 added: a search's last failure in parts (FailureParts), beside its
+// sentence in the language of the run that met it.
+bool WatchState::addVersion8(QString *error)
+{
+    return run(QStringLiteral("ALTER TABLE searches ADD COLUMN failureParts TEXT"), error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 
@@ -207,8 +216,13 @@ bool WatchState::ensureSchema(QString *error)
             return false;
         version = 6;
     }
-    if (version == 6)
-        return addVersion7(error);
+    if (version == 6) {
+        if (!addVersion7(error))
+            return false;
+        version = 7;
+    }
+    if (version == 7)
+        return addVersion8(error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -222,5 +236,5 @@ bool WatchState::ensureSchema(QString *error)
                   error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
-           && addVersion6(error) && addVersion7(error);
+           && addVersion6(error) && addVersion7(error) && addVersion8(error);
 }

@@ -32,7 +32,7 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // their whole runs in a row (wholeInARow, wholeSince) and whether a failing alert waits for
 // them to have worked a day (quietUntilWorked); hosts keep how long they asked to be left
 // alone (hostWaits).
-inline constexpr int SchemaVersion = 7;
+inline constexpr int SchemaVersion = 8;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
 // the user's language.

@@ -75,14 +75,16 @@ int showWatchStatus(const QString &stateFile, const QString &format)
                 {QStringLiteral("name"), search.name.isEmpty() ? QJsonValue() : QJsonValue(search.name)},
                 {QStringLiteral("failingSince"), utc(search.failingSince)},
                 {QStringLiteral("failureKind"),
-                 search.failureKind.isEmpty() || search.lastFailure.isNull() ? QJsonValue() : QJsonValue(search.failureKind)},
+                 search.failureKind.isEmpty() || search.lastFailure.isNone() ? QJsonValue() : QJsonValue(search.failureKind)},
+                {QStringLiteral("failureStatus"),
+                 search.lastFailure.status > 0 ? QJsonValue(search.lastFailure.status) : QJsonValue()},
                 {QStringLiteral("lastRun"), utc(search.lastRun)},
                 {QStringLiteral("lastWholeRun"), utc(search.lastWholeRun)},
                 {QStringLiteral("metInLastWholeRun"),
                  search.metInLastWholeRun < 0 ? QJsonValue() : QJsonValue(search.metInLastWholeRun)},
                 {QStringLiteral("ads"), search.ads},
                 {QStringLiteral("lastFailure"),
-                 search.lastFailure.isNull() ? QJsonValue() : QJsonValue(SafeText::wellFormed(SafeText::bounded(search.lastFailure)))},
+                 search.lastFailure.isNone() ? QJsonValue() : QJsonValue(SafeText::wellFormed(SafeText::bounded(search.lastFailure.said())))},
             });
         }
         return print(QJsonDocument(array).toJson(QJsonDocument::Indented), Success);
@@ -99,13 +101,16 @@ int showWatchStatus(const QString &stateFile, const QString &format)
         text += search.metInLastWholeRun < 0 ? QStringLiteral("\n")
                                              : Text::tr(", which met %1\n").arg(adsText(search.metInLastWholeRun));
         text += Text::tr("  remembered:     %1\n").arg(adsText(search.ads));
-        if (!search.lastFailure.isNull() && !kindText(search.failureKind).isNull())
+        if (search.lastFailure.isNone())
+            continue;
+        // In the reader's language, whichever the run that met it spoke.
+        const QString failure = SafeText::visible(SafeText::bounded(search.lastFailure.said()));
+        if (!kindText(search.failureKind).isNull())
             text += Text::tr("  failing:        %1\n").arg(kindText(search.failureKind));
-        if (search.failingSince.isValid() && !search.lastFailure.isNull())
-            text += Text::tr("  failing since %1: %2\n")
-                        .arg(local(search.failingSince), SafeText::visible(SafeText::bounded(search.lastFailure)));
-        else if (!search.lastFailure.isNull())
-            text += Text::tr("  last failure:   %1\n").arg(SafeText::visible(SafeText::bounded(search.lastFailure)));
+        if (search.failingSince.isValid())
+            text += Text::tr("  failing since %1: %2\n").arg(local(search.failingSince), failure);
+        else
+            text += Text::tr("  last failure:   %1\n").arg(failure);
     }
     if (searches.isEmpty())
         text = Text::tr("no searches watched yet\n");

@@ -78,6 +78,8 @@ private slots:
     void signalEndsThePace();
     void refusedAlertIsToldAgain();
     void emptyPageWhereThereWereMany();
+    void failureInTheReadersLanguage_data();
+    void failureInTheReadersLanguage();
     void filterOverRuns_data();
     void filterOverRuns();
 
@@ -85,7 +87,7 @@ private:
     // Each request of /h/NAME takes the next answer; the last one stays.
     void answer(const QString &name, const QList<Answer> &answers);
     QString url(const QString &name) const { return server.url(QStringLiteral("/h/") + name).toString(); }
-    Run watch(const QStringList &arguments) const;
+    Run watch(const QStringList &arguments, const QString &locale = QString()) const;
     int requestsOf(const QString &name) const;
 
     LocalHttpsServer server;
@@ -156,9 +158,11 @@ void TestWatchHealth::answer(const QString &name, const QList<Answer> &list)
     answers.insert(name, list);
 }
 
-Run TestWatchHealth::watch(const QStringList &arguments) const
+Run TestWatchHealth::watch(const QStringList &arguments, const QString &locale) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty())
+        environment.insert("LC_ALL", locale);
     environment.insert("XDG_CONFIG_HOME", dir->filePath("config"));
     environment.insert("XDG_STATE_HOME", dir->filePath("state"));
     return runProgram(QStringLiteral(SEARCHAGENT_EXE),
@@ -439,6 +443,55 @@ void TestWatchHealth::emptyPageWhereThereWereMany()
     // It does not become the measure: the next empty page fails too.
     const Run again = watch({url("emptied"), "-q"});
     QCOMPARE(again.status, 1);
+}
+
+// A failure is kept in parts: --status says it in the reader's language, whichever the
+// run that met it spoke (cron sets no LANG; the person's terminal does).
+void TestWatchHealth::failureInTheReadersLanguage_data()
+{
+    QTest::addColumn<QList<Answer>>("runs");
+    QTest::addColumn<QString>("runIn");
+    QTest::addColumn<QString>("readIn");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("notSaid");
+    QTest::newRow("German run, English reader") << QList<Answer>{Answer::Busy} << "de_DE.UTF-8" << "C"
+        << "the server answered with status 503 (in the agent's words, in German: Bei der Übertragung von "
+        << "Error transferring";
+    QTest::newRow("English run, German reader") << QList<Answer>{Answer::Busy} << "C" << "de_DE.UTF-8"
+        << "der Server antwortete mit dem Status 503 (in den Worten des Agenten, auf Englisch: Error transferring "
+        << "Bei der Übertragung";
+    QTest::newRow("the same language") << QList<Answer>{Answer::Busy} << "de_DE.UTF-8" << "de_DE.UTF-8"
+        << "Bei der Übertragung von " << "in den Worten";
+    QTest::newRow("no ad where there were, English reader") << QList<Answer>{Answer::Page, Answer::Empty}
+        << "de_DE.UTF-8" << "C" << "no ad on the page, where the last whole run met 8" << "keine Anzeige";
+    QTest::newRow("no ad yet, German reader") << QList<Answer>{Answer::Empty} << "C" << "de_DE.UTF-8"
+        << "keine Anzeige auf der Seite, bisher in keinem Lauf" << "no ad";
+}
+
+void TestWatchHealth::failureInTheReadersLanguage()
+{
+    QFETCH(QList<Answer>, runs);
+    QFETCH(QString, runIn);
+    QFETCH(QString, readIn);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').replace(',', '-');
+    for (const Answer answered : runs) {
+        answer(name, {answered});
+        watch({url(name), "-q", "--retry", "0"}, runIn);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_STATE_HOME", dir->filePath("state"));
+    environment.insert("LC_ALL", readIn);
+    const Run table = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status"}, environment);
+    QCOMPARE(table.status, 0);
+    QVERIFY2(table.out.contains(said), qPrintable(table.out));
+    QVERIFY2(!table.out.contains(notSaid), qPrintable(table.out));
+    const Run json = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--format", "json"}, environment);
+    QCOMPARE(json.status, 0);
+    const QJsonObject search = QJsonDocument::fromJson(json.out.toUtf8()).array().at(0).toObject();
+    QVERIFY2(search.value("lastFailure").toString().startsWith(said), qPrintable(json.out));
+    QCOMPARE(search.value("failureStatus").toInt(), runs.constLast() == Answer::Busy ? 503 : 0);
 }
 
 // A watched search with a filter over runs in which the ads' prices change: which are
