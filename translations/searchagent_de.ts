@@ -205,11 +205,11 @@
     </message>
     <message>
         <source>cannot set its mode</source>
-        <translation>Zugriffsrechte nicht setzbar</translation>
+        <translation>seine Zugriffsrechte lassen sich nicht setzen</translation>
     </message>
     <message>
         <source>cannot write to the disk</source>
-        <translation>nicht auf die Platte zu bringen</translation>
+        <translation>lässt sich nicht auf den Datenträger schreiben</translation>
     </message>
     <message>
         <source>%1: cannot write: %2; the file is as it was</source>
@@ -247,10 +247,6 @@ ohne Bild werden nur gemeldet.</translation>
 <context>
     <name>commandline</name>
     <message>
-        <source> Try &apos;%1 %2 --help&apos;.</source>
-        <translation> Siehe „%1 %2 --help“.</translation>
-    </message>
-    <message>
         <source>Usage: </source>
         <translation>Aufruf: </translation>
     </message>
@@ -265,6 +261,10 @@ ohne Bild werden nur gemeldet.</translation>
     <message>
         <source>[options]</source>
         <translation>[Optionen]</translation>
+    </message>
+    <message>
+        <source>%1; try &apos;%2 %3 --help&apos;</source>
+        <translation>%1; siehe „%2 %3 --help“</translation>
     </message>
 </context>
 <context>
@@ -383,10 +383,6 @@ Siehe %2(1).</translation>
         <translation>kein Befehl angegeben; siehe --help</translation>
     </message>
     <message>
-        <source>Unknown option &apos;%1&apos;. Try &apos;%2 --help&apos;.</source>
-        <translation>Unbekannte Option „%1“. Siehe „%2 --help“.</translation>
-    </message>
-    <message>
         <source>unknown command &quot;%1&quot;; try --help</source>
         <translation>unbekannter Befehl „%1“; siehe --help</translation>
     </message>
@@ -397,6 +393,10 @@ Siehe %2(1).</translation>
     <message>
         <source>unknown command &quot;%1&quot;; did you mean &apos;%2&apos;? (try --help)</source>
         <translation>unbekannter Befehl „%1“; meinten Sie „%2“? (siehe --help)</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; try &apos;%2 --help&apos;</source>
+        <translation>unbekannte Option „%1“; siehe „%2 --help“</translation>
     </message>
 </context>
 <context>
@@ -1080,11 +1080,11 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>database or disk is full</source>
-        <translation>Datenbank oder Platte ist voll</translation>
+        <translation>Datenbank oder Datenträger ist voll</translation>
     </message>
     <message>
         <source>disk I/O error</source>
-        <translation>Ein-/Ausgabefehler der Platte</translation>
+        <translation>Ein-/Ausgabefehler des Datenträgers</translation>
     </message>
     <message>
         <source>unable to open database file</source>
@@ -1605,7 +1605,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     </message>
     <message>
         <source>%1: the state is damaged (%2); &apos;sqlite3 %1 .recover&apos; may save what it holds, or remove it to start again (its ads are then new once more)</source>
-        <translation>%1: der Zustand ist beschädigt (%2); ‚sqlite3 %1 .recover‘ rettet vielleicht, was er enthält, oder ihn entfernen, um neu zu beginnen (seine Anzeigen sind dann noch einmal neu)</translation>
+        <translation>%1: der Zustand ist beschädigt (%2); „sqlite3 %1 .recover“ rettet vielleicht, was er enthält; sonst entfernen Sie ihn, um neu zu beginnen (seine Anzeigen gelten dann wieder als neu)</translation>
     </message>
     <message>
         <source>%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own</source>

@@ -8,6 +8,8 @@
 #include "text/terminaltext.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,6 +20,18 @@ struct Text
 };
 
 } // namespace
+
+QString asMessage(const QString &qtText)
+{
+    QString text = qtText.trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text.size() > 1 && text.at(0).isUpper() && text.at(1).isLower())
+        text[0] = text.at(0).toLower();
+    if (QLocale().language() == QLocale::German)
+        text.replace(QRegularExpression(QStringLiteral("'([^']*)'")), QStringLiteral("\u201e\\1\u201c"));
+    return text;
+}
 
 CommandLine::CommandLine(const QString &name, const QString &usage, const QString &description)
     : command(name), usage(usage)
@@ -45,9 +59,10 @@ void CommandLine::addOptions(const QList<QCommandLineOption> &options)
 std::optional<int> CommandLine::parse(const QStringList &arguments)
 {
     if (!parser.parse(arguments)) {
-        // Qt's "Unknown option 'status'." or "Missing value after '--pages'.", and where to look.
-        say(parser.errorText()
-            + Text::tr(" Try '%1 %2 --help'.").arg(QCoreApplication::applicationName(), command));
+        // Qt's "Unknown option 'status'." or "Missing value after '--pages'.", and where to look,
+        // as every other message says it: in lower case, and in German with „…“.
+        say(Text::tr("%1; try '%2 %3 --help'")
+                .arg(asMessage(parser.errorText()), QCoreApplication::applicationName(), command));
         return UsageError;
     }
     if (parser.isSet(QStringLiteral("help-all"))) {

@@ -55,6 +55,10 @@ private:
     QList<QCommandLineOption> options;
 };
 
+// A text of Qt's command-line parser ("Unknown option 'status'.") as searchagent's messages
+// are written: in lower case, without its full stop, and in German with „…“.
+QString asMessage(const QString &qtText);
+
 // The placeholders of option values, in the user's language: FILE is DATEI in German.
 namespace ValueName {
 QString file();

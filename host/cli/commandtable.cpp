@@ -13,7 +13,6 @@
 #include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/safetext.h"
-#include "text/safetext.h"
 #include "text/terminaltext.h"
 
 #include <QCommandLineParser>
@@ -212,6 +211,6 @@ int runCommandLine(const QStringList &arguments)
     }
     if (first.isEmpty())
         return fail(Text::tr("no command given; try --help"));
-    return fail(Text::tr("Unknown option '%1'. Try '%2 --help'.")
+    return fail(Text::tr("unknown option '%1'; try '%2 --help'")
                     .arg(first.mid(first.startsWith(QLatin1String("--")) ? 2 : 1), programName()));
 }

@@ -228,7 +228,7 @@ void TestHost::rejected_data()
         << QStringList{"--plugin", ZETTELBORD_PLUGIN, "serach", "https://example.org/"} << QString()
         << "unknown command \"serach\"";
     QTest::newRow("no command, an option") << QStringList{"--verison"} << QString()
-                                           << "Unknown option 'verison'. Try '" SEARCHAGENT_NAME " --help'.";
+                                           << "unknown option 'verison'; try '" SEARCHAGENT_NAME " --help'";
     QTest::newRow("info with two plugins") << QStringList{"info", ZETTELBORD_PLUGIN, ZETTELBORD_PLUGIN} << QString()
                                            << "usage: " SEARCHAGENT_NAME " info [PLUGIN]";
     QTest::newRow("plugin named twice") << QStringList{"info", ZETTELBORD_PLUGIN, "--plugin", ZETTELBORD_PLUGIN}
@@ -527,11 +527,11 @@ void TestHost::searchUsage_data()
     QTest::newRow("a space after the address shows") << QStringList{"search", ZETTELBORD_PLUGIN, "https://host/s k0 "}
                                                      << "not an http or https address: \"https://host/s k0 \"";
     QTest::newRow("unknown option") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--bogus"}
-                                    << "Unknown option 'bogus'. Try '" SEARCHAGENT_NAME " search --help'.";
+                                    << "unknown option 'bogus'; try '" SEARCHAGENT_NAME " search --help'";
     QTest::newRow("another command's option")
-        << QStringList{"search", url, "--status"} << "Unknown option 'status'. Try '" SEARCHAGENT_NAME " search --help'.";
+        << QStringList{"search", url, "--status"} << "unknown option 'status'; try '" SEARCHAGENT_NAME " search --help'";
     QTest::newRow("a value missing") << QStringList{"check", url, "--pages"}
-                                     << "Missing value after '--pages'. Try '" SEARCHAGENT_NAME " check --help'.";
+                                     << "missing value after '--pages'; try '" SEARCHAGENT_NAME " check --help'";
     QTest::newRow("no address") << QStringList{"search", ZETTELBORD_PLUGIN} << "usage: " SEARCHAGENT_NAME " search";
     QTest::newRow("pages not a number") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--pages", "drei"} << "--pages";
     QTest::newRow("unknown format") << QStringList{"search", ZETTELBORD_PLUGIN, url, "--format", "xml"} << "--format";
@@ -624,9 +624,9 @@ void TestHost::rules_data()
     QTest::newRow("full disk") << QStringList{"search", url, "-q", "--ca-cert", ca} << "/dev/full" << 0 << 1 << -1
                                << QString() << "cannot write the results to standard output: No space left on device";
     QTest::newRow("info takes no --pages") << QStringList{"info", "--pages", "2"} << QString() << 0 << 2 << 0 << QString()
-                                           << "Unknown option 'pages'. Try '" SEARCHAGENT_NAME " info --help'.";
+                                           << "unknown option 'pages'; try '" SEARCHAGENT_NAME " info --help'";
     QTest::newRow("info takes no --max-time") << QStringList{"info", "--max-time", "3"} << QString() << 0 << 2 << 0
-                                              << QString() << "Unknown option 'max-time'. Try '" SEARCHAGENT_NAME " info --help'.";
+                                              << QString() << "unknown option 'max-time'; try '" SEARCHAGENT_NAME " info --help'";
     QTest::newRow("no ad on the page is said") << QStringList{"search", server.url("/page").toString(), "--ca-cert", ca}
                                                << QString() << 0 << 0 << -1 << "0 ads"
                                                << "no ad found on the page: is it a search-results page?";
@@ -647,7 +647,7 @@ void TestHost::rules_data()
                                            << QString() << "--max-time: -1 is not a number of seconds";
     QTest::newRow("--min-records only for check") << QStringList{"search", url, "--min-records", "5"} << QString() << 0
                                                   << 2 << 0 << QString()
-                                                  << "Unknown option 'min-records'. Try '" SEARCHAGENT_NAME " search --help'.";
+                                                  << "unknown option 'min-records'; try '" SEARCHAGENT_NAME " search --help'";
 }
 
 void TestHost::rules()

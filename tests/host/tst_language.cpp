@@ -396,6 +396,11 @@ void TestLanguage::germanAsGermansWriteIt_data()
                                                     << "„" + gone + "“: die Suche ist fehlgeschlagen" << "\"" + gone + "\"";
     QTest::newRow("SQLite's text") << QStringList{"watch", "--status", "--state", "%dir/notastate"} << 2
                                    << "die Datei ist keine Datenbank" << "file is not a database";
+    QTest::newRow("Qt's parser text, as ours is written")
+        << QStringList{"search", page, "--bogus"} << 2
+        << SEARCHAGENT_NAME ": unbekannte Option „bogus“; siehe „" SEARCHAGENT_NAME " search --help“" << "'bogus'";
+    QTest::newRow("an unknown option before the command")
+        << QStringList{"--bogus"} << 2 << SEARCHAGENT_NAME ": unbekannte Option „bogus“; siehe" << "Unbekannte";
 }
 
 void TestLanguage::germanAsGermansWriteIt()

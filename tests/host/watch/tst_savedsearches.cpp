@@ -143,7 +143,7 @@ void TestSavedSearches::editing_data()
         << "the filter options are for the URLs given; a saved search keeps its own" << QStringList{a};
     QTest::newRow("an option of watch's is not add's")
         << QByteArray() << QList<QStringList>{{"watch", "add", a, "--notify"}} << 2
-        << "Unknown option 'notify'. Try 'searchagent watch add --help'." << QStringList();
+        << "unknown option 'notify'; try 'searchagent watch add --help'" << QStringList();
 }
 
 void TestSavedSearches::editing()
