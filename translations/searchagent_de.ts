@@ -1243,7 +1243,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>&quot;%1&quot; failed on its last run, at %2</source>
-        <translation>„%1“ scheiterte beim letzten Lauf, um %2</translation>
+        <translation>„%1“ ist beim letzten Lauf um %2 fehlgeschlagen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has failed on %2 runs in a row, since %3</source>
@@ -1255,7 +1255,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>failing</source>
-        <translation>scheitert</translation>
+        <translation>fehlgeschlagen</translation>
     </message>
     <message>
         <source>works again</source>
@@ -1314,7 +1314,7 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
     <message>
         <source>When a search has failed on N runs in a row (default 3), or brings no ad where it brought many, say so once on stderr and to --notify and --then; and once more when it works again.</source>
-        <translation>Wenn eine Suche in N Läufen nacheinander scheiterte (Vorgabe 3) oder keine Anzeige bringt, wo sie viele brachte, das einmal auf stderr und an --notify und --then sagen; und noch einmal, wenn sie wieder geht.</translation>
+        <translation>Ist eine Suche in N Läufen nacheinander fehlgeschlagen (Vorgabe 3) oder bringt sie keine Anzeige mehr, wo sie viele brachte, das einmal auf stderr und an --notify und --then melden – und noch einmal, sobald sie wieder funktioniert.</translation>
     </message>
     <message>
         <source>no saved search in %1%2; save one with &apos;%3 watch add URL --name NAME&apos;</source>
@@ -1372,7 +1372,7 @@ Each has its own --help.</source>
 Suchen) und gibt nur die Anzeigen aus, die kein früherer Lauf mit diesem Zustand
 gesehen hat, und die zu einem neuen niedrigsten Preis, soweit der Filter der Suche
 sie durchlässt; nichts, wenn es nichts Neues gibt. Eine Suche, die immer wieder
-scheitert, wird einmal gemeldet, und noch einmal, sobald sie wieder funktioniert.
+fehlschlägt, wird einmal gemeldet, und noch einmal, sobald sie wieder funktioniert.
 
 Speichern Sie eine Suche; Neuigkeiten erreichen Sie dann so:
   %1 watch add URL --name Fahrräder --max-price 200 --exclude defekt
@@ -1667,7 +1667,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>  failing since %1: %2
 </source>
-        <translation>  scheitert seit %1: %2
+        <translation>  fehlgeschlagen seit %1: %2
 </translation>
     </message>
     <message>
@@ -1685,7 +1685,7 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>  failing:        %1
 </source>
-        <translation>  scheitert:                  %1
+        <translation>  Fehler:                     %1
 </translation>
     </message>
 </context>
