@@ -74,6 +74,15 @@ std::optional<int> CommandLine::parse(const QStringList &arguments)
     return std::nullopt;
 }
 
+std::optional<int> CommandLine::parseOptionsOnly(const QStringList &arguments)
+{
+    if (const auto done = parse(arguments))
+        return done;
+    if (!positionalArguments().isEmpty())
+        return fail(usageError());
+    return std::nullopt;
+}
+
 bool CommandLine::takes(const QString &name) const
 {
     return names.contains(name);

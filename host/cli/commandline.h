@@ -29,6 +29,9 @@ public:
     // when the command is to run; an exit status when it is done: after printing its help
     // (Success), or after saying what is wrong and where its help is (UsageError).
     std::optional<int> parse(const QStringList &arguments);
+    // The same for a command that takes its options and no other word: one left over is
+    // answered with the usage error.
+    std::optional<int> parseOptionsOnly(const QStringList &arguments);
 
     // Whether the command takes the option named name (without its dashes).
     bool takes(const QString &name) const;

@@ -221,10 +221,8 @@ int list(const QStringList &arguments)
     CommandLine line(QStringLiteral("watch list"), QStringLiteral("[options]"),
                      Text::tr("Lists the saved searches: name, pages, filter and address."));
     line.addOptions({searchesOption(), SharedOptions::format(SharedOptions::reportFormats())});
-    if (const auto done = line.parse(arguments))
+    if (const auto done = line.parseOptionsOnly(arguments))
         return *done;
-    if (!line.positionalArguments().isEmpty())
-        return fail(line.usageError());
     QString format;
     QString error;
     if (!SharedOptions::readFormat(line, SharedOptions::reportFormats(), QStringLiteral("watch list"), &format, &error))

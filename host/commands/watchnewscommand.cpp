@@ -42,10 +42,8 @@ int watchNewsCommand(const QStringList &arguments)
                       QString::number(DefaultLimit)},
                      SharedOptions::format(SharedOptions::recordFormats()), SharedOptions::noLinks(),
                      SharedOptions::quiet()});
-    if (const auto done = line.parse(arguments))
+    if (const auto done = line.parseOptionsOnly(arguments))
         return *done;
-    if (!line.positionalArguments().isEmpty())
-        return fail(line.usageError());
     QString format;
     QString error;
     int count = DefaultLimit;

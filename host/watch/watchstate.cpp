@@ -116,6 +116,15 @@ bool WatchState::execute(QSqlQuery &query, const QString &statement)
     return !failure.isValid() && (query.exec(statement) || stop(query));
 }
 
+bool WatchState::execute(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return execute(query);
+}
+
 bool WatchState::stop(QSqlQuery &failed)
 {
     if (failure.isValid())
@@ -505,20 +514,12 @@ bool WatchState::forgetSearch(const QString &search)
 
 bool WatchState::claim(const QString &search, const QString &file)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO searchFiles (search, file) VALUES (?, ?)"));
-    query.addBindValue(search);
-    query.addBindValue(file);
-    return execute(query);
+    return execute(QStringLiteral("INSERT OR IGNORE INTO searchFiles (search, file) VALUES (?, ?)"), {search, file});
 }
 
 bool WatchState::unlist(const QString &search, const QString &file)
 {
-    QSqlQuery drop(db);
-    drop.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"));
-    drop.addBindValue(search);
-    drop.addBindValue(file);
-    return execute(drop);
+    return execute(QStringLiteral("DELETE FROM searchFiles WHERE search = ? AND file = ?"), {search, file});
 }
 
 bool WatchState::forgetSearchOf(const QString &search, const QString &file)

@@ -235,6 +235,8 @@ private:
     // the transaction, through query.exec() itself).
     bool execute(QSqlQuery &query);
     bool execute(QSqlQuery &query, const QString &statement);
+    // A statement of the run that writes, with its values for the ?s in their order.
+    bool execute(const QString &statement, const QVariantList &values);
     // Ends the run's transaction at its first failed statement, which failed is; false.
     bool stop(QSqlQuery &failed);
     // The failure of a statement in the user's terms: a full disk, a damaged file.
