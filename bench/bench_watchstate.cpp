@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     }
     for (const QString &search : searches) {
         const int met = count / Searches + (searches.indexOf(search) < count % Searches ? 1 : 0);
-        if (!state.recordRun(search, now, true, QString(), met)) {
+        if (!state.recordRun(search, now, true, FailureParts(), met)) {
             QTextStream(stderr) << "bench_watchstate: " << state.lastError() << '\n';
             return 1;
         }
