@@ -93,6 +93,9 @@ int main(int argc, char *argv[])
                         << "search_seconds_best=" << *std::min_element(seconds.cbegin(), seconds.cend()) << '\n'
                         << "first_page_seconds=" << firstPage << '\n'
                         << "first_search_seconds=" << seconds.first() << '\n'
+                        // The later searches alone, which the first is held to.
+                        << "later_search_seconds_best="
+                        << (seconds.size() > 1 ? *std::min_element(seconds.cbegin() + 1, seconds.cend()) : 0.0) << '\n'
                         << "peak_bytes_above_start=" << peakAbove << Qt::endl;
     return 0;
 }

@@ -1,32 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 # SPDX-License-Identifier: MIT
-# Builds in release mode, runs the benchmarks against the local marketplace and curl side
-# by side, and prints each goal beside its figure:
+# Builds in release mode, runs the benchmarks against the local marketplace, Qt's network
+# module alone and curl side by side, and prints each goal beside its figure. Like is held
+# to like: a search in one process to Qt's own download of the same pages in the same
+# process (bench/bench_networkfloor; a search through Qt does that and more), a whole
+# process to curl's whole process writing to /dev/null as searchagent's output goes there.
 #   - the page scan costs at most 2 times the single-pass baseline per ad at every size,
 #     and its cost per ad stays flat (25,000 ads within 20% of 250 ads);
-#   - 20 pages of 25 ads, searched through the loaded plugin in one process: at most 1.0
-#     times curl's transfers of them in one process when the marketplace closes each
-#     connection, at most 1.3 times when it keeps them open;
-#   - 20 pages of 1,000 ads, kept open: at most 1.25 times curl unpaced, at most 1.10
-#     times when the marketplace sends at 50 MB/s;
+#   - a search in one process adds at most a set share to what Qt alone takes for the same
+#     pages: 20 pages of 25 ads with connections closed and kept open, 20 pages of 1,000
+#     ads unpaced and at 50 MB/s, one page of 1,000 ads, and the largest page the limits
+#     allow (1,000 ads of 10,000-character descriptions, 11 MB); curl's figure stands
+#     beside each for the record;
+#   - the first search of a process (20 pages of 1,000 ads) at most 1.08 times the best of
+#     the later ones: every searchagent process pays it;
 #   - searchagent search of those 20,000 ads to JSON Lines, the whole process, at most 2
 #     times curl's whole process downloading them;
-#   - one page of 25 ads with --ca-cert, the whole process, at most 3 times curl --cacert;
+#   - one page of 25 ads with --ca-cert, the whole process, at most 1.6 times curl --cacert;
 #   - searchagent watch of a page of 1,000 new ads, over a state of 100,000, spends at
 #     most 5% of its run on the state (its time against searchagent search of the page);
-#   - one page of 1,000 ads at full speed at most 1.3 times curl's transfer, and the
-#     largest page the limits allow (1,000 ads of 10,000-character descriptions, 11 MB) at
-#     most 1.5 times;
 #   - the search of the 20 pages of 1,000 ads peaks at most 1.5 times their bytes above the
 #     memory it started with (the records are what it keeps);
 #   - the whole search of the 20,000 ads at least 50 times as fast as a parsel spider
-#     (bench/parsel_spider.py) over the same pages plus curl's download of them.
-# Each figure is the median of RUNS rounds (default 9), ours and curl's taken in turn in
-# each round. Under each figure of a search in one process stands Qt's network module
-# alone downloading the same pages (bench/bench_networkfloor): a search through Qt does
-# that and more, so it goes below it only by the machine's noise. Exits non-zero when a
-# goal is missed.
+#     (bench/parsel_spider.py) over the same pages plus curl's download of them to files.
+# Each figure is the median of RUNS rounds (default 9), ours, curl's and Qt's taken in turn
+# in each round. Exits 0 when every goal is met, 1 when one is missed.
 #
 #   scripts/bench.sh [--short] [google-benchmark options for the page scan]
 #
@@ -143,8 +142,8 @@ curl_transfers() {
     mapfile -t args < <(curl_pages "$1" discard)
     curl -sS --cacert "$ca" -w '%{time_total}\n' "${args[@]}" | awk '{ s += $1 } END { printf "%.6f\n", s }'
 }
-# The in-process search of N pages: the best of three searches in one process (the first
-# of a process also loads the plugin and TLS).
+# The in-process search of N pages, three in one process: the best of the later two, then
+# the first (which also loads the plugin and TLS).
 ours_in_process() {
     local out ads
     if ! out=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 3 --pages "$1" 2>"$work/search.err"); then
@@ -157,7 +156,7 @@ ours_in_process() {
         echo "bench.sh: the search of $url found ${ads:-no} ads, not $2" >&2
         exit 1
     fi
-    value search_seconds_best <<<"$out"
+    echo "$(value later_search_seconds_best <<<"$out") $(value first_search_seconds <<<"$out")"
 }
 
 # Qt's network module alone downloading the first N pages, the bytes thrown away: the best
@@ -171,14 +170,17 @@ network_floor() {
 # Measures "name" in rounds: ours, curl's and Qt's floor in turn, RUNS times; records the
 # medians.
 side_by_side() {
-    local name=$1 pages=$2 ads=$3 r
-    : >"$work/ours" ; : >"$work/curl" ; : >"$work/floor"
+    local name=$1 pages=$2 ads=$3 r later first
+    : >"$work/ours" ; : >"$work/first" ; : >"$work/curl" ; : >"$work/floor"
     for r in $(seq "$runs"); do
-        ours_in_process "$pages" "$ads" >>"$work/ours"
+        read -r later first < <(ours_in_process "$pages" "$ads")
+        echo "$later" >>"$work/ours"
+        echo "$first" >>"$work/first"
         curl_transfers "$pages" >>"$work/curl"
         network_floor "$pages" >>"$work/floor"
     done
     echo "${name}_ours $(median <"$work/ours")" >>"$figures"
+    echo "${name}_first $(median <"$work/first")" >>"$figures"
     echo "${name}_curl $(median <"$work/curl")" >>"$figures"
     echo "${name}_floor $(median <"$work/floor")" >>"$figures"
 }
@@ -200,15 +202,18 @@ side_by_side large 20 20000
 peak=$("$build/bench/bench_search" "$plugin" "$url" --ca-cert "$ca" --runs 1 --pages 20 2>/dev/null | value peak_bytes_above_start)
 echo "large_peak $peak" >>"$figures"
 
-# The whole searchagent process against curl's, and the whole search against the parsel
-# spider over the same pages (curl's download of them, then its extraction).
+# The whole searchagent process against curl's, both writing to /dev/null; and the whole
+# search against the parsel spider over the same pages (curl's download of them to files,
+# which the spider reads, then its extraction).
 mapfile -t saved < <(curl_pages 20)
+mapfile -t discarded < <(curl_pages 20 discard)
 : >"$work/ours" ; : >"$work/curl" ; : >"$work/spider"
 for r in $(seq "$runs"); do
     wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --pages 20 --format jsonl -q >>"$work/ours"
-    wall curl -sS --cacert "$ca" "${saved[@]}" >>"$work/curl"
+    wall curl -sS --cacert "$ca" "${discarded[@]}" >>"$work/curl"
+    saving=$(wall curl -sS --cacert "$ca" "${saved[@]}")
     spider=$(wall "$python" bench/parsel_spider.py "$work"/page-{1..20}.html)
-    echo "$spider + $(tail -1 "$work/curl")" | bc -l >>"$work/spider"
+    echo "$spider + $saving" | bc -l >>"$work/spider"
 done
 records=$("$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --pages 20 --format jsonl -q | wc -l)
 spider_ads=$("$python" bench/parsel_spider.py "$work"/page-{1..20}.html 2>&1 >/dev/null || true)
@@ -280,28 +285,29 @@ awk -v short="$short" -v runs="$runs" '
         printf "  %-50s %9.1f ms %9.1f ms %8.2fx  %s %.2fx%s\n", what, ours * 1000, theirs * 1000, ratio,
                sense == "max" ? "<=" : ">=", goal, (short || met) ? "" : "  MISSED"
     }
-    # The same pages through the Qt network module alone, against curl: the floor of a
-    # search through Qt.
-    function qtfloor(name) {
-        printf "    %-48s %9.1f ms %20.2fx\n", "Qt'"'"'s network module alone, bytes thrown away", f[name "_floor"] * 1000,
-               f[name "_floor"] / f[name "_curl"]
+    # A search in one process against Qt'"'"'s own download of the same pages: the share the
+    # agent adds to it, held to goal; curl'"'"'s transfers of them beside it, for the record.
+    function added(what, name, goal,    share, met) {
+        share = f[name "_ours"] / f[name "_floor"] - 1
+        met = share <= goal
+        if (!met) ++missed
+        printf "  %-50s %9.1f ms %9.1f ms %+7.0f%%  <= %+.0f%%%s\n", what, f[name "_ours"] * 1000,
+               f[name "_floor"] * 1000, share * 100, goal * 100, (short || met) ? "" : "  MISSED"
+        printf "    %-48s %9.1f ms %20.2fx\n", "curl'"'"'s transfers, against the search", f[name "_curl"] * 1000,
+               f[name "_ours"] / f[name "_curl"]
     }
     END {
-        printf "\nMedians of %d round%s; ours, then curl'"'"'s (or the spider'"'"'s), the ratio, and the goal\n", runs, runs == 1 ? "" : "s"
-        row("20 x 25 ads, in one process, connections closed", f["small_closed_ours"], f["small_closed_curl"], 1.0, "max")
-        qtfloor("small_closed")
-        row("20 x 25 ads, in one process, kept open", f["small_open_ours"], f["small_open_curl"], 1.3, "max")
-        qtfloor("small_open")
-        row("20 x 1,000 ads, in one process, unpaced", f["large_ours"], f["large_curl"], 1.25, "max")
-        qtfloor("large")
-        row("20 x 1,000 ads, in one process, at 50 MB/s", f["paced_ours"], f["paced_curl"], 1.10, "max")
-        qtfloor("paced")
+        printf "\nMedians of %d round%s; in one process ours, then Qt'"'"'s network module alone, and the share the\n", runs, runs == 1 ? "" : "s"
+        printf "agent adds; a whole process ours, then curl'"'"'s (or the spider'"'"'s), the ratio, and the goal\n"
+        added("20 x 25 ads, in one process, connections closed", "small_closed", 0.10)
+        added("20 x 25 ads, in one process, kept open", "small_open", 0.25)
+        added("20 x 1,000 ads, in one process, unpaced", "large", 0.10)
+        added("20 x 1,000 ads, in one process, at 50 MB/s", "paced", 0.05)
+        added("one page of 1,000 ads at full speed", "page", 0.25)
+        added("the largest page (" sprintf("%.1f", f["largest_bytes"] / 1e6) " MB) at full speed", "largest", 0.10)
+        row("the first search of a process, against the later", f["large_first"], f["large_ours"], 1.08, "max")
         row("searchagent search of 20,000 ads to JSON Lines", f["process_ours"], f["process_curl"], 2.0, "max")
-        row("one page with --ca-cert, a process", f["cacert_ours"], f["cacert_curl"], 3.0, "max")
-        row("one page of 1,000 ads at full speed", f["page_ours"], f["page_curl"], 1.3, "max")
-        qtfloor("page")
-        row("the largest page (" sprintf("%.1f", f["largest_bytes"] / 1e6) " MB) at full speed", f["largest_ours"], f["largest_curl"], 1.5, "max")
-        qtfloor("largest")
+        row("one page of 25 ads with --ca-cert, a process", f["cacert_ours"], f["cacert_curl"], 1.6, "max")
         row("the parsel spider against searchagent search", f["spider"], f["process_ours"], 50, "min")
         share = (f["watch_watch"] - f["watch_search"]) / f["watch_watch"]
         printf "  %-50s %9.1f ms %9.1f ms %8.1f%%  <= 5%%%s\n", "watch of 1,000 new over 100,000, against search",
