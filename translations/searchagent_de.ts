@@ -702,6 +702,17 @@ die Kennwerte des Agenten.</translation>
     </message>
 </context>
 <context>
+    <name>quiethours</name>
+    <message>
+        <source>%1: give the quiet hours as HH:MM-HH:MM in local time (22:00-07:00), not &quot;%2&quot;</source>
+        <translation>%1: die stillen Stunden als HH:MM-HH:MM in Ortszeit angeben (22:00-07:00), nicht „%2“</translation>
+    </message>
+    <message>
+        <source>%1: the quiet hours start and end at %2; give an end other than the start</source>
+        <translation>%1: die stillen Stunden beginnen und enden um %2; ein Ende angeben, das nicht der Anfang ist</translation>
+    </message>
+</context>
+<context>
     <name>recordformat</name>
     <message>
         <source>new</source>
@@ -858,6 +869,20 @@ Filter neu ist, und die Anzeigen, die der alte zurückhielt und die nun durchkom
         <source>changed &quot;%1&quot; in %2: %3 pages, %4; what it met before stays remembered</source>
         <translation>„%1“ in %2 geändert: %3 Seiten, %4; was sie bisher fand, bleibt gemerkt</translation>
     </message>
+    <message>
+        <source>Hold the search&apos;s news for --then and --notify from HH:MM to HH:MM local time (22:00-07:00); the first run after hands them on.</source>
+        <translation>Die Neuigkeiten der Suche für --then und --notify von HH:MM bis HH:MM Ortszeit zurückhalten (22:00-07:00); der erste Lauf danach gibt sie weiter.</translation>
+    </message>
+    <message>
+        <source>Hold the search&apos;s news for --then and --notify from HH:MM to HH:MM local time from now on; none: at no time of its own.</source>
+        <translation>Die Neuigkeiten der Suche für --then und --notify von nun an von HH:MM bis HH:MM Ortszeit zurückhalten; none: zu keiner eigenen Zeit.</translation>
+    </message>
+    <message>
+        <source>  quiet:   %1
+</source>
+        <translation>  still:   %1
+</translation>
+    </message>
 </context>
 <context>
     <name>searchcommand</name>
@@ -889,10 +914,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>a quote (&quot;) that does not end</source>
         <translation>ein Anführungszeichen (&quot;), das nicht endet</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no word of a search; give name=NAME, pages=N or a filter (%2)</source>
-        <translation>„%1“ gehört zu keiner Suche; name=NAME, pages=N oder einen Filter (%2) angeben</translation>
     </message>
     <message>
         <source>--name: give 1 to %1 characters, without control characters or blanks at the ends, not &quot;%2&quot;</source>
@@ -959,8 +980,12 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>%1:%2: diese Adresse wird bereits%3 beobachtet; mit „%4 watch edit %5“ ändern</translation>
     </message>
     <message>
-        <source>#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</source>
-        <translation>#   ADRESSE [name=NAME] [pages=N] [keyword=WORT]... [exclude=WORT]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</translation>
+        <source>&quot;%1&quot; is no word of a search; give name=NAME, pages=N, quiet=HH:MM-HH:MM or a filter (%2)</source>
+        <translation>„%1“ gehört zu keiner Suche; name=NAME, pages=N, quiet=HH:MM-HH:MM oder einen Filter (%2) angeben</translation>
+    </message>
+    <message>
+        <source>#   ADDRESS [name=NAME] [pages=N] [quiet=HH:MM-HH:MM] [keyword=WORD]... [exclude=WORD]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</source>
+        <translation>#   ADRESSE [name=NAME] [pages=N] [quiet=HH:MM-HH:MM] [keyword=WORT]... [exclude=WORT]... [place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]</translation>
     </message>
 </context>
 <context>
@@ -1388,6 +1413,10 @@ watch edit NAME|URL: ändert eine und behält, was sie sich gemerkt hat;
 watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie;
 watch news: die letzten Meldungen, die neueste zuerst.
 Jeder hat seine eigene --help.</translation>
+    </message>
+    <message>
+        <source>From HH:MM to HH:MM local time (22:00-07:00), do not tell --then and --notify: the run searches and remembers as always, and the first run after the quiet hours hands their news on, each ad once. A saved search&apos;s quiet= holds its own news too.</source>
+        <translation>Von HH:MM bis HH:MM Ortszeit (22:00-07:00) --then und --notify nichts melden: der Lauf sucht und merkt sich alles wie sonst, und der erste Lauf nach den stillen Stunden gibt ihre Neuigkeiten weiter, jede Anzeige einmal. Das quiet= einer gespeicherten Suche hält auch deren eigene Neuigkeiten zurück.</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,12 @@ bool loadSearches(const CommandLine &line, SearchesFile *file, SearchesLock *loc
     return true;
 }
 
+// --quiet-hours HH:MM-HH:MM of watch add and watch edit.
+QCommandLineOption quietHoursOption(const QString &description)
+{
+    return {QStringLiteral("quiet-hours"), description, QStringLiteral("HH:MM-HH:MM")};
+}
+
 int add(const QStringList &arguments)
 {
     CommandLine line(QStringLiteral("watch add"), QStringLiteral("URL [options]"),
@@ -68,7 +74,10 @@ int add(const QStringList &arguments)
                               "report what is new, or cheaper.")
                          .arg(programName()));
     line.addOptions({{Name, Text::tr("Call the search NAME in notices, lists and watch remove."), ValueName::name()},
-                     SharedOptions::pages(), searchesOption(), SharedOptions::quiet()});
+                     SharedOptions::pages(),
+                     quietHoursOption(Text::tr("Hold the search's news for --then and --notify from HH:MM to HH:MM "
+                                               "local time (22:00-07:00); the first run after hands them on.")),
+                     searchesOption(), SharedOptions::quiet()});
     line.addOptions(FilterOptions::options());
     if (const auto done = line.parse(arguments))
         return *done;
@@ -79,6 +88,9 @@ int add(const QStringList &arguments)
     if (!webAddress(line.positionalArguments().constFirst(), &search.url, &error)
         || !SharedOptions::readPages(line, &search.pages, &error)
         || (line.isSet(Name) && !searchName(line.value(Name), &error))
+        || (line.isSet(QStringLiteral("quiet-hours"))
+            && !QuietHours::parse(QStringLiteral("--quiet-hours"), line.value(QStringLiteral("quiet-hours")),
+                                  &search.quietHours, &error))
         || !FilterOptions::read(line, &search.filter, &error))
         return fail(error);
     search.name = line.value(Name);
@@ -142,6 +154,8 @@ int edit(const QStringList &arguments)
                                       Text::tr("Drop the search's filter; the filter options given, if any, make "
                                                "its new one.")};
     line.addOptions({{Name, Text::tr("Call the search NAME from now on."), ValueName::name()}, SharedOptions::pages(),
+                     quietHoursOption(Text::tr("Hold the search's news for --then and --notify from HH:MM to HH:MM "
+                                               "local time from now on; none: at no time of its own.")),
                      noFilter, searchesOption(), SharedOptions::quiet()});
     line.addOptions(FilterOptions::options());
     if (const auto done = line.parse(arguments))
@@ -160,6 +174,12 @@ int edit(const QStringList &arguments)
     WatchedSearch search = before;
     if (line.isSet(Name))
         search.name = line.value(Name);
+    const QString quiet = line.value(QStringLiteral("quiet-hours"));
+    if (line.isSet(QStringLiteral("quiet-hours")) && quiet == QLatin1String("none"))
+        search.quietHours = QuietHours();
+    else if (line.isSet(QStringLiteral("quiet-hours"))
+             && !QuietHours::parse(QStringLiteral("--quiet-hours"), quiet, &search.quietHours, &error))
+        return fail(error);
     if ((line.isSet(QStringLiteral("pages")) && !SharedOptions::readPages(line, &search.pages, &error))
         || !editedFilter(line, before.filter, line.isSet(noFilter.names().constFirst()), &search.filter, &error)
         || !file.replace(index, search, &error) || !file.save(&error))
@@ -235,7 +255,10 @@ int list(const QStringList &arguments)
         for (const WatchedSearch &search : file.searches()) {
             QJsonObject object{{QStringLiteral("name"), search.name.isEmpty() ? QJsonValue() : QJsonValue(search.name)},
                                {QStringLiteral("address"), SafeText::withoutPassword(search.url)},
-                               {QStringLiteral("pages"), search.pages}};
+                               {QStringLiteral("pages"), search.pages},
+                               {QStringLiteral("quietHours"), search.quietHours.isEmpty()
+                                                                  ? QJsonValue()
+                                                                  : QJsonValue(search.quietHours.text())}};
             for (const auto &word : FilterOptions::words(search.filter)) {
                 if (word.first == QLatin1String("keyword") || word.first == QLatin1String("exclude")) {
                     QJsonArray words = object.value(word.first).toArray();
@@ -261,6 +284,8 @@ int list(const QStringList &arguments)
         text += SafeText::visible(search.name.isEmpty() ? Text::tr("(no name)") : search.name) + QLatin1Char('\n');
         text += Text::tr("  address: %1\n").arg(SafeText::visible(SafeText::withoutPassword(search.url)));
         text += Text::tr("  pages:   %1\n").arg(search.pages);
+        if (!search.quietHours.isEmpty())
+            text += Text::tr("  quiet:   %1\n").arg(search.quietHours.text());
         if (!search.filter.isEmpty())
             text += Text::tr("  filter:  %1\n").arg(SafeText::visible(search.filter.description()));
     }

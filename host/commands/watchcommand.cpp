@@ -89,6 +89,12 @@ struct Own
                                      "(default 3; 0: not at all), as a person would; a site that is asked too "
                                      "fast shuts a program out."),
                             ValueName::seconds(), QStringLiteral("3")};
+    QCommandLineOption quietHours{QStringLiteral("quiet-hours"),
+                                  Text::tr("From HH:MM to HH:MM local time (22:00-07:00), do not tell --then and "
+                                           "--notify: the run searches and remembers as always, and the first run "
+                                           "after the quiet hours hands their news on, each ad once. A saved "
+                                           "search's quiet= holds its own news too."),
+                                  QStringLiteral("HH:MM-HH:MM")};
     QCommandLineOption status{QStringLiteral("status"),
                               Text::tr("List the watched searches of the state instead of running them.")};
 };
@@ -112,7 +118,7 @@ int status(const CommandLine &line, const Own &own, const QString &stateFile)
                        name(own.forgetAfter), QStringLiteral("ca-cert"),  QStringLiteral("max-time"),
                        QStringLiteral("plugin"), name(own.then),          name(own.thenTimeout),
                        name(own.notify),      name(own.alertAfter),      QStringLiteral("retry"),
-                       name(own.feed),        name(own.pace)};
+                       name(own.feed),        name(own.pace),            name(own.quietHours)};
     others += FilterOptions::names();
     for (const QString &option : qAsConst(others)) {
         if (line.isSet(option))
@@ -148,7 +154,7 @@ bool readWatchedSearches(const CommandLine &line, const Own &own, int pages, Wat
     }
     QList<WatchedSearch> given;
     for (const QString &address : line.positionalArguments()) {
-        WatchedSearch search{QUrl(), pages, QString(), filter};
+        WatchedSearch search{QUrl(), pages, QString(), filter, QuietHours()};
         if (!webAddress(address, &search.url, error))
             return false;
         given << search;
@@ -233,8 +239,8 @@ int watchCommand(const QStringList &arguments)
     const Own own;
     QList<QCommandLineOption> taken = SharedOptions::searching(SharedOptions::recordFormats());
     taken += {own.searches, own.state, own.reportFirst, own.forgetAfter, own.then, own.thenTimeout, own.notify,
-                own.feed, own.alertAfter, own.pace, SharedOptions::retry(2), SharedOptions::raw(), SharedOptions::noLinks(),
-                own.status};
+                own.feed, own.alertAfter, own.pace, own.quietHours, SharedOptions::retry(2), SharedOptions::raw(),
+                SharedOptions::noLinks(), own.status};
     taken += FilterOptions::options();
     // "watch add URL": a command of watch's, with options of its own.
     const int word = firstWordIndex(arguments.mid(1), taken);
@@ -302,7 +308,10 @@ int watchCommand(const QStringList &arguments)
     if (!SharedOptions::readPages(line, &pages, &error)
         || !readWatchedSearches(line, own, pages, &options, &missing, &problems, &error)
         || !wholeNumber(name(own.alertAfter), line.value(name(own.alertAfter)), 1, 1000, &options.alertAfter, &error)
-        || !paceOf(name(own.pace), line.value(name(own.pace)), &options.pace, &error))
+        || !paceOf(name(own.pace), line.value(name(own.pace)), &options.pace, &error)
+        || (line.isSet(name(own.quietHours))
+            && !QuietHours::parse(QStringLiteral("--quiet-hours"), line.value(name(own.quietHours)),
+                                  &options.quietHours, &error)))
         return fail(error);
     // A line the file passes over is the person's to mend, said whatever -q says; the other
     // searches run all the same, and the run ends as a usage error does.

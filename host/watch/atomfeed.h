@@ -56,6 +56,7 @@ public:
     explicit FeedNotifier(const QString &file);
     QString option() const override;
     QString channel() const override;
+    bool keepsQuietHours() const override { return false; }
     QString deliver(const SearchReports &news, const Interruption &interruption) override;
     // Alerts are for a person now, not for a feed of ads: taken without a word.
     QString alert(const WatchAlert &alert, const Interruption &interruption) override;

@@ -33,6 +33,9 @@ public:
     // How many searches it shows on their own in a run (0: every one); the news of the rest
     // come to it in one, as the news of that many searches.
     virtual int searchesShownAlone() const { return 0; }
+    // Whether it waits out quiet hours (--quiet-hours): what wakes the person does; a feed,
+    // read when the person chooses, does not.
+    virtual bool keepsQuietHours() const { return true; }
     // Tells that a search is failing, or works again; as deliver().
     virtual QString alert(const WatchAlert &alert, const Interruption &interruption) = 0;
 };

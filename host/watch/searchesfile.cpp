@@ -31,6 +31,7 @@ struct Text
 
 const QString Name = QStringLiteral("name");
 const QString Pages = QStringLiteral("pages");
+const QString Quiet = QStringLiteral("quiet");
 
 // The words of a line, up to a comment: parted by blanks, a double-quoted part taken whole
 // (\" and \\ in it are " and \). False with error set for a quote that does not end.
@@ -100,8 +101,8 @@ bool readSearch(const QStringList &words, int defaultPages, WatchedSearch *searc
             // The old form's page count.
             if (!wholeNumber(QStringLiteral("searches"), word, 1, INT_MAX, &search->pages, error))
                 return false;
-        } else if (equals < 0 || (key != Name && key != Pages && !FilterOptions::names().contains(key))) {
-            *error = Text::tr("\"%1\" is no word of a search; give name=NAME, pages=N or a filter (%2)")
+        } else if (equals < 0 || (key != Name && key != Pages && key != Quiet && !FilterOptions::names().contains(key))) {
+            *error = Text::tr("\"%1\" is no word of a search; give name=NAME, pages=N, quiet=HH:MM-HH:MM or a filter (%2)")
                          .arg(SafeText::bounded(word), FilterOptions::names().join(QStringLiteral(", ")));
             return false;
         } else if (key == Name) {
@@ -110,6 +111,9 @@ bool readSearch(const QStringList &words, int defaultPages, WatchedSearch *searc
             search->name = value;
         } else if (key == Pages) {
             if (!wholeNumber(Pages, value, 1, INT_MAX, &search->pages, error))
+                return false;
+        } else if (key == Quiet) {
+            if (!QuietHours::parse(Quiet, value, &search->quietHours, error))
                 return false;
         } else if (!FilterOptions::set(key, value, &search->filter, error)) {
             return false;
@@ -293,8 +297,8 @@ bool SearchesFile::add(const WatchedSearch &search, QString *error)
     if (lines.isEmpty()) {
         lines << Text::tr("# The searches that \"%1 watch\" runs, a line each (man %1 tells the words):")
                      .arg(QStringLiteral(SEARCHAGENT_NAME))
-              << Text::tr("#   ADDRESS [name=NAME] [pages=N] [keyword=WORD]... [exclude=WORD]... [place=TEXT] "
-                          "[min-price=EUR] [max-price=EUR] [unpriced=drop]")
+              << Text::tr("#   ADDRESS [name=NAME] [pages=N] [quiet=HH:MM-HH:MM] [keyword=WORD]... [exclude=WORD]... "
+                          "[place=TEXT] [min-price=EUR] [max-price=EUR] [unpriced=drop]")
               << Text::tr("# \"%1 watch add\", \"watch remove\" and \"watch list\" change and show it; so may you.")
                      .arg(QStringLiteral(SEARCHAGENT_NAME));
     }
@@ -381,6 +385,8 @@ QString SearchesFile::line(const WatchedSearch &search)
         words << Name + QLatin1Char('=') + quotedWhenNeeded(search.name);
     if (search.pages != 1)
         words << Pages + QLatin1Char('=') + QString::number(search.pages);
+    if (!search.quietHours.isEmpty())
+        words << Quiet + QLatin1Char('=') + search.quietHours.text();
     for (const auto &word : FilterOptions::words(search.filter))
         words << word.first + QLatin1Char('=') + quotedWhenNeeded(word.second);
     return words.join(QLatin1Char(' '));

@@ -19,6 +19,38 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(watchdelivery)
 };
 
+// What a channel is given of one ad: its newest report, as the news since the channel last
+// heard of it (new, if it had not; else cheaper than the price it last heard), and the ids
+// of every report of it that this stands for.
+struct Given
+{
+    ReportedRecord record;
+    QList<qint64> ids;
+};
+
+// The reports, one for each ad of each search, where its first report is.
+QList<Given> newestOfEach(const QList<WatchState::Report> &reports)
+{
+    QList<Given> given;
+    QHash<QString, int> indexOf; // the search's key and the ad's id
+    for (const WatchState::Report &report : reports) {
+        const QString ad = report.record.change.search + QLatin1Char('\n') + report.record.item.id;
+        const auto seen = indexOf.constFind(ad);
+        if (seen == indexOf.cend()) {
+            indexOf.insert(ad, int(given.size()));
+            given << Given{report.record, {report.id}};
+            continue;
+        }
+        Given &earlier = given[*seen];
+        const RecordChange told = earlier.record.change;
+        earlier.record = report.record;
+        earlier.record.change.change = told.change;
+        earlier.record.change.previousPrice = told.previousPrice;
+        earlier.ids << report.id;
+    }
+    return given;
+}
+
 // One search's share of what a channel is given, and the ids of its reports.
 struct Share
 {
@@ -27,21 +59,20 @@ struct Share
 };
 
 // The reports a search at a time, each search where its first report is.
-QList<Share> bySearch(const QList<WatchState::Report> &reports, const QString &market)
+QList<Share> bySearch(const QList<Given> &given, const QString &market)
 {
     QList<Share> shares;
-    for (const WatchState::Report &report : reports) {
-        const RecordChange &change = report.record.change;
+    for (const Given &one : given) {
+        const RecordChange &change = one.record.change;
         auto share = std::find_if(shares.begin(), shares.end(),
                                   [&change](const Share &s) { return s.news.reports.first().change.search == change.search; });
         if (share == shares.end()) {
-            shares << Share{SearchReports{market, noticeName(change.searchName, report.record.page), report.record.page,
-                                          {}, 1},
+            shares << Share{SearchReports{market, noticeName(change.searchName, one.record.page), one.record.page, {}, 1},
                             {}};
             share = shares.end() - 1;
         }
-        share->news.reports << report.record;
-        share->ids << report.id;
+        share->news.reports << one.record;
+        share->ids += one.ids;
     }
     return shares;
 }
@@ -69,8 +100,8 @@ int WatchDelivery::toStdout(const std::function<int(const QList<ReportedRecord> 
     const QString channel = QStringLiteral("stdout");
     const QList<WatchState::Report> given = state.undelivered(channel) + news;
     QList<ReportedRecord> records;
-    for (const WatchState::Report &report : given)
-        records << report.record;
+    for (const Given &one : newestOfEach(given))
+        records << one.record;
     const int status = print(records);
     // What it had yet to take is taken now; or this run's wait with it.
     stateFailed |= status == Success ? !state.setDelivered(channel, idsOf(given), true)
@@ -81,7 +112,19 @@ int WatchDelivery::toStdout(const std::function<int(const QList<ReportedRecord> 
 QString WatchDelivery::toNotifier(Notifier &notifier)
 {
     const QString channel = notifier.channel();
-    QList<Share> shares = bySearch(state.undelivered(channel) + news, market);
+    QList<Given> given = newestOfEach(state.undelivered(channel) + news);
+    // In their quiet hours, a search's news wait in the state for the next run after them.
+    if (notifier.keepsQuietHours() && !held.isEmpty()) {
+        QList<Given> now;
+        for (const Given &one : qAsConst(given)) {
+            if (held.contains(one.record.change.search))
+                stateFailed |= !state.setDelivered(channel, one.ids, false);
+            else
+                now << one;
+        }
+        given = now;
+    }
+    QList<Share> shares = bySearch(given, market);
     // As many searches as the notifier shows alone; the rest in one. (A rest of one
     // search is as well shown on its own.)
     const int alone = notifier.searchesShownAlone();
@@ -108,6 +151,11 @@ QString WatchDelivery::toNotifier(Notifier &notifier)
     if (!outcome.isNull())
         return QStringLiteral("%1: %2; %3").arg(notifier.option(), outcome, givenAgain(left));
     for (const auto &[search, alert] : qAsConst(alerts)) {
+        // Held in quiet hours: told by the first run after them, as one not taken is.
+        if (notifier.keepsQuietHours() && held.contains(search)) {
+            stateFailed |= !state.setAlerted(search, alert.kind == WatchAlert::Kind::Healed);
+            continue;
+        }
         outcome = notifier.alert(alert, interruption);
         if (!outcome.isNull()) {
             // Told again by the next run: the failing as not yet told, the healed as still

@@ -9,6 +9,7 @@
 #include "watch/watchstate.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -17,7 +18,9 @@ class Interruption;
 
 // A run's news on their way to each channel (stdout, --feed, --then, --notify): each is
 // given what it has yet to take from earlier runs, then this run's reports, a search at a
-// time; the state remembers what each took, in the run's transaction.
+// time; the state remembers what each took, in the run's transaction. An ad reported more
+// than once before a channel took it (held in quiet hours, or left by a notifier that
+// failed, and cheaper meanwhile) is given to it once, at its newest price.
 struct WatchDelivery
 {
     WatchState &state;
@@ -26,6 +29,9 @@ struct WatchDelivery
     QList<WatchState::Report> news; // this run's reports, kept in the state
     // This run's alerts, each with its search's key.
     QList<std::pair<QString, WatchAlert>> alerts;
+    // The searches (by key) in their quiet hours now: their news and alerts wait for the
+    // notifiers that keep quiet hours.
+    QSet<QString> held;
 
     // Prints to stdout what it has yet to take and this run's news, through print (which
     // says what went wrong, and returns the exit status). Returns print's status.

@@ -6,18 +6,21 @@
 
 #include "filter/adfilter.h"
 #include "text/safetext.h"
+#include "watch/quiethours.h"
 
 #include <QString>
 #include <QUrl>
 
 // A watched search: its address as given, how many pages to read, the name it was saved
-// under (empty for none) and which of its ads are shown.
+// under (empty for none), which of its ads are shown, and the hours in which its news
+// wait for the notifiers (none: the run's).
 struct WatchedSearch
 {
     QUrl url;
     int pages = 1;
     QString name;
     AdFilter filter;
+    QuietHours quietHours;
 
     // What messages call it: its name, else its address (cut, past what a line can show).
     QString shownName() const

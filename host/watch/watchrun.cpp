@@ -312,7 +312,13 @@ int runWatch(const WatchOptions &options)
         reports.isEmpty() ? Text::tr("; nothing of this run is remembered") : QStringLiteral("; ") + reportedAgain;
     // This run's reports, kept in the state: for watch news, and for each channel that does
     // not take them now.
-    WatchDelivery delivery{state, interruption, market, {}, alerts};
+    WatchDelivery delivery{state, interruption, market, {}, alerts, {}};
+    // The searches in their quiet hours (the run's, or their own) now, in local time.
+    const QTime localTime = now.toLocalTime().time();
+    for (const WatchedSearch &search : options.searches) {
+        if (options.quietHours.contains(localTime) || search.quietHours.contains(localTime))
+            delivery.held << watchKey(search.url);
+    }
     for (const ReportedRecord &report : qAsConst(reports))
         delivery.news << WatchState::Report{0, now, report};
     stateFailed |= !stateFailed && !state.addReports(&delivery.news, now);

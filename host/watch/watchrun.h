@@ -39,6 +39,9 @@ struct WatchOptions
     int alertAfter = 3;
     // Between the searches of one host (SitePace); 0: none.
     std::chrono::milliseconds pace{3000};
+    // From when to when (local time) --then and --notify are not told; each search's own
+    // quiet hours hold its news too.
+    QuietHours quietHours;
     // Each takes the news; the run is remembered only when all took them.
     std::vector<std::unique_ptr<Notifier>> notifiers;
 };

@@ -160,7 +160,7 @@ void TestValues::searchesFile_data()
     QTest::newRow("a fragment is the address's") << a + "#oben 4\n" << QStringList{a + "#oben 4"} << QString();
     QTest::newRow("no end of line") << a << QStringList{a + " 2"} << QString();
     QTest::newRow("a word that is none") << a + " 2 3\n" << QStringList()
-                                         << "list:1: \"3\" is no word of a search; give name=NAME, pages=N or a filter";
+                                         << "list:1: \"3\" is no word of a search; give name=NAME, pages=N, quiet=HH:MM-HH:MM or a filter";
     QTest::newRow("no address") << QByteArray("\nfahrrad 2\n") << QStringList()
                                 << "list:2: not an http or https address: \"fahrrad\"";
     QTest::newRow("no page count") << a + " viele\n" << QStringList() << "list:1: --searches: not a whole number: viele";
@@ -187,6 +187,14 @@ void TestValues::searchesFile_data()
                                                 << "list:1: --max-price: not a whole number: teuer";
     QTest::newRow("a word that is none") << a + " farbe=rot\n" << QStringList()
                                          << "list:1: \"farbe=rot\" is no word of a search";
+    QTest::newRow("quiet hours past midnight") << a + " quiet=22:00-7:00\n" << QStringList{a + " 2 quiet=22:00-07:00"}
+                                               << QString();
+    QTest::newRow("quiet hours that end where they start")
+        << a + " quiet=22:00-22:00\n" << QStringList()
+        << "list:1: quiet: the quiet hours start and end at 22:00; give an end other than the start";
+    QTest::newRow("quiet hours of another form")
+        << a + " quiet=22-7\n" << QStringList()
+        << "list:1: quiet: give the quiet hours as HH:MM-HH:MM in local time (22:00-07:00), not \"22-7\"";
     QTest::newRow("a line as long as one may be") << a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x')
                                                   << QStringList{a + "?q=" + QByteArray(MaxSearchLineBytes - a.size() - 3, 'x') + " 2"}
                                                   << QString();
@@ -213,6 +221,8 @@ void TestValues::searchesFile()
                         .arg(search.name, search.filter.keywords.join(','), search.filter.excludes.join(','))
                         .arg(search.filter.minPrice)
                         .arg(search.filter.maxPrice);
+        if (!search.quietHours.isEmpty())
+            text += QStringLiteral(" quiet=") + search.quietHours.text();
         got << text;
     }
     // What the file keeps of a search reads back as the same search (watch add refuses one
@@ -229,6 +239,7 @@ void TestValues::searchesFile()
         QCOMPARE(back.first().name, search.name);
         QCOMPARE(back.first().url, search.url);
         QVERIFY(back.first().filter == search.filter);
+        QCOMPARE(back.first().quietHours.text(), search.quietHours.text());
     }
     QCOMPARE(got, searches);
 }

@@ -212,7 +212,7 @@ void TestSavedSearches::fullDiskKeepsTheFile()
 void TestSavedSearches::listAsJson()
 {
     QCOMPARE(searchagent({"watch", "add", url("bikes"), "--name", "Räder", "--keyword", "rad", "--keyword", "28",
-                          "--max-price", "150", "-q"})
+                          "--max-price", "150", "--quiet-hours", "22:00-7:00", "-q"})
                  .status,
              0);
     QCOMPARE(searchagent({"watch", "add", url("sofas"), "-q"}).status, 0);
@@ -223,11 +223,13 @@ void TestSavedSearches::listAsJson()
     QCOMPARE(list.at(0).toObject(), (QJsonObject{{"name", "Räder"},
                                                   {"address", url("bikes")},
                                                   {"pages", 1},
+                                                  {"quietHours", "22:00-07:00"},
                                                   {"keyword", QJsonArray{"rad", "28"}},
                                                   {"max-price", 150}}));
     QCOMPARE(list.at(1).toObject().value("name"), QJsonValue());
+    QVERIFY(list.at(1).toObject().contains("quietHours") && list.at(1).toObject().value("quietHours").isNull());
     const Run table = searchagent({"watch", "list"});
-    QVERIFY2(table.out.contains("Räder\n  address: " + url("bikes") + "\n  pages:   1\n"
+    QVERIFY2(table.out.contains("Räder\n  address: " + url("bikes") + "\n  pages:   1\n  quiet:   22:00-07:00\n"
                                 "  filter:  with “rad”, “28”; up to 150 €; ads without a price too\n"),
              qPrintable(table.out));
 }

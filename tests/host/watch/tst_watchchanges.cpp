@@ -106,6 +106,8 @@ private slots:
     void specialFiles();
     void repeatedLine();
     void noPasswordShown();
+    void quietHours_data();
+    void quietHours();
 
 private:
     // The search NAME: one results page with these ads, at /w/NAME.
@@ -409,6 +411,132 @@ void TestWatchChanges::noPriceIsVbEverywhere()
                                 service.bodies.first()}) {
         QVERIFY2(text.contains(QStringLiteral("VB")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("0\u00a0€")) && !text.contains(QStringLiteral("0 €")), qPrintable(text));
+    }
+}
+
+// Quiet hours hold the news and alerts for --then (as for --notify), never for stdout or
+// the feed; the first run after them hands on what they held, each ad once, at its newest
+// price, before its own news. Local time is the zone's of TZ, whose minutes are not UTC's.
+void TestWatchChanges::quietHours_data()
+{
+    // Steps on a pool of four ads (0 to 3), one after the other:
+    //   "page 0 1"      the page shows those ads
+    //   "price 0 80"    ad 0 costs 80 € from now on
+    //   "run in|wide|out|saved|failing-in|failing-out"
+    //                   watch --then: --quiet-hours around now (in; wide: all of the day but
+    //                   the half hour before now, past midnight), away from now (out), or
+    //                   no --quiet-hours and a saved search's quiet= around now; failing-:
+    //                   with a second search that fails, --alert-after 1
+    //   "printed 0 1"   that run printed those ads on stdout
+    //   "fed 0 1"       the feed (--feed) holds those ads
+    //   "told 0 1:80"   --then was given those ads since the last "told", each once (":80":
+    //                   new, at 80 €); nothing for "told" alone
+    //   "alerted"       --then was told of the failing search since the last "told"
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("held, then handed on before the run's own news")
+        << QStringList{"page 0 1", "run in", "printed 0 1", "fed 0 1", "told", "page 0 1 2", "run out", "printed 2",
+                       "told 0 1 2"};
+    QTest::newRow("held over two runs")
+        << QStringList{"page 0", "run in", "told", "page 0 1", "run wide", "told", "run out", "told 0 1", "run out", "told"};
+    QTest::newRow("cheaper while held: told once, at the newest price")
+        << QStringList{"page 0 1", "price 0 100", "run in", "price 0 80", "run in", "printed 0", "told", "run out",
+                       "told 0:80 1"};
+    QTest::newRow("a saved search's own quiet hours")
+        << QStringList{"page 0", "run saved", "printed 0", "told", "page 0 1", "run out", "told 0 1"};
+    QTest::newRow("an alert held") << QStringList{"page 0", "run failing-in", "told", "run failing-out", "alerted"};
+}
+
+void TestWatchChanges::quietHours()
+{
+    QFETCH(QStringList, steps);
+    const QTimeZone zone("Asia/Kathmandu"); // UTC+5:45
+    if (!zone.isValid())
+        QSKIP("needs the time zone data (tzdata)");
+    QProcessEnvironment local = environment();
+    local.insert("TZ", "Asia/Kathmandu");
+    const QTime now = QDateTime::currentDateTimeUtc().toTimeZone(zone).time();
+    // Half an hour on either side: around now, or all of the day but that hour.
+    const auto range = [&now](int from, int to) {
+        return now.addSecs(from * 60).toString("HH:mm") + '-' + now.addSecs(to * 60).toString("HH:mm");
+    };
+    const QString around = range(-30, 30);
+    const QString away = range(30, -30);
+    const QString wide = range(-30, -60);
+    QList<MarketAd> pool = generateAds(910, 4);
+    QList<int> shown;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).left(12).replace(' ', '-').replace(',', '-');
+    const QString told = dir->filePath("told");
+    const QString searches = dir->filePath("searches");
+    QVERIFY(writeFile(searches, (url(name) + " quiet=" + around + "\n").toUtf8()));
+    qint64 readUpTo = 0;
+    Run last;
+    for (const QString &step : qAsConst(steps)) {
+        QStringList words = step.split(' ', Qt::SkipEmptyParts);
+        const QString verb = words.takeFirst();
+        if (verb == "page" || verb == "price") {
+            if (verb == "page") {
+                shown.clear();
+                for (const QString &word : qAsConst(words))
+                    shown << word.toInt();
+            } else {
+                pool[words.at(0).toInt()].price = words.at(1).toInt();
+                pool[words.at(0).toInt()].priceText = words.at(1);
+            }
+            QList<MarketAd> ads;
+            for (const int index : qAsConst(shown))
+                ads << pool.at(index);
+            setAds(name, ads);
+        } else if (verb == "run") {
+            const QString how = words.value(0);
+            QStringList arguments{"watch",     "--report-first", "--format", "jsonl", "--state", dir->filePath("w.sqlite"),
+                                  "--plugin",  ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(), "--pace", "0",
+                                  "--retry",   "0", "--then", "{ echo \"event $SEARCHAGENT_EVENT\"; cat; } >> " + told,
+                                  "--feed",    dir->filePath("feed.xml")};
+            if (how == "saved")
+                arguments << "--searches" << searches;
+            else
+                arguments << url(name) << "--quiet-hours" << (how == "wide" ? wide : how.endsWith("in") ? around : away);
+            if (how.startsWith("failing"))
+                arguments << server.url("/nothing-here").toString() << "--alert-after" << "1";
+            last = runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, local);
+            QVERIFY2(last.status == (how.startsWith("failing") ? 1 : 0), qPrintable(step + ": " + last.err));
+        } else if (verb == "printed") {
+            QStringList expected;
+            for (const QString &word : qAsConst(words))
+                expected << pool.at(word.toInt()).id;
+            QCOMPARE(idsOf(last.out), expected);
+        } else if (verb == "fed") {
+            const QByteArray feed = contentOf(dir->filePath("feed.xml"));
+            for (int index = 0; index < pool.size(); ++index)
+                QCOMPARE(feed.contains(pool.at(index).id.toUtf8() + ".html"), words.contains(QString::number(index)));
+        } else {
+            const QByteArray all = contentOf(told);
+            const QString since = QString::fromUtf8(all.mid(readUpTo));
+            readUpTo = all.size();
+            if (verb == "alerted") {
+                QVERIFY2(since.contains("event failing"), qPrintable(since));
+                continue;
+            }
+            QVERIFY2(!since.contains("event failing"), qPrintable(step + ":\n" + since));
+            // What was held first, in the order met; then the run's own.
+            QStringList order;
+            for (const QString &word : qAsConst(words))
+                order << pool.at(word.section(':', 0, 0).toInt()).id;
+            QCOMPARE(idsOf(since.split('\n').filter("\"id\"").join('\n')), order);
+            for (int index = 0; index < pool.size(); ++index) {
+                const MarketAd &ad = pool.at(index);
+                const QString wanted = words.filter(QRegularExpression("^" + QString::number(index) + "(:|$)")).value(0);
+                // --then is given the records as --format has them: JSON Lines.
+                const QStringList lines = since.split('\n').filter("\"id\":\"" + ad.id + "\"");
+                QVERIFY2(lines.size() == (wanted.isEmpty() ? 0 : 1),
+                         qPrintable(step + ": ad " + QString::number(index) + "\n" + since));
+                if (wanted.contains(':')) {
+                    QVERIFY2(lines.constFirst().contains("\"change\":\"new\"")
+                                 && lines.constFirst().contains("\"price\":" + wanted.section(':', 1) + ","),
+                             qPrintable(step + ": " + lines.constFirst()));
+                }
+            }
+        }
     }
 }
 
