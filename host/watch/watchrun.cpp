@@ -6,17 +6,16 @@
 #include "agent/agentloader.h"
 #include "agent/agentsearch.h"
 #include "agent/interruption.h"
-#include "agent/retries.h"
 #include "output/exitstatus.h"
 #include "output/output.h"
 #include "output/recordformat.h"
 #include "text/htmltext.h"
 #include "text/safetext.h"
 #include "watch/searchreports.h"
-#include "watch/sitepace.h"
 #include "watch/watchdelivery.h"
 #include "watch/watchkey.h"
 #include "watch/watchnews.h"
+#include "watch/watchsearching.h"
 #include "watch/watchstate.h"
 
 #include <QCoreApplication>
@@ -40,65 +39,6 @@ constexpr int DriftFromAds = 5;
 // A search told as failing is told as working again after this many whole runs in a row.
 constexpr int WholeRunsToHeal = 2;
 
-// A site that asks to be left alone is left alone for this long at most.
-constexpr qint64 MaxHostWaitSeconds = 24 * 3600;
-
-struct Ran
-{
-    WatchedSearch search;
-    QString key;
-    SearchResult result;
-    FailureParts failure; // the run's failure: the agent's, or the drift seen here
-    // Cut short by a signal or --max-time while it ran (not in the wait before it).
-    bool cutShort = false;
-    // Cut short by --max-time: a site that holds its answers back, told as one that is down.
-    bool heldBack = false;
-    // A whole run of a search that has never met an ad: it fails for the alert (a site
-    // that blocks this program from the start, a page of its own), not for the exit status.
-    bool noAdYet() const { return failure.cause == FailureParts::Cause::NoAdYet; }
-    // At least one page came whole: a search whose first page failed has not run yet.
-    bool pageWhole() const { return !result.items.isEmpty() || result.failure.isEmpty(); }
-    bool whole() const { return failure.isNone(); }
-    // What the search's first run must have to set what later runs compare with: a
-    // page without ads (the site's maintenance page, say) is no baseline.
-    bool baseline() const { return !result.items.isEmpty(); }
-};
-
-// What kind of failure the run's is: by the answer's status, else by what failed.
-WatchState::FailureKind kindOf(const Ran &run)
-{
-    using Kind = WatchState::FailureKind;
-    static const QList<int> refusing{401, 403, 407, 429, 451};
-    if (refusing.contains(run.result.status))
-        return Kind::Refused;
-    // No ad where there were, or never one: the agent found no failure.
-    if (run.result.failure.isEmpty())
-        return Kind::Changed;
-    if (run.heldBack || run.result.transient || run.result.status >= 500)
-        return Kind::Down;
-    return Kind::Other;
-}
-
-// What to try when a search fails, by its kind of failure.
-QString advice(const Ran &run)
-{
-    const QString address = SafeText::withoutPassword(run.search.url);
-    switch (kindOf(run)) {
-    case WatchState::FailureKind::Refused:
-        return Text::tr("the site refuses this program: run it less often (--pace, the timer's interval) and open %1 "
-                        "in a browser")
-            .arg(address);
-    case WatchState::FailureKind::Down:
-        return Text::tr("the site is down or busy: it is tried again");
-    case WatchState::FailureKind::Changed:
-        return Text::tr("open %1 in a browser; '%2 check %1' tells what changed; a newer agent may be needed")
-            .arg(address, programName());
-    case WatchState::FailureKind::Other:
-        break;
-    }
-    return Text::tr("'%1 search %2 -v' shows more").arg(programName(), address);
-}
-
 // The marketplace as the agent names itself: the head of its identifier ("Zettelbord.de"),
 // spelt as the site is.
 QString marketName(const SearchAgentInterface &agent)
@@ -110,6 +50,202 @@ QString marketName(const SearchAgentInterface &agent)
 QString adsText(int count)
 {
     return count == 1 ? Text::tr("1 ad") : Text::tr("%1 ads").arg(count);
+}
+
+// What the record phase leaves for the delivery and the last lines.
+struct Recorded
+{
+    QList<ReportedRecord> reports;
+    QList<std::pair<QString, WatchAlert>> alerts; // each with its search's key
+    QStringList firstRuns;
+    QString clockNote;
+    bool stateFailed = false;
+};
+
+// One search's alert, when this run tells one, and its health as the state keeps it.
+void alertOf(WatchState &state, const WatchOptions &options, const Ran &run, const WatchState::Health &health,
+             int met, bool counts, const QString &market, const QDateTime &now, Recorded *recorded)
+{
+    // A search whose failing was told and that then worked is not told as failing again
+    // until it has worked for a day, or failed for one: a site that comes and goes does
+    // not flood the person.
+    const bool quietFailure = health.quietUntilWorked
+                              && (!health.failingSince.isValid() || health.failingSince > now.addDays(-1));
+    WatchAlert alert;
+    alert.market = market;
+    alert.search = run.search.shownName();
+    alert.address = SafeText::withoutPassword(run.search.url);
+    if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted && !quietFailure) {
+        alert.since = health.failingSince.isValid() ? health.failingSince : now;
+        alert.runs = health.failures + 1;
+        alert.reason = run.failure.said();
+        alert.advice = advice(run);
+        alert.noAdYet = run.noAdYet();
+        recorded->alerts << std::make_pair(run.key, alert);
+        recorded->stateFailed |= !state.setAlerted(run.key) || !state.setQuietUntilWorked(run.key, false);
+    } else if (counts && run.whole() && health.alerted && health.wholeInARow + 1 >= WholeRunsToHeal) {
+        // Works again: told after two whole runs in a row, not one that happened to pass.
+        alert.kind = WatchAlert::Kind::Healed;
+        alert.since = health.failingSince;
+        alert.ads = met;
+        recorded->alerts << std::make_pair(run.key, alert);
+        recorded->stateFailed |= !state.setHealed(run.key);
+    } else if (counts && run.whole() && health.quietUntilWorked && health.wholeSince.isValid()
+               && health.wholeSince <= now.addDays(-1)) {
+        recorded->stateFailed |= !state.setQuietUntilWorked(run.key, false);
+    }
+}
+
+// The record phase, in the state's transaction: each search's ads against what the state
+// holds, its run, health and alert; then the searches that left the file this run read,
+// and the ads that no run met for long.
+Recorded recordAll(WatchState &state, const WatchOptions &options, QList<Ran> &ran, const QString &market,
+                   const QDateTime &now, bool interrupted)
+{
+    Recorded recorded;
+    const QDateTime lastRun = state.lastRun();
+    QSet<QString> reported;
+    for (Ran &run : ran) {
+        const bool firstRun = state.isFirstRun(run.key);
+        const bool silent = firstRun && !options.reportFirst;
+        const WatchState::Health health = state.health(run.key);
+        int met = 0;
+        recorded.stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(
+            state, run.result.items, &reported, &recorded.reports, &met);
+        // A site that answers with pages of no ads, where there were many, is as blind as one
+        // that does not answer; so is one whose pages never showed one.
+        if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds)
+            run.failure = FailureParts::noAdWhereThereWere(health.metInLastWholeRun);
+        else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && firstRun)
+            run.failure = FailureParts::noAdYet();
+        // The search cut short by a signal neither fails nor heals; one that --max-time cut
+        // short was held back by its site, as if it were down.
+        const bool counts = !run.cutShort || run.heldBack;
+        const bool listed = options.fileSearches.contains(run.key);
+        recorded.stateFailed |= !state.recordRun(run.key, now, run.baseline(), run.failure, met, counts, kindOf(run))
+                                || !state.describeSearch(run.key, run.search.name, listed)
+                                || (listed && !state.claim(run.key, options.searchesFile));
+        alertOf(state, options, run, health, met, counts, market, now, &recorded);
+        if (silent && run.baseline())
+            recorded.firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
+                                      .arg(run.search.shownName(), adsText(met));
+        else if (silent && run.pageWhole())
+            recorded.firstRuns << Text::tr("first run of \"%1\" met no ad; the first run that meets ads remembers them")
+                                      .arg(run.search.shownName());
+    }
+    // A search that left the file this run read leaves the state's list; its ads go in time.
+    // Those of other files, and those given on a command line, stay.
+    if (!options.searchesFile.isEmpty() && !interrupted)
+        recorded.stateFailed |= !state.forgetVanished(
+            options.searchesFile, QStringList(options.fileSearches.cbegin(), options.fileSearches.cend()));
+    // By the day each ad was last met, whatever became of this run's searches: what a run
+    // met was met now, and a search that fails for good lets its ads go in time too. A run
+    // moves that day at most a day past the state's last run: a clock set far ahead for a
+    // run would otherwise forget every ad it did not meet, and they would all be new again.
+    if (options.forgetAfter.count() > 0) {
+        QDateTime reckoned = now;
+        if (lastRun.isValid() && now > lastRun.addDays(1)) {
+            reckoned = lastRun.addDays(1);
+            if (now > lastRun.addMSecs(options.forgetAfter.count()))
+                recorded.clockNote =
+                    Text::tr("this run is %1 days after the state's last run (%2), longer than --forget-after: "
+                             "it forgets only what a run a day after that one would; if the clock is wrong, "
+                             "set it right")
+                        .arg(lastRun.daysTo(now))
+                        .arg(lastRun.toString(Qt::ISODate));
+        }
+        recorded.stateFailed |= !state.forget(reckoned.addMSecs(-options.forgetAfter.count()));
+    }
+    return recorded;
+}
+
+// What the delivery leaves: stdout's exit status, and a line for each notifier that did
+// not take its news.
+struct Delivered
+{
+    int status = Success;
+    QStringList notTaken;
+};
+
+// The delivery, still in the transaction: each channel is given what it has yet to take,
+// then this run's news; what it does not take waits for it in the state. With a notifier,
+// stdout is a channel only when --format asks.
+Delivered deliverAll(WatchDelivery &delivery, const WatchOptions &options)
+{
+    Delivered delivered;
+    if (options.notifiers.empty() || options.formatGiven)
+        delivered.status = delivery.toStdout([&options](const QList<ReportedRecord> &records) {
+            return printReports(records, options.format, options.links);
+        });
+    for (const std::unique_ptr<Notifier> &notifier : options.notifiers) {
+        // After a signal, none is tried: the news wait for each.
+        if (Interruption::signalReceived() != 0) {
+            delivery.notTried(notifier->channel());
+            continue;
+        }
+        const QString line = delivery.toNotifier(*notifier);
+        if (!line.isNull())
+            delivered.notTaken << line;
+    }
+    return delivered;
+}
+
+// The last lines, once the run is remembered, and the exit status.
+int tellAll(const WatchOptions &options, const Interruption &interruption, const Searched &searched,
+            const Recorded &recorded, const Delivered &delivered)
+{
+    if (!options.agent.quiet) {
+        for (const QString &line : recorded.firstRuns)
+            say(line);
+    }
+    // Whatever -q says: a clock that is wrong is worth a look.
+    if (!recorded.clockNote.isEmpty())
+        say(recorded.clockNote);
+    // An alert is said whatever -q says: it is why the person looks.
+    for (const auto &alert : recorded.alerts)
+        say(alert.second.text());
+    // So is each channel that did not take its news.
+    for (const QString &line : delivered.notTaken)
+        say(line);
+    bool failed = !delivered.notTaken.isEmpty();
+    for (const Ran &run : searched.ran) {
+        // The interrupted search, the last that ran, failed of the interruption, said below
+        // (in whatever language the agent speaks). A search that never met an ad fails only
+        // for its alert.
+        if (run.whole() || run.noAdYet() || run.cutShort)
+            continue;
+        failed = true;
+        // Under -q a failing search is told by its alert alone: once it has failed on
+        // --alert-after runs, and once when it works again.
+        if (!options.agent.quiet)
+            say(Text::tr("\"%1\": %2")
+                    .arg(run.search.shownName(), run.result.failure.isEmpty()
+                                                     ? run.failure.said()
+                                                     : cameBackShort(run.failure.said(), int(run.result.items.size()))));
+    }
+    if (!options.agent.quiet) {
+        for (const QString &line : searched.leftForLater)
+            say(line);
+    }
+    const int count = int(recorded.reports.size());
+    const QString reportedText = count == 1 ? Text::tr("1 new or cheaper ad") : Text::tr("%1 new or cheaper ads").arg(count);
+    const int signal = Interruption::signalReceived();
+    if (signal != 0) {
+        say(Text::tr("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
+                     "further search")
+                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), reportedText));
+        return 128 + signal;
+    }
+    if (interruption.timeLimitReached()) {
+        say(Text::tr("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
+                     "brought, and ran no further search")
+                .arg(options.agent.maxTimeText, reportedText));
+        return SearchFailed;
+    }
+    // stdout's own failure (a closed pipe, a full disk) was said as it was met.
+    if (delivered.status != Success)
+        return delivered.status;
+    return failed ? SearchFailed : Success;
 }
 
 } // namespace
@@ -127,6 +263,9 @@ int printReports(const QList<ReportedRecord> &reports, const QString &format, bo
     return written(result, reason, Success);
 }
 
+// The phases of a run: the searches, without the state; then in one transaction, which
+// another run on the state waits for, what they met against what the state holds, and the
+// news to each channel; then the last lines.
 int runWatch(const WatchOptions &options)
 {
     WatchState state;
@@ -141,49 +280,9 @@ int runWatch(const WatchOptions &options)
     SearchAgentInterface *agent = prepareAgent(options.agent, loader, interruption);
     if (!agent)
         return UsageError;
-    // The hosts that asked to be left alone, until when: their searches wait for a later run.
-    QHash<QString, QDateTime> waits = state.hostWaits();
-    QList<std::pair<QString, QDateTime>> newWaits;
-    QStringList leftForLater;
-    SitePace pace(options.pace);
-    QList<Ran> ran;
-    for (const WatchedSearch &search : options.searches) {
-        const QString host = search.url.host().toLower();
-        const QDateTime until = waits.value(host);
-        if (until.isValid() && until > QDateTime::currentDateTimeUtc()) {
-            // Not asked, and not failing: it runs once the site lets it.
-            leftForLater << Text::tr("\"%1\": left for later: the site asked to wait until %2")
-                                .arg(search.shownName(), until.toLocalTime().toString(QStringLiteral("HH:mm")));
-            continue;
-        }
-        pace.before(host);
-        if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
-            break;
-        Ran run{search, watchKey(search.url),
-                Retries::search(*agent, search.url, search.pages, options.agent.quiet, options.agent.retries,
-                                interruption, QStringLiteral("\"%1\"").arg(search.shownName())),
-                FailureParts()};
-        pace.after(host);
-        if (!run.result.failure.isEmpty())
-            run.failure = FailureParts::agent(SafeText::bounded(run.result.failure), run.result.status);
-        // Asked to wait longer than a run waits: this site's other searches, and later runs,
-        // leave it alone until then.
-        if (run.result.retryAfterSeconds > Retries::MaxRetryAfterSeconds) {
-            const QDateTime wait =
-                QDateTime::currentDateTimeUtc().addSecs(qMin(run.result.retryAfterSeconds, MaxHostWaitSeconds));
-            waits.insert(host, wait);
-            newWaits << std::make_pair(host, wait);
-        }
-        run.cutShort = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
-        run.heldBack = interruption.timeLimitReached() && Interruption::signalReceived() == 0;
-        ran << run;
-        if (Interruption::signalReceived() != 0 || interruption.timeLimitReached())
-            break;
-    }
+    Searched searched = searchAll(options, *agent, interruption, state.hostWaits());
     const bool interrupted = Interruption::signalReceived() != 0 || interruption.timeLimitReached();
 
-    // The searches ran without the state; comparing, printing and remembering is one
-    // transaction, which another run on the state waits for.
     const auto waiting = [&] {
         if (!options.agent.quiet)
             say(Text::tr("%1 is being updated by another %2; waiting for it").arg(state.fileName(), programName()));
@@ -209,100 +308,9 @@ int runWatch(const WatchOptions &options)
     }
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime lastRun = state.lastRun();
-    QList<ReportedRecord> reports;
-    // Each alert, with its search's key.
-    QList<std::pair<QString, WatchAlert>> alerts;
     const QString market = marketName(*agent);
-    QSet<QString> reported;
-    QStringList firstRuns;
-    bool stateFailed = false;
-    for (Ran &run : ran) {
-        const bool firstRun = state.isFirstRun(run.key);
-        const bool silent = firstRun && !options.reportFirst;
-        const WatchState::Health health = state.health(run.key);
-        int met = 0;
-        stateFailed |= !SearchNews{run.search, run.key, silent, options.raw, now}.compare(state, run.result.items,
-                                                                                          &reported, &reports, &met);
-        // A site that answers with pages of no ads, where there were many, is as blind as one
-        // that does not answer; so is one whose pages never showed one.
-        if (run.result.failure.isEmpty() && run.result.items.isEmpty() && health.metInLastWholeRun >= DriftFromAds) {
-            run.failure = FailureParts::noAdWhereThereWere(health.metInLastWholeRun);
-        } else if (run.result.failure.isEmpty() && run.result.items.isEmpty() && firstRun) {
-            run.failure = FailureParts::noAdYet();
-        }
-        // The search cut short by a signal neither fails nor heals; one that --max-time cut
-        // short was held back by its site, as if it were down.
-        const bool counts = !run.cutShort || run.heldBack;
-        const bool listed = options.fileSearches.contains(run.key);
-        stateFailed |= !state.recordRun(run.key, now, run.baseline(), run.failure, met, counts,
-                                        kindOf(run))
-                       || !state.describeSearch(run.key, run.search.name, listed)
-                       || (listed && !state.claim(run.key, options.searchesFile));
-        // A search whose failing was told and that then worked is not told as failing again
-        // until it has worked for a day, or failed for one: a site that comes and goes does
-        // not flood the person.
-        const bool quietFailure = health.quietUntilWorked
-                                  && (!health.failingSince.isValid() || health.failingSince > now.addDays(-1));
-        if (counts && !run.whole() && health.failures + 1 >= options.alertAfter && !health.alerted && !quietFailure) {
-            WatchAlert alert;
-            alert.market = market;
-            alert.search = run.search.shownName();
-            alert.address = SafeText::withoutPassword(run.search.url);
-            alert.since = health.failingSince.isValid() ? health.failingSince : now;
-            alert.runs = health.failures + 1;
-            alert.reason = run.failure.said();
-            alert.advice = advice(run);
-            alert.noAdYet = run.noAdYet();
-            alerts << std::make_pair(run.key, alert);
-            stateFailed |= !state.setAlerted(run.key) || !state.setQuietUntilWorked(run.key, false);
-        } else if (counts && run.whole() && health.alerted && health.wholeInARow + 1 >= WholeRunsToHeal) {
-            // Works again: told after two whole runs in a row, not one that happened to pass.
-            WatchAlert alert;
-            alert.kind = WatchAlert::Kind::Healed;
-            alert.market = market;
-            alert.search = run.search.shownName();
-            alert.address = SafeText::withoutPassword(run.search.url);
-            alert.since = health.failingSince;
-            alert.ads = met;
-            alerts << std::make_pair(run.key, alert);
-            stateFailed |= !state.setHealed(run.key);
-        } else if (counts && run.whole() && health.quietUntilWorked && health.wholeSince.isValid()
-                   && health.wholeSince <= now.addDays(-1)) {
-            stateFailed |= !state.setQuietUntilWorked(run.key, false);
-        }
-        if (silent && run.baseline())
-            firstRuns << Text::tr("first run of \"%1\": remembered %2; later runs report what is new")
-                             .arg(run.search.shownName(), adsText(met));
-        else if (silent && run.pageWhole())
-            firstRuns << Text::tr("first run of \"%1\" met no ad; the first run that meets ads remembers them")
-                             .arg(run.search.shownName());
-    }
-    // A search that left the file this run read leaves the state's list; its ads go in time.
-    // Those of other files, and those given on a command line, stay.
-    if (!options.searchesFile.isEmpty() && !interrupted)
-        stateFailed |= !state.forgetVanished(options.searchesFile, QStringList(options.fileSearches.cbegin(),
-                                                                               options.fileSearches.cend()));
-    // By the day each ad was last met, whatever became of this run's searches: what a run
-    // met was met now, and a search that fails for good lets its ads go in time too. A run
-    // moves that day at most a day past the state's last run: a clock set far ahead for a
-    // run would otherwise forget every ad it did not meet, and they would all be new again.
-    QString clockNote;
-    if (options.forgetAfter.count() > 0) {
-        QDateTime reckoned = now;
-        if (lastRun.isValid() && now > lastRun.addDays(1)) {
-            reckoned = lastRun.addDays(1);
-            if (now > lastRun.addMSecs(options.forgetAfter.count()))
-                clockNote = Text::tr("this run is %1 days after the state's last run (%2), longer than --forget-after: "
-                                     "it forgets only what a run a day after that one would; if the clock is wrong, "
-                                     "set it right")
-                                .arg(lastRun.daysTo(now))
-                                .arg(lastRun.toString(Qt::ISODate));
-        }
-        stateFailed |= !state.forget(reckoned.addMSecs(-options.forgetAfter.count()));
-    }
-    const QString reportedText = reports.size() == 1 ? Text::tr("1 new or cheaper ad")
-                                                     : Text::tr("%1 new or cheaper ads").arg(reports.size());
+    Recorded recorded = recordAll(state, options, searched.ran, market, now, interrupted);
+    const QList<ReportedRecord> &reports = recorded.reports;
     // What a run whose state could not be written leaves to the next, said whole so that a
     // language can make the verb agree with the count.
     const QString reportedAgain = reports.size() == 1
@@ -312,15 +320,16 @@ int runWatch(const WatchOptions &options)
         reports.isEmpty() ? Text::tr("; nothing of this run is remembered") : QStringLiteral("; ") + reportedAgain;
     // This run's reports, kept in the state: for watch news, and for each channel that does
     // not take them now.
-    WatchDelivery delivery{state, interruption, market, {}, alerts, {}};
+    WatchDelivery delivery{state, interruption, market, {}, recorded.alerts, {}};
     // The searches in their quiet hours (the run's, or their own) now, in local time.
     const QTime localTime = now.toLocalTime().time();
     for (const WatchedSearch &search : options.searches) {
         if (options.quietHours.contains(localTime) || search.quietHours.contains(localTime))
             delivery.held << watchKey(search.url);
     }
-    for (const ReportedRecord &report : qAsConst(reports))
+    for (const ReportedRecord &report : reports)
         delivery.news << WatchState::Report{0, now, report};
+    bool stateFailed = recorded.stateFailed;
     stateFailed |= !stateFailed && !state.addReports(&delivery.news, now);
     // The first failed statement ended the transaction: nothing of this run is remembered,
     // and nothing was printed yet. A full disk passes; a damaged state waits for the user.
@@ -330,85 +339,17 @@ int runWatch(const WatchOptions &options)
         return state.diskFailed() ? SearchFailed : UsageError;
     };
     // The sites that asked to be left alone for longer than a run waits.
-    for (const auto &[host, until] : qAsConst(newWaits))
+    for (const auto &[host, until] : qAsConst(searched.newWaits))
         stateFailed |= !state.setHostWait(host, until);
     if (stateFailed || state.failed())
         return stateFailure();
 
-    // Each channel is given what it has yet to take, then this run's news; what it does not
-    // take waits for it in the state. With a notifier, stdout is a channel only when
-    // --format asks.
-    int status = Success;
-    if (options.notifiers.empty() || options.formatGiven)
-        status = delivery.toStdout([&options](const QList<ReportedRecord> &records) {
-            return printReports(records, options.format, options.links);
-        });
-    QStringList notTaken;
-    for (const std::unique_ptr<Notifier> &notifier : options.notifiers) {
-        // After a signal, none is tried: the news wait for each.
-        if (Interruption::signalReceived() != 0) {
-            delivery.notTried(notifier->channel());
-            continue;
-        }
-        const QString line = delivery.toNotifier(*notifier);
-        if (!line.isNull())
-            notTaken << line;
-    }
+    const Delivered delivered = deliverAll(delivery, options);
     if (delivery.stateFailed || state.failed())
         return stateFailure();
     if (!state.commit(&error)) {
         say(error + leftToTheNext);
         return SearchFailed;
     }
-
-    if (!options.agent.quiet) {
-        for (const QString &line : qAsConst(firstRuns))
-            say(line);
-    }
-    // Whatever -q says: a clock that is wrong is worth a look.
-    if (!clockNote.isEmpty())
-        say(clockNote);
-    // An alert is said whatever -q says: it is why the person looks.
-    for (const auto &alert : qAsConst(alerts))
-        say(alert.second.text());
-    // So is each channel that did not take its news.
-    for (const QString &line : qAsConst(notTaken))
-        say(line);
-    bool failed = !notTaken.isEmpty();
-    for (const Ran &run : qAsConst(ran)) {
-        // The interrupted search, the last that ran, failed of the interruption, said below
-        // (in whatever language the agent speaks). A search that never met an ad fails only
-        // for its alert.
-        if (run.whole() || run.noAdYet() || run.cutShort)
-            continue;
-        failed = true;
-        // Under -q a failing search is told by its alert alone: once it has failed on
-        // --alert-after runs, and once when it works again.
-        if (!options.agent.quiet)
-            say(Text::tr("\"%1\": %2")
-                    .arg(run.search.shownName(), run.result.failure.isEmpty()
-                                                     ? run.failure.said()
-                                                     : cameBackShort(run.failure.said(), int(run.result.items.size()))));
-    }
-    if (!options.agent.quiet) {
-        for (const QString &line : qAsConst(leftForLater))
-            say(line);
-    }
-    const int signal = Interruption::signalReceived();
-    if (signal != 0) {
-        say(Text::tr("interrupted by %1; reported the %2 that the pages that came whole brought, and ran no "
-                     "further search")
-                .arg(signal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"), reportedText));
-        return 128 + signal;
-    }
-    if (interruption.timeLimitReached()) {
-        say(Text::tr("stopped by --max-time %1 (seconds); reported the %2 that the pages that came whole "
-                     "brought, and ran no further search")
-                .arg(options.agent.maxTimeText, reportedText));
-        return SearchFailed;
-    }
-    // stdout's own failure (a closed pipe, a full disk) was said as it was met.
-    if (status != Success)
-        return status;
-    return failed ? SearchFailed : Success;
+    return tellAll(options, interruption, searched, recorded, delivered);
 }

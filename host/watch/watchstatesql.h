@@ -10,8 +10,9 @@
 #include <QSqlError>
 #include <QString>
 
-// What the two halves of WatchState share: opening the file (watchstatefile.cpp) and
-// working in it (watchstate.cpp).
+// What the parts of WatchState share: opening the file (watchstatefile.cpp), its layout
+// (watchstateschema.cpp) and working in it (watchstate.cpp: the run's transaction;
+// watchstatesearches.cpp, watchstateads.cpp, watchstatereports.cpp: what it keeps).
 namespace WatchStateSql {
 
 // Marks the file as this program's ("ZBWA"), and the layout of its tables.
@@ -32,6 +33,8 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // their whole runs in a row (wholeInARow, wholeSince) and whether a failing alert waits for
 // them to have worked a day (quietUntilWorked); hosts keep how long they asked to be left
 // alone (hostWaits).
+// 8: searches keep their last failure in parts (failureParts), for watch --status to say it
+// in the reader's language.
 inline constexpr int SchemaVersion = 8;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in

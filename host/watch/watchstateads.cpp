@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
+// SPDX-License-Identifier: MIT
+// The ads the state keeps for each search: what a run met before, meeting them, and
+// forgetting those no run met for long.
+
+#include "watch/watchstate.h"
+
+#include "watch/watchstatesql.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+// Ads a statement looks up or writes. Qt's driver looks each value's place up among all
+// of a statement's, so that a few dozen at a time is the fastest (measured on 1,000 ads);
+// SQLite before 3.32 takes at most 999 values a statement.
+constexpr int SeenAtOnce = 100;
+constexpr int MeetAtOnce = 50;
+
+// count rows of width places, "(?, ?), (?, ?)"; of width 1, "?, ?".
+QString placeholders(int count, int width)
+{
+    QStringList row;
+    for (int i = 0; i < width; ++i)
+        row << QStringLiteral("?");
+    const QString one = width == 1 ? row.first() : QLatin1Char('(') + row.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << one;
+    return rows.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+WatchState::Seen WatchState::seen(const QString &key, const QString &search)
+{
+    return seenAll({key}, search).value(key);
+}
+
+QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys, const QString &search)
+{
+    // The keys as stored, and the keys they stand for.
+    QHash<QString, QString> asked;
+    for (const QString &key : keys)
+        asked.insert(storedKey(key), key);
+    const QStringList stored = asked.keys();
+    QHash<QString, Seen> found;
+    for (int at = 0; at < stored.size(); at += SeenAtOnce) {
+        const int count = qMin(SeenAtOnce, int(stored.size()) - at);
+        // Over every search that met the ad: the lowest price above 0 it was shown at, and
+        // whether it was shown; what another search's first run took in was shown to no one.
+        const QString statement =
+            QStringLiteral("SELECT key, count(*), min(CASE WHEN hidden = 0 AND (silent = 0 OR search = ?) AND "
+                           "shownPrice > 0 THEN shownPrice END), max(hidden = 0 AND (silent = 0 OR search = ?)) "
+                           "FROM ads WHERE key IN (%1) GROUP BY key")
+                .arg(placeholders(count, 1));
+        QSqlQuery once(db);
+        QSqlQuery &query = preparedOf(seenQuery, count == SeenAtOnce, statement, once);
+        query.addBindValue(search);
+        query.addBindValue(search);
+        for (int i = at; i < at + count; ++i)
+            query.addBindValue(stored.at(i));
+        // Read after a failure too: what the state held before this run.
+        if (!query.exec()) {
+            stop(query);
+            return found;
+        }
+        while (query.next()) {
+            Seen seen;
+            seen.known = query.value(1).toInt() > 0;
+            seen.lowestShownPrice = query.value(2).toInt();
+            seen.shown = query.value(3).toInt() != 0;
+            found.insert(asked.value(query.value(0).toString()), seen);
+        }
+        query.finish();
+    }
+    return found;
+}
+
+bool WatchState::meet(const QString &key, int price, const QString &search, const QDateTime &now, bool hidden,
+                      bool silent)
+{
+    return meetAll({Meeting{key, price, hidden}}, search, now, silent);
+}
+
+bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now, bool silent)
+{
+    for (Meeting &meeting : meetings)
+        meeting.key = storedKey(meeting.key);
+    // In the order of the index, so that the pages each statement changes lie together.
+    std::sort(meetings.begin(), meetings.end(), [](const Meeting &a, const Meeting &b) { return a.key < b.key; });
+    const qint64 when = now.toMSecsSinceEpoch();
+    for (int at = 0; at < meetings.size(); at += MeetAtOnce) {
+        const int count = qMin(MeetAtOnce, int(meetings.size()) - at);
+        // A row met again keeps its lowest price above 0 seen and shown, and is hidden (or
+        // silent) only while every meeting was.
+        const QString statement =
+            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice) VALUES %1 "
+                           "ON CONFLICT (key, search) DO UPDATE "
+                           "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
+                           "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
+                           "shownPrice = CASE WHEN excluded.shownPrice > 0 AND (shownPrice = 0 OR "
+                           "excluded.shownPrice < shownPrice) THEN excluded.shownPrice ELSE shownPrice END, "
+                           "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden), "
+                           "silent = min(silent, excluded.silent)")
+                .arg(placeholders(count, 7));
+        QSqlQuery once(db);
+        QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
+        for (int i = at; i < at + count; ++i) {
+            const Meeting &meeting = meetings.at(i);
+            query.addBindValue(meeting.key);
+            query.addBindValue(search);
+            query.addBindValue(qMax(0, meeting.price));
+            query.addBindValue(when);
+            query.addBindValue(meeting.hidden ? 1 : 0);
+            query.addBindValue(silent ? 1 : 0);
+            query.addBindValue(meeting.hidden ? 0 : qMax(0, meeting.price));
+        }
+        if (!execute(query))
+            return false;
+    }
+    return true;
+}
+
+bool WatchState::forget(const QDateTime &before)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
+    query.addBindValue(before.toMSecsSinceEpoch());
+    return execute(query);
+}
