@@ -3,12 +3,15 @@
 // searchagent's JSON, JSON Lines and CSV, written straight into bytes, against the plain
 // way: each record a QJsonObject, written by QJsonDocument; each CSV row a list of quoted
 // texts, joined. The same bytes for any records, watch's too, their times local or UTC in
-// a zone with summer time, or none at all.
+// a zone with summer time, or none at all; and the same for a report as the watch state
+// keeps it.
 
+#include "boundedtext.h"
 #include "fuzzrecords.h"
 #include "output/recordformat.h"
 #include "output/recordrows.h"
 #include "text/safetext.h"
+#include "watch/storedreport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,6 +115,32 @@ QString plainCsv(const QList<ReportedRecord> &records, bool changes, bool forTer
     return csv;
 }
 
+// A report as the state keeps it, made the plain way.
+QByteArray plainStoredReport(const ReportedRecord &report)
+{
+    using namespace StoredReport;
+    const SearchItem &item = report.item;
+    const auto utc = [](const QDateTime &time) {
+        return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+    };
+    const QJsonObject object{{QStringLiteral("id"), BoundedText::cut(item.id, MaxIdChars)},
+                             {QStringLiteral("title"), BoundedText::cut(item.title, MaxTitleChars)},
+                             {QStringLiteral("description"), BoundedText::cut(item.description, MaxDescriptionChars)},
+                             {QStringLiteral("url"), BoundedText::cut(item.url, MaxAddressChars)},
+                             {QStringLiteral("startTime"), utc(item.startTime)},
+                             {QStringLiteral("endTime"), utc(item.endTime)},
+                             {QStringLiteral("imageUrl"), BoundedText::cut(item.imageUrl, MaxAddressChars)},
+                             {QStringLiteral("location"), BoundedText::cut(item.location, MaxPlaceChars)},
+                             {QStringLiteral("price"), item.price},
+                             {QStringLiteral("kind"), item.kind},
+                             {QStringLiteral("page"), report.page.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded)},
+                             {QStringLiteral("change"), report.change.change},
+                             {QStringLiteral("previousPrice"), report.change.previousPrice},
+                             {QStringLiteral("search"), report.change.search},
+                             {QStringLiteral("searchName"), report.change.searchName}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 void check(bool holds)
 {
     if (!holds)
@@ -180,5 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(formatCsv(items, page, forTerminal) == plainCsv(records, false, forTerminal));
         check(formatReportCsv(records, forTerminal) == plainCsv(records, true, forTerminal));
     }
+    for (const ReportedRecord &record : records)
+        check(StoredReport::toJson(record) == plainStoredReport(record));
     return 0;
 }

@@ -27,30 +27,9 @@ QString isoTimeOf(const QDateTime &time)
 
 } // namespace
 
-// isoTimeOf(), from the last two texts made when the time is one of them: a search's
-// records share their time stamps (the agent's clock reads the time once for many), and
-// a local time's offset costs a look at the system's time zone each time it is made. Only
-// for local and UTC times, where the same instant in the same kind of time is the same text.
 QString fieldTime(const QDateTime &time)
 {
-    struct Made
-    {
-        QDateTime time;
-        QString text;
-    };
-    static thread_local Made made[2];
-    static thread_local int next = 0;
-    const Qt::TimeSpec kind = time.timeSpec();
-    if (kind != Qt::LocalTime && kind != Qt::UTC)
-        return isoTimeOf(time);
-    for (const Made &earlier : made) {
-        if (earlier.time.isValid() && earlier.time.timeSpec() == kind && earlier.time == time)
-            return earlier.text;
-    }
-    Made &slot = made[next];
-    next = 1 - next;
-    slot = Made{time, isoTimeOf(time)};
-    return slot.text;
+    return keptTimeText<isoTimeOf>(time);
 }
 
 namespace {

@@ -29,6 +29,32 @@ QStringList fieldTexts(const SearchItem &item, const QUrl &page);
 // Two of them on their own: a time stamp as ISO 8601 with its offset (empty when it is
 // not valid), and the address made from the record's url.
 QString fieldTime(const QDateTime &time);
+// make(time), from the last two texts made on this thread when time is one of them: a
+// search's records share their two time stamps (the agent's clock reads the time once for
+// many), and each text costs a look at the system's time zone. Only for local and UTC
+// times, where the same instant in the same kind of time is the same text.
+template <QString (*make)(const QDateTime &)>
+QString keptTimeText(const QDateTime &time)
+{
+    struct Made
+    {
+        QDateTime time;
+        QString text;
+    };
+    static thread_local Made made[2];
+    static thread_local int next = 0;
+    const Qt::TimeSpec kind = time.timeSpec();
+    if (kind != Qt::LocalTime && kind != Qt::UTC)
+        return make(time);
+    for (const Made &earlier : made) {
+        if (earlier.time.isValid() && earlier.time.timeSpec() == kind && earlier.time == time)
+            return earlier.text;
+    }
+    Made &slot = made[next];
+    next = 1 - next;
+    slot = Made{time, make(time)};
+    return slot.text;
+}
 QString fieldAddress(const SearchItem &item, const QUrl &page);
 
 // A record to print: its fields, what its url is resolved against, and for watch, why it

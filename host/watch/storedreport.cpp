@@ -4,15 +4,25 @@
 #include "watch/storedreport.h"
 
 #include "boundedtext.h"
+#include "output/jsonwriter.h"
+#include "output/recordrows.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+
 namespace {
+
+// The time in UTC, to the millisecond.
+QString utcText(const QDateTime &time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
 
 QString timeText(const QDateTime &time)
 {
-    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+    return keptTimeText<utcText>(time);
 }
 
 QDateTime timeOf(const QJsonValue &value)
@@ -24,26 +34,42 @@ QDateTime timeOf(const QJsonValue &value)
 
 QByteArray StoredReport::toJson(const ReportedRecord &report)
 {
+    using JsonWriter::Member;
     const SearchItem &item = report.item;
     // Each text cut far past what a real ad has (an id of a dozen digits, an address of a
     // hundred characters): what a server sends cannot grow the state past its bound.
-    const QJsonObject object{{QStringLiteral("id"), BoundedText::cut(item.id, MaxIdChars)},
-                             {QStringLiteral("title"), BoundedText::cut(item.title, MaxTitleChars)},
-                             {QStringLiteral("description"), BoundedText::cut(item.description, MaxDescriptionChars)},
-                             {QStringLiteral("url"), BoundedText::cut(item.url, MaxAddressChars)},
-                             {QStringLiteral("startTime"), timeText(item.startTime)},
-                             {QStringLiteral("endTime"), timeText(item.endTime)},
-                             {QStringLiteral("imageUrl"), BoundedText::cut(item.imageUrl, MaxAddressChars)},
-                             {QStringLiteral("location"), BoundedText::cut(item.location, MaxPlaceChars)},
-                             {QStringLiteral("price"), item.price},
-                             {QStringLiteral("kind"), item.kind},
-                             // Without its user part: the state keeps no password.
-                             {QStringLiteral("page"), report.page.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded)},
-                             {QStringLiteral("change"), report.change.change},
-                             {QStringLiteral("previousPrice"), report.change.previousPrice},
-                             {QStringLiteral("search"), report.change.search},
-                             {QStringLiteral("searchName"), report.change.searchName}};
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QString id = BoundedText::cut(item.id, MaxIdChars);
+    const QString title = BoundedText::cut(item.title, MaxTitleChars);
+    const QString description = BoundedText::cut(item.description, MaxDescriptionChars);
+    const QString url = BoundedText::cut(item.url, MaxAddressChars);
+    const QString startTime = timeText(item.startTime);
+    const QString endTime = timeText(item.endTime);
+    const QString imageUrl = BoundedText::cut(item.imageUrl, MaxAddressChars);
+    const QString location = BoundedText::cut(item.location, MaxPlaceChars);
+    // Without its user part: the state keeps no password.
+    const QString page = report.page.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
+    // As QJsonDocument writes the object of these members (Qt's escapes kept), without
+    // building one: a run may keep a thousand reports.
+    Member members[] = {
+        Member::ofText("id", id),
+        Member::ofText("title", title),
+        Member::ofText("description", description),
+        Member::ofText("url", url),
+        Member::ofText("startTime", startTime),
+        Member::ofText("endTime", endTime),
+        Member::ofText("imageUrl", imageUrl),
+        Member::ofText("location", location),
+        Member::ofNumber("price", item.price),
+        Member::ofNumber("kind", item.kind),
+        Member::ofText("page", page),
+        Member::ofText("change", report.change.change),
+        Member::ofNumber("previousPrice", report.change.previousPrice),
+        Member::ofText("search", report.change.search),
+        Member::ofText("searchName", report.change.searchName),
+    };
+    QByteArray out;
+    JsonWriter::appendObject(out, members, int(std::size(members)), JsonWriter::Layout::Compact);
+    return out;
 }
 
 bool StoredReport::fromJson(const QByteArray &text, ReportedRecord *report)

@@ -4,10 +4,12 @@
 #include "watch/watchdelivery.h"
 
 #include "output/exitstatus.h"
+#include "output/recordformat.h"
 #include "text/safetext.h"
 #include "watch/searchreports.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -32,10 +34,12 @@ struct Given
 QList<Given> newestOfEach(const QList<WatchState::Report> &reports)
 {
     QList<Given> given;
-    QHash<QString, int> indexOf; // the search's key and the ad's id
+    QHash<QString, int> indexOf; // the search's key and the ad's, as the state knows them
     for (const WatchState::Report &report : reports) {
-        const QString ad = report.record.change.search + QLatin1Char('\n') + report.record.item.id;
-        const auto seen = indexOf.constFind(ad);
+        const SearchItem &item = report.record.item;
+        const QString key = item.id.isEmpty() ? addressOf(item, report.record.page) : item.id;
+        const QString ad = report.record.change.search + QLatin1Char('\n') + key;
+        const auto seen = key.isEmpty() ? indexOf.cend() : indexOf.constFind(ad);
         if (seen == indexOf.cend()) {
             indexOf.insert(ad, int(given.size()));
             given << Given{report.record, {report.id}};
@@ -85,6 +89,18 @@ QList<qint64> idsOf(const QList<WatchState::Report> &reports)
     return ids;
 }
 
+// Of ids, those in waiting (taken: the state drops them), or those not (not taken: the
+// state keeps them for the channel); the others need no statement.
+QList<qint64> toChange(const QList<qint64> &ids, const QSet<qint64> &waiting, bool taken)
+{
+    QList<qint64> changed;
+    for (const qint64 id : ids) {
+        if (waiting.contains(id) == taken)
+            changed << id;
+    }
+    return changed;
+}
+
 // "its 3 new or cheaper ads will be reported to it again by the next run", said whole so
 // that a language can make the verb agree with the count.
 QString givenAgain(int count)
@@ -98,13 +114,13 @@ QString givenAgain(int count)
 int WatchDelivery::toStdout(const std::function<int(const QList<ReportedRecord> &)> &print)
 {
     const QString channel = QStringLiteral("stdout");
-    const QList<WatchState::Report> given = state.undelivered(channel) + news;
+    const QList<WatchState::Report> waiting = state.undelivered(channel);
     QList<ReportedRecord> records;
-    for (const Given &one : newestOfEach(given))
+    for (const Given &one : newestOfEach(waiting + news))
         records << one.record;
     const int status = print(records);
     // What it had yet to take is taken now; or this run's wait with it.
-    stateFailed |= status == Success ? !state.setDelivered(channel, idsOf(given), true)
+    stateFailed |= status == Success ? !state.setDelivered(channel, idsOf(waiting), true)
                                      : !state.setDelivered(channel, idsOf(news), false);
     return status;
 }
@@ -112,13 +128,16 @@ int WatchDelivery::toStdout(const std::function<int(const QList<ReportedRecord> 
 QString WatchDelivery::toNotifier(Notifier &notifier)
 {
     const QString channel = notifier.channel();
-    QList<Given> given = newestOfEach(state.undelivered(channel) + news);
+    const QList<WatchState::Report> before = state.undelivered(channel);
+    const QList<qint64> beforeIds = idsOf(before);
+    const QSet<qint64> waiting(beforeIds.cbegin(), beforeIds.cend());
+    QList<Given> given = newestOfEach(before + news);
     // In their quiet hours, a search's news wait in the state for the next run after them.
     if (notifier.keepsQuietHours() && !held.isEmpty()) {
         QList<Given> now;
         for (const Given &one : qAsConst(given)) {
             if (held.contains(one.record.change.search))
-                stateFailed |= !state.setDelivered(channel, one.ids, false);
+                stateFailed |= !state.setDelivered(channel, toChange(one.ids, waiting, false), false);
             else
                 now << one;
         }
@@ -144,7 +163,7 @@ QString WatchDelivery::toNotifier(Notifier &notifier)
         // Those it took are taken for good; those it did not, and those after them, wait
         // for the next run.
         const bool taken = outcome.isNull();
-        stateFailed |= !state.setDelivered(channel, share.ids, taken);
+        stateFailed |= !state.setDelivered(channel, toChange(share.ids, waiting, taken), taken);
         if (!taken)
             left += int(share.ids.size());
     }
