@@ -51,6 +51,10 @@ QJsonObject plainObject(const SearchItem &item, const QUrl &page, const RecordCh
         object.insert(QStringLiteral("searchName"), change->searchName.isEmpty()
                                                         ? QJsonValue()
                                                         : QJsonValue(SafeText::wellFormed(change->searchName)));
+        object.insert(QStringLiteral("repostOf"),
+                      change->repostOf.isEmpty() ? QJsonValue() : QJsonValue(SafeText::wellFormed(change->repostOf)));
+        object.insert(QStringLiteral("firstSeen"),
+                      change->firstSeen.isValid() ? QJsonValue(plainIsoTime(change->firstSeen)) : QJsonValue());
     }
     return object;
 }
@@ -108,7 +112,8 @@ QString plainCsv(const QList<ReportedRecord> &records, bool changes, bool forTer
             fields << record.change.change
                    << (record.change.previousPrice > 0 ? QString::number(record.change.previousPrice) : QString())
                    << plainCsvField(SafeText::spreadsheetCell(SafeText::wellFormed(record.change.search)))
-                   << pageText(record.change.searchName);
+                   << pageText(record.change.searchName) << pageText(record.change.repostOf)
+                   << plainIsoTime(record.change.firstSeen);
         }
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -123,7 +128,7 @@ QByteArray plainStoredReport(const ReportedRecord &report)
     const auto utc = [](const QDateTime &time) {
         return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
     };
-    const QJsonObject object{{QStringLiteral("id"), BoundedText::cut(item.id, MaxIdChars)},
+    QJsonObject object{{QStringLiteral("id"), BoundedText::cut(item.id, MaxIdChars)},
                              {QStringLiteral("title"), BoundedText::cut(item.title, MaxTitleChars)},
                              {QStringLiteral("description"), BoundedText::cut(item.description, MaxDescriptionChars)},
                              {QStringLiteral("url"), BoundedText::cut(item.url, MaxAddressChars)},
@@ -138,6 +143,10 @@ QByteArray plainStoredReport(const ReportedRecord &report)
                              {QStringLiteral("previousPrice"), report.change.previousPrice},
                              {QStringLiteral("search"), report.change.search},
                              {QStringLiteral("searchName"), report.change.searchName}};
+    if (!report.change.repostOf.isEmpty()) {
+        object.insert(QStringLiteral("repostOf"), BoundedText::cut(report.change.repostOf, MaxIdChars));
+        object.insert(QStringLiteral("firstSeen"), utc(report.change.firstSeen));
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -192,7 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         records << ReportedRecord{item, page,
                                   RecordChange{i % 2 == 0 ? QStringLiteral("new") : QStringLiteral("cheaper"),
                                                i % 4 == 1 ? item.price - 1 : 0, item.description,
-                                               i % 3 == 0 ? item.location : QString()}};
+                                               i % 3 == 0 ? item.location : QString(),
+                                               i % 5 == 2 ? item.title : QString(),
+                                               i % 5 == 2 ? item.startTime.toUTC() : QDateTime()}};
     }
 
     QList<QJsonObject> objects;

@@ -188,6 +188,10 @@
         <source>New: %1</source>
         <translation>Neu: %1</translation>
     </message>
+    <message>
+        <source>Re-posted: %1</source>
+        <translation>Erneut eingestellt: %1</translation>
+    </message>
 </context>
 <context>
     <name>atomicfile</name>
@@ -760,6 +764,17 @@ die Kennwerte des Agenten.</translation>
         <source>Was</source>
         <translation>Vorher</translation>
     </message>
+    <message>
+        <source>re-posted</source>
+        <translation>erneut eingestellt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n re-posted</source>
+        <translation>
+            <numerusform>%n erneut eingestellt</numerusform>
+            <numerusform>%n erneut eingestellt</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>retries</name>
@@ -1024,6 +1039,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>%1 · %2 more searches: %3</source>
         <translation>%1 · %2 weitere Suchen: %3</translation>
+    </message>
+    <message>
+        <source>re-posted</source>
+        <translation>erneut eingestellt</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,7 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
     const SearchItem &item = *row.item;
     const QString startTime = fieldTime(item.startTime);
     const QString endTime = fieldTime(item.endTime);
+    const QString firstSeen = row.change ? fieldTime(row.change->firstSeen) : QString();
     const QString address = fieldAddress(item, *row.page);
     constexpr int Fields = int(sizeof FieldNames / sizeof *FieldNames);
     constexpr int Changes = int(sizeof ChangeNames / sizeof *ChangeNames);
@@ -64,6 +65,9 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
         members[count++] = row.change->searchName.isEmpty()
                                ? Member::ofNull(ChangeNames[3])
                                : Member::ofWellFormedText(ChangeNames[3], row.change->searchName);
+        members[count++] = row.change->repostOf.isEmpty() ? Member::ofNull(ChangeNames[4])
+                                                          : Member::ofWellFormedText(ChangeNames[4], row.change->repostOf);
+        members[count++] = firstSeen.isEmpty() ? Member::ofNull(ChangeNames[5]) : Member::ofText(ChangeNames[5], firstSeen);
     }
     JsonWriter::appendObject(out, members, count, layout);
 }
@@ -131,6 +135,12 @@ void appendCsvRow(QByteArray &out, const Row &row, bool changes, bool forTermina
         // The name is the user's, but may hold what the page author's texts hold.
         const QString name = SafeText::wellFormed(row.change->searchName);
         appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(name) : name));
+        // The old ad's id is the page's; when the search first met it, this program's.
+        out += ',';
+        const QString repostOf = SafeText::wellFormed(row.change->repostOf);
+        appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(repostOf) : repostOf));
+        out += ',';
+        appendCsvField(out, fieldTime(row.change->firstSeen));
     }
     out += "\r\n";
 }

@@ -60,10 +60,14 @@ void writeRecords(const QList<SearchItem> &items, const QUrl &page, const QStrin
 // What watch tells of a record besides its fields: why it is reported, and in which search.
 struct RecordChange
 {
-    QString change;        // "new" or "cheaper"
+    QString change;        // "new", "cheaper" or "reposted"
     int previousPrice = 0; // "cheaper": the lowest price above 0 seen before; 0 for none
     QString search;        // the watched search's address
     QString searchName;    // the name it was saved under; empty for none
+    // A re-post (the same title and place under a new id, the old ad gone): the old ad's
+    // id, and when the search first met it (invalid when unknown); empty for none.
+    QString repostOf = QString();
+    QDateTime firstSeen = QDateTime();
 };
 
 // A record as watch reports it, with the address of the search that found it, which its

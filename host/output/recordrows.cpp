@@ -126,11 +126,12 @@ QList<Row> rowsOf(const QList<ReportedRecord> &records)
 
 QString changeShown(const QString &change)
 {
-    static const char *const Changes[] = {QT_TRANSLATE_NOOP("recordformat", "new"), QT_TRANSLATE_NOOP("recordformat", "cheaper")};
-    for (const char *known : Changes) {
-        if (change == QLatin1String(known))
-            return Text::tr(known);
-    }
+    if (change == QLatin1String("new"))
+        return Text::tr("new");
+    if (change == QLatin1String("cheaper"))
+        return Text::tr("cheaper");
+    if (change == QLatin1String("reposted"))
+        return Text::tr("re-posted");
     return change;
 }
 
@@ -157,11 +158,16 @@ QString newsSummary(const QList<ReportedRecord> &records)
 {
     // A count of 0 is not worth a word.
     const int cheaper = cheaperCount(records);
-    const int fresh = int(records.size()) - cheaper;
+    int reposted = 0;
+    for (const ReportedRecord &record : records)
+        reposted += record.change.change == QLatin1String("reposted") ? 1 : 0;
+    const int fresh = int(records.size()) - cheaper - reposted;
     QStringList parts;
-    if (fresh > 0 || cheaper == 0)
+    if (fresh > 0 || (cheaper == 0 && reposted == 0))
         parts << Text::tr("%n new", nullptr, fresh);
     if (cheaper > 0)
         parts << Text::tr("%n cheaper", nullptr, cheaper);
+    if (reposted > 0)
+        parts << Text::tr("%n re-posted", nullptr, reposted);
     return parts.join(QStringLiteral(", "));
 }

@@ -205,7 +205,9 @@ QList<AtomFeed::Entry> AtomFeed::entriesOf(const SearchReports &news, const QDat
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(SafeText::bounded(key))))
                        .arg(item.price);
         const QStringList parts = reportParts(report);
-        entry.title = (report.change.change == QLatin1String("cheaper") ? Text::tr("Cheaper: %1") : Text::tr("New: %1"))
+        entry.title = (report.change.change == QLatin1String("cheaper")    ? Text::tr("Cheaper: %1")
+                       : report.change.change == QLatin1String("reposted") ? Text::tr("Re-posted: %1")
+                                                                           : Text::tr("New: %1"))
                           .arg(parts.first());
         entry.link = address;
         QStringList summary = parts.mid(1);

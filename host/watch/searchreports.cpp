@@ -61,7 +61,9 @@ QString plainMessage(const SearchReports &news)
 {
     QString text = news.title() + QLatin1Char('\n');
     for (const ReportedRecord &report : news.reports) {
-        const QString change = report.change.change == QLatin1String("cheaper") ? Text::tr("cheaper") : Text::tr("new");
+        const QString change = report.change.change == QLatin1String("cheaper")    ? Text::tr("cheaper")
+                               : report.change.change == QLatin1String("reposted") ? Text::tr("re-posted")
+                                                                                   : Text::tr("new");
         QString line = change + QStringLiteral(": ") + reportLine(report);
         const QString address = addressOf(report.item, report.page);
         if (!address.isEmpty())

@@ -48,6 +48,8 @@ QByteArray StoredReport::toJson(const ReportedRecord &report)
     const QString location = BoundedText::cut(item.location, MaxPlaceChars);
     // Without its user part: the state keeps no password.
     const QString page = report.page.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
+    const QString repostOf = BoundedText::cut(report.change.repostOf, MaxIdChars);
+    const QString firstSeen = timeText(report.change.firstSeen);
     // As QJsonDocument writes the object of these members (Qt's escapes kept), without
     // building one: a run may keep a thousand reports.
     Member members[] = {
@@ -66,9 +68,13 @@ QByteArray StoredReport::toJson(const ReportedRecord &report)
         Member::ofNumber("previousPrice", report.change.previousPrice),
         Member::ofText("search", report.change.search),
         Member::ofText("searchName", report.change.searchName),
+        // A re-post's, kept only for a re-post.
+        Member::ofText("repostOf", repostOf),
+        Member::ofText("firstSeen", firstSeen),
     };
+    const int count = int(std::size(members)) - (repostOf.isEmpty() ? 2 : 0);
     QByteArray out;
-    JsonWriter::appendObject(out, members, int(std::size(members)), JsonWriter::Layout::Compact);
+    JsonWriter::appendObject(out, members, count, JsonWriter::Layout::Compact);
     return out;
 }
 
@@ -80,7 +86,7 @@ bool StoredReport::fromJson(const QByteArray &text, ReportedRecord *report)
         return false;
     const QJsonObject object = document.object();
     const QString change = object.value(QStringLiteral("change")).toString();
-    if (change != QLatin1String("new") && change != QLatin1String("cheaper"))
+    if (change != QLatin1String("new") && change != QLatin1String("cheaper") && change != QLatin1String("reposted"))
         return false;
     SearchItem &item = report->item;
     item.id = object.value(QStringLiteral("id")).toString();
@@ -98,5 +104,7 @@ bool StoredReport::fromJson(const QByteArray &text, ReportedRecord *report)
     report->change.previousPrice = object.value(QStringLiteral("previousPrice")).toInt();
     report->change.search = object.value(QStringLiteral("search")).toString();
     report->change.searchName = object.value(QStringLiteral("searchName")).toString();
+    report->change.repostOf = object.value(QStringLiteral("repostOf")).toString();
+    report->change.firstSeen = timeOf(object.value(QStringLiteral("firstSeen")));
     return true;
 }

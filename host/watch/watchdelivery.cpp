@@ -50,6 +50,8 @@ QList<Given> newestOfEach(const QList<WatchState::Report> &reports)
         earlier.record = report.record;
         earlier.record.change.change = told.change;
         earlier.record.change.previousPrice = told.previousPrice;
+        earlier.record.change.repostOf = told.repostOf;
+        earlier.record.change.firstSeen = told.firstSeen;
         earlier.ids << report.id;
     }
     return given;

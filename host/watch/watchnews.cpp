@@ -24,6 +24,18 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
     // What the state held before this search met them; one ad met twice in it is seen the
     // second time as the first meeting left it.
     const QHash<QString, WatchState::Seen> before = state.seenAll(seenHere.values(), this->key);
+    // An id no search has met may be an ad that this search met under another, which is
+    // gone from its pages: the same title and place, put up again.
+    QHash<const SearchItem *, qint64> fingerprints;
+    QList<qint64> unknown;
+    for (const auto &[itemOf, key] : qAsConst(keyed)) {
+        const qint64 fingerprint = WatchState::fingerprintOf(*itemOf);
+        fingerprints.insert(itemOf, fingerprint);
+        if (fingerprint != 0 && !before.contains(key) && !silent)
+            unknown << fingerprint;
+    }
+    const QHash<qint64, WatchState::Gone> gone =
+        unknown.isEmpty() ? QHash<qint64, WatchState::Gone>() : state.goneWith(unknown, this->key, seenHere);
     QHash<QString, WatchState::Seen> metHere;
     QList<WatchState::Meeting> meetings;
     meetings.reserve(keyed.size());
@@ -42,13 +54,23 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
                 change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key, search.name};
             else if (!seen.known || !seen.shown)
                 change.change = QStringLiteral("new");
+            const auto old = seen.known ? gone.constEnd() : gone.constFind(fingerprints.value(&item));
+            if (old != gone.constEnd()) {
+                // Still told (two sellers may sell the same sofa), as the re-post it likely is;
+                // cheaper when it is below what the old ad was shown at.
+                const bool belowOld = item.price > 0 && old->lowestShownPrice > 0 && item.price < old->lowestShownPrice;
+                change.change = belowOld ? QStringLiteral("cheaper") : QStringLiteral("reposted");
+                change.previousPrice = belowOld ? old->lowestShownPrice : 0;
+                change.repostOf = old->key;
+                change.firstSeen = old->firstSeen;
+            }
             if (!change.change.isEmpty()) {
                 *reports << ReportedRecord{raw ? item : HtmlText::readable(item), search.url, change};
                 reported->insert(key);
             }
         }
         const bool hidden = !passes && !reported->contains(key);
-        meetings << WatchState::Meeting{key, item.price, hidden};
+        meetings << WatchState::Meeting{key, item.price, hidden, fingerprints.value(&item)};
         // As the state has it once this meeting is written.
         WatchState::Seen after = seen;
         after.known = true;

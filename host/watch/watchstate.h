@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -112,11 +113,27 @@ public:
         QString key;
         int price;
         bool hidden;
+        qint64 fingerprint = 0; // fingerprintOf() the ad; 0: none
     };
     // meet() of many ads of one search at once, fifty a statement in the order of their
     // keys. An ad met twice keeps the lower price, and stays hidden only when hidden both
     // times; silent only while every meeting was.
     bool meetAll(QList<Meeting> meetings, const QString &search, const QDateTime &now, bool silent = false);
+
+    // The digest of an ad's title and place as a German reader compares them (the filter's
+    // folding, blanks collapsed): the same item under a new id, re-posted to come back to
+    // the top, has the same. 0 for an ad without a title.
+    static qint64 fingerprintOf(const SearchItem &item);
+    // An ad of a search that a run did not meet, as a re-post of it is told.
+    struct Gone
+    {
+        QString key;
+        int lowestShownPrice = 0;
+        QDateTime firstSeen; // UTC; invalid when met before the state kept it
+    };
+    // For each of fingerprints, the ad of search with it that is not among met (by key) and
+    // was shown: the one met last. A hundred a statement.
+    QHash<qint64, Gone> goneWith(const QList<qint64> &fingerprints, const QString &search, const QSet<QString> &met);
 
     // What kind of failure a search has: the site refuses this program (401, 403, 407, 429,
     // 451), the site is down or busy (no connection, no answer in time, 5xx), the page no
@@ -228,6 +245,7 @@ private:
     bool addVersion6(QString *error);
     bool addVersion7(QString *error);
     bool addVersion8(QString *error);
+    bool addVersion9(QString *error);
     // The search is no longer listed in the file.
     bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);

@@ -5,8 +5,11 @@
 
 #include "watch/watchstate.h"
 
+#include "filter/adfilter.h"
 #include "watch/watchstatesql.h"
 
+#include <QCryptographicHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -98,15 +101,17 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
         // A row met again keeps its lowest price above 0 seen and shown, and is hidden (or
         // silent) only while every meeting was.
         const QString statement =
-            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice) VALUES %1 "
+            QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice, fingerprint, "
+                           "firstSeen) VALUES %1 "
                            "ON CONFLICT (key, search) DO UPDATE "
                            "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
                            "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
                            "shownPrice = CASE WHEN excluded.shownPrice > 0 AND (shownPrice = 0 OR "
                            "excluded.shownPrice < shownPrice) THEN excluded.shownPrice ELSE shownPrice END, "
                            "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden), "
-                           "silent = min(silent, excluded.silent)")
-                .arg(placeholders(count, 7));
+                           "silent = min(silent, excluded.silent), "
+                           "fingerprint = coalesce(excluded.fingerprint, fingerprint)")
+                .arg(placeholders(count, 9));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
         for (int i = at; i < at + count; ++i) {
@@ -118,11 +123,66 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
             query.addBindValue(meeting.hidden ? 1 : 0);
             query.addBindValue(silent ? 1 : 0);
             query.addBindValue(meeting.hidden ? 0 : qMax(0, meeting.price));
+            query.addBindValue(meeting.fingerprint == 0 ? QVariant() : QVariant(meeting.fingerprint));
+            query.addBindValue(when);
         }
         if (!execute(query))
             return false;
     }
     return true;
+}
+
+qint64 WatchState::fingerprintOf(const SearchItem &item)
+{
+    const QString title = matchingForm(item.title).simplified();
+    if (title.isEmpty())
+        return 0;
+    const QString text = title + QLatin1Char('\n') + matchingForm(item.location).simplified();
+    // 64 bits of SHA-256, a whole number the state keeps in 8 bytes: two of one search's
+    // ads share one by chance once in billions of billions.
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    qint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(digest.at(i));
+    return value == 0 ? 1 : value;
+}
+
+QHash<qint64, WatchState::Gone> WatchState::goneWith(const QList<qint64> &fingerprints, const QString &search,
+                                                    const QSet<QString> &met)
+{
+    QSet<QString> storedMet;
+    for (const QString &key : met)
+        storedMet.insert(storedKey(key));
+    QHash<qint64, Gone> found;
+    QHash<qint64, qint64> lastSeenOf;
+    for (int at = 0; at < fingerprints.size(); at += SeenAtOnce) {
+        const int count = qMin(SeenAtOnce, int(fingerprints.size()) - at);
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT fingerprint, key, shownPrice, firstSeen, lastSeen FROM ads "
+                                     "WHERE fingerprint IN (%1) AND search = ? AND hidden = 0")
+                          .arg(placeholders(count, 1)));
+        for (int i = at; i < at + count; ++i)
+            query.addBindValue(fingerprints.at(i));
+        query.addBindValue(search);
+        // Read after a failure too: what the state held before this run.
+        if (!query.exec()) {
+            stop(query);
+            return found;
+        }
+        while (query.next()) {
+            const QString key = query.value(1).toString();
+            const qint64 fingerprint = query.value(0).toLongLong();
+            const qint64 lastSeen = query.value(4).toLongLong();
+            if (storedMet.contains(key) || (lastSeenOf.contains(fingerprint) && lastSeenOf.value(fingerprint) >= lastSeen))
+                continue;
+            lastSeenOf.insert(fingerprint, lastSeen);
+            found.insert(fingerprint, Gone{key, query.value(2).toInt(),
+                                           query.value(3).isNull()
+                                               ? QDateTime()
+                                               : QDateTime::fromMSecsSinceEpoch(query.value(3).toLongLong(), Qt::UTC)});
+        }
+    }
+    return found;
 }
 
 bool WatchState::forget(const QDateTime &before)

@@ -50,6 +50,8 @@ Layout layoutOf(qint64 version)
                         << QStringLiteral("quietUntilWorked");
     if (version >= 8)
         layout.searches << QStringLiteral("failureParts");
+    if (version >= 9)
+        layout.ads << QStringLiteral("fingerprint") << QStringLiteral("firstSeen");
     return layout;
 }
 
@@ -142,7 +144,17 @@ bool WatchState::addVersion7(QString *error)
 // sentence in the language of the run that met it.
 bool WatchState::addVersion8(QString *error)
 {
-    return run(QStringLiteral("ALTER TABLE searches ADD COLUMN failureParts TEXT"), error)
+    return run(QStringLiteral("ALTER TABLE searches ADD COLUMN failureParts TEXT"), error);
+}
+
+// What version 9 added: for each ad of a search, the digest of its title and place as a
+// reader compares them, to know it again under a new id, and when the search first met it
+// (unknown for the ads met before).
+bool WatchState::addVersion9(QString *error)
+{
+    return run(QStringLiteral("ALTER TABLE ads ADD COLUMN fingerprint TEXT"), error)
+           && run(QStringLiteral("ALTER TABLE ads ADD COLUMN firstSeen INTEGER"), error)
+           && run(QStringLiteral("CREATE INDEX adsByFingerprint ON ads (fingerprint)"), error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 
@@ -221,8 +233,13 @@ bool WatchState::ensureSchema(QString *error)
             return false;
         version = 7;
     }
-    if (version == 7)
-        return addVersion8(error);
+    if (version == 7) {
+        if (!addVersion8(error))
+            return false;
+        version = 8;
+    }
+    if (version == 8)
+        return addVersion9(error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -236,5 +253,6 @@ bool WatchState::ensureSchema(QString *error)
                   error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
-           && addVersion6(error) && addVersion7(error) && addVersion8(error);
+           && addVersion6(error) && addVersion7(error) && addVersion8(error)
+           && addVersion9(error);
 }

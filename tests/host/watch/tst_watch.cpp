@@ -308,8 +308,9 @@ void TestWatch::newAndCheaper()
     changed[0] = withPrice(ads[0], 300);
     setAds("changes", changed);
     const QStringList csv = watch({"changes"}, {"--format", "csv"}).out.split("\r\n");
-    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search,searchName"), qPrintable(csv.first()));
-    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes") + ","), qPrintable(csv.at(1)));
+    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search,searchName,repostOf,firstSeen"),
+             qPrintable(csv.first()));
+    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes") + ",,,"), qPrintable(csv.at(1)));
 }
 
 void TestWatch::cheaperThanTheLowestPrice_data()
@@ -691,15 +692,15 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 9";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 10";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 8, without the table ads)";
+                                                           ", or changed by hand (version 9, without the table ads)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 8, without the column searches.lastWholeRun)";
+                                         "(version 9, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -726,19 +727,20 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 9")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 10")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-        // The ads' pages, past the first few, written over as a failing disk may.
+        // The state's pages, past the first two, written over as a failing disk may.
         if (kind == QLatin1String("damage")) {
             QFile file(state);
+            // Every page past the schema's: which of them a run reads depends on the layout.
             QVERIFY(file.open(QIODevice::ReadWrite) && file.size() > 8 * 4096);
-            QVERIFY(file.seek(4 * 4096));
-            file.write(QByteArray(4 * 4096, '\x55'));
+            QVERIFY(file.seek(2 * 4096));
+            file.write(QByteArray(int(file.size()) - 2 * 4096, '\x55'));
         }
     }
     reason.replace("%1", state);
@@ -1774,7 +1776,9 @@ void TestWatch::longIdsKeepTheStateSmall()
             QVERIFY2(!idsOf(recordsOf(ran.out)).contains(first.at(0).id), qPrintable(ran.out.left(200)));
         sizes[run] = QFileInfo(state).size();
     }
-    QVERIFY2(sizes[2] < 3 * 1024 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
+    // About 1.3 KB an ad: its row, its fingerprint's index entry, and its report (the texts
+    // cut); the ids whole would take 24 MB.
+    QVERIFY2(sizes[2] < 3584 * 1024, qPrintable(QStringLiteral("%1, %2, %3 bytes").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])));
     qInfo("three runs of 800 ids of 9,900 characters: %lld, %lld, %lld bytes", sizes[0], sizes[1], sizes[2]);
 }
 

@@ -108,6 +108,8 @@ private slots:
     void noPasswordShown();
     void quietHours_data();
     void quietHours();
+    void reposts_data();
+    void reposts();
 
 private:
     // The search NAME: one results page with these ads, at /w/NAME.
@@ -537,6 +539,97 @@ void TestWatchChanges::quietHours()
                 }
             }
         }
+    }
+}
+
+// The same title and place under a new id, the old ad gone from the page: told as
+// re-posted (or cheaper than the old ad was shown at), never hidden.
+void TestWatchChanges::reposts_data()
+{
+    // Steps, one after the other, on ads a, b and c:
+    //   "page a a2:80"   the page shows ad a, and a2: a under a new id, at 80 € ("a2~": its
+    //                    title with a soft hyphen and in capitals; "a3": another new id)
+    //   "run => a2:reposted:a b:new a2:cheaper:a:100"
+    //                    watch reports those ads, no more: the change, the old ad, the price
+    //                    before; none after "=>": nothing ("run 200 =>": with --max-price 200)
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("re-posted at the same price") << QStringList{"page a", "run =>", "page a2", "run => a2:reposted:a"};
+    QTest::newRow("re-posted cheaper") << QStringList{"page a:100", "run =>", "page a2:80", "run => a2:cheaper:a:100"};
+    QTest::newRow("re-posted dearer") << QStringList{"page a:100", "run =>", "page a2:120", "run => a2:reposted:a"};
+    QTest::newRow("a soft hyphen and capitals") << QStringList{"page a", "run =>", "page a2~", "run => a2~:reposted:a"};
+    QTest::newRow("a genuinely new ad") << QStringList{"page a", "run =>", "page b", "run => b:new"};
+    QTest::newRow("the old ad still on the page: two sofas")
+        << QStringList{"page a", "run =>", "page a a2", "run => a2:new"};
+    QTest::newRow("an old ad the filter held back: new")
+        << QStringList{"page a:300", "run 200 =>", "page a2:150", "run 200 => a2:new"};
+    QTest::newRow("matched twice: the one met last")
+        << QStringList{"page a", "run =>", "page a2", "run => a2:reposted:a", "page a3", "run => a3:reposted:a2"};
+}
+
+void TestWatchChanges::reposts()
+{
+    QFETCH(QStringList, steps);
+    const QList<MarketAd> pool = generateAds(930, 3);
+    const auto adNamed = [&pool](const QString &word) {
+        const QString name = word.section(':', 0, 0);
+        MarketAd ad = pool.at(name.at(0).unicode() - 'a');
+        if (name.size() > 1 && name.at(1).isDigit())
+            ad.id += name.at(1); // a new id: the same ad put up again
+        if (name.endsWith('~'))
+            ad.title = ad.title.toUpper().insert(3, QChar(0x00ad));
+        ad.url = QStringLiteral("/anzeige/ad-%1.html").arg(ad.id);
+        if (word.contains(':')) {
+            ad.price = word.section(':', 1).toInt();
+            ad.priceText = word.section(':', 1);
+        }
+        return ad;
+    };
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).left(14).replace(' ', '-').replace(':', '-');
+    const QString feed = dir->filePath("feed.xml");
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    for (const QString &step : qAsConst(steps)) {
+        QStringList words = step.split(' ', Qt::SkipEmptyParts);
+        if (words.takeFirst() == "page") {
+            QList<MarketAd> ads;
+            for (const QString &word : qAsConst(words))
+                ads << adNamed(word);
+            setAds(name, ads);
+            continue;
+        }
+        QStringList filter;
+        if (words.first() != "=>")
+            filter << "--max-price" << words.takeFirst();
+        words.removeFirst(); // "=>"
+        const Run run = searchagent(QStringList{"watch", url(name), "--format", "jsonl", "--feed", feed, "--state",
+                                                dir->filePath("w.sqlite")}
+                                    + filter);
+        QVERIFY2(run.status == 0, qPrintable(step + ": " + run.err));
+        QStringList told;
+        for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            const QJsonObject record = QJsonDocument::fromJson(line.toUtf8()).object();
+            QString text = record.value("id").toString() + ':' + record.value("change").toString();
+            if (!record.value("repostOf").isNull()) {
+                text += ':' + record.value("repostOf").toString();
+                const QDateTime firstSeen = QDateTime::fromString(record.value("firstSeen").toString(), Qt::ISODate);
+                QVERIFY2(firstSeen.isValid() && firstSeen >= started && firstSeen <= QDateTime::currentDateTimeUtc(),
+                         qPrintable(line));
+            }
+            if (!record.value("previousPrice").isNull())
+                text += ':' + QString::number(record.value("previousPrice").toInt());
+            told << text;
+        }
+        QStringList expected;
+        for (const QString &word : qAsConst(words)) {
+            QStringList parts = word.split(':');
+            parts[0] = adNamed(parts.at(0)).id;
+            if (parts.size() > 2)
+                parts[2] = adNamed(parts.at(2)).id;
+            expected << parts.join(':');
+        }
+        QCOMPARE(told, expected);
+        // The feed says so too.
+        if (step.contains(":reposted:"))
+            QVERIFY(contentOf(feed).contains("Re-posted: "));
     }
 }
 
