@@ -55,6 +55,7 @@ QJsonObject plainObject(const SearchItem &item, const QUrl &page, const RecordCh
                       change->repostOf.isEmpty() ? QJsonValue() : QJsonValue(SafeText::wellFormed(change->repostOf)));
         object.insert(QStringLiteral("firstSeen"),
                       change->firstSeen.isValid() ? QJsonValue(plainIsoTime(change->firstSeen)) : QJsonValue());
+        object.insert(QStringLiteral("firstPrice"), change->firstPrice > 0 ? QJsonValue(change->firstPrice) : QJsonValue());
     }
     return object;
 }
@@ -113,7 +114,8 @@ QString plainCsv(const QList<ReportedRecord> &records, bool changes, bool forTer
                    << (record.change.previousPrice > 0 ? QString::number(record.change.previousPrice) : QString())
                    << plainCsvField(SafeText::spreadsheetCell(SafeText::wellFormed(record.change.search)))
                    << pageText(record.change.searchName) << pageText(record.change.repostOf)
-                   << plainIsoTime(record.change.firstSeen);
+                   << plainIsoTime(record.change.firstSeen)
+                   << (record.change.firstPrice > 0 ? QString::number(record.change.firstPrice) : QString());
         }
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -146,6 +148,10 @@ QByteArray plainStoredReport(const ReportedRecord &report)
     if (!report.change.repostOf.isEmpty()) {
         object.insert(QStringLiteral("repostOf"), BoundedText::cut(report.change.repostOf, MaxIdChars));
         object.insert(QStringLiteral("firstSeen"), utc(report.change.firstSeen));
+    }
+    if (report.change.firstPrice > 0) {
+        object.insert(QStringLiteral("firstPrice"), report.change.firstPrice);
+        object.insert(QStringLiteral("firstPriceSeen"), utc(report.change.firstPriceSeen));
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -203,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                i % 4 == 1 ? item.price - 1 : 0, item.description,
                                                i % 3 == 0 ? item.location : QString(),
                                                i % 5 == 2 ? item.title : QString(),
-                                               i % 5 == 2 ? item.startTime.toUTC() : QDateTime()}};
+                                               i % 5 == 2 ? item.startTime.toUTC() : QDateTime(),
+                                               i % 4 == 1 ? item.price + 7 : 0, item.startTime}};
     }
 
     QList<QJsonObject> objects;

@@ -1044,6 +1044,14 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <source>re-posted</source>
         <translation>erneut eingestellt</translation>
     </message>
+    <message>
+        <source>%1 (was %2; %3 on %4)</source>
+        <translation>%1 (vorher %2; %3 am %4)</translation>
+    </message>
+    <message>
+        <source>d MMM</source>
+        <translation>dd.MM.</translation>
+    </message>
 </context>
 <context>
     <name>sharedoptions</name>
@@ -1393,6 +1401,10 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>--%1: 0 angeben oder eine Zahl von Sekunden über 0 bis 3600, nicht „%2“</translation>
     </message>
     <message>
+        <source>From HH:MM to HH:MM local time (22:00-07:00), do not tell --then and --notify: the run searches and remembers as always, and the first run after the quiet hours hands their news on, each ad once. A saved search&apos;s quiet= holds its own news too.</source>
+        <translation>Von HH:MM bis HH:MM Ortszeit (22:00-07:00) --then und --notify nichts melden: der Lauf sucht und merkt sich alles wie sonst, und der erste Lauf nach den stillen Stunden gibt ihre Neuigkeiten weiter, jede Anzeige einmal. Das quiet= einer gespeicherten Suche hält auch deren eigene Neuigkeiten zurück.</translation>
+    </message>
+    <message>
         <source>Runs each watched search (the URLs given, else the saved searches) and prints
 only the ads that no earlier run with this state has seen, and those at a new
 lowest price, that the search&apos;s filter lets through; nothing when there is no
@@ -1410,7 +1422,7 @@ Save a search, then have the news reach you:
 watch add URL: saves a search (--name, --pages, the filter options);
 watch edit NAME|URL: changes one, keeping what it remembers;
 watch remove NAME|URL: removes one and forgets its ads; watch list: shows them;
-watch news: the last reports, newest first.
+watch news: the last reports, newest first; watch history ID: an ad&apos;s prices.
 Each has its own --help.</source>
         <translation>Führt jede beobachtete Suche aus (die angegebenen URLs, sonst die gespeicherten
 Suchen) und gibt nur die Anzeigen aus, die kein früherer Lauf mit diesem Zustand
@@ -1430,12 +1442,8 @@ Speichern Sie eine Suche; Neuigkeiten erreichen Sie dann so:
 watch add URL: speichert eine Suche (--name, --pages, die Filteroptionen);
 watch edit NAME|URL: ändert eine und behält, was sie sich gemerkt hat;
 watch remove NAME|URL: entfernt eine und vergisst ihre Anzeigen; watch list: zeigt sie;
-watch news: die letzten Meldungen, die neueste zuerst.
+watch news: die letzten Meldungen, die neueste zuerst; watch history ID: die Preise einer Anzeige.
 Jeder hat seine eigene --help.</translation>
-    </message>
-    <message>
-        <source>From HH:MM to HH:MM local time (22:00-07:00), do not tell --then and --notify: the run searches and remembers as always, and the first run after the quiet hours hands their news on, each ad once. A saved search&apos;s quiet= holds its own news too.</source>
-        <translation>Von HH:MM bis HH:MM Ortszeit (22:00-07:00) --then und --notify nichts melden: der Lauf sucht und merkt sich alles wie sonst, und der erste Lauf nach den stillen Stunden gibt ihre Neuigkeiten weiter, jede Anzeige einmal. Das quiet= einer gespeicherten Suche hält auch deren eigene Neuigkeiten zurück.</translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1459,41 @@ Jeder hat seine eigene --help.</translation>
     <message>
         <source>the alert of &quot;%1&quot; will be told again</source>
         <translation>die Warnung zu „%1“ wird erneut gegeben</translation>
+    </message>
+</context>
+<context>
+    <name>watchhistorycommand</name>
+    <message>
+        <source>Shows an ad&apos;s prices as the watch runs met them: a line a change, with the day it
+was first met at that price, and a sparkline of them (as JSON, an array of
+{&quot;price&quot;, &quot;seen&quot;}). The state keeps the last %1 changes of each ad it
+remembers.</source>
+        <translation>Zeigt die Preise einer Anzeige, wie die watch-Läufe sie fanden: eine Zeile je
+Änderung mit dem Tag, an dem sie zuerst zu diesem Preis gefunden wurde, und eine
+Sparkline daraus (als JSON ein Array aus {&quot;price&quot;, &quot;seen&quot;}). Der Zustand bewahrt
+die letzten %1 Änderungen jeder Anzeige, die er sich merkt.</translation>
+    </message>
+    <message>
+        <source>The state to read (default: the one watch uses).</source>
+        <translation>Der Zustand, der gelesen wird (Vorgabe: der, den watch verwendet).</translation>
+    </message>
+    <message>
+        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
+        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
+    </message>
+    <message>
+        <source>%1: no such state yet; &apos;%2 watch&apos; makes it</source>
+        <translation>%1: diese Zustandsdatei gibt es noch nicht; „%2 watch“ legt sie an</translation>
+    </message>
+    <message>
+        <source>%1: no price of the ad &quot;%2&quot; is remembered; &apos;%3 watch news&apos; shows the ads reported, with their ids</source>
+        <translation>%1: von der Anzeige „%2“ ist kein Preis bekannt; „%3 watch news“ zeigt die gemeldeten Anzeigen mit ihren IDs</translation>
+    </message>
+    <message>
+        <source>%1, as the watch runs met it:
+</source>
+        <translation>%1, wie die watch-Läufe sie fanden:
+</translation>
     </message>
 </context>
 <context>

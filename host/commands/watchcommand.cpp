@@ -8,6 +8,7 @@
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
 #include "commands/savedsearchcommands.h"
+#include "commands/watchhistorycommand.h"
 #include "commands/watchnewscommand.h"
 #include "output/exitstatus.h"
 #include "output/output.h"
@@ -254,6 +255,11 @@ int watchCommand(const QStringList &arguments)
         rest.removeAt(word + 1);
         return watchNewsCommand(rest);
     }
+    if (word >= 0 && arguments.at(word + 1) == QLatin1String("history")) {
+        QStringList rest = arguments;
+        rest.removeAt(word + 1);
+        return watchHistoryCommand(rest);
+    }
     CommandLine line(QStringLiteral("watch"),
                      QStringLiteral("[URL...] [options]\n"
                                     "       %1 watch add URL [--name NAME] [--pages N] [filter options]\n"
@@ -261,6 +267,7 @@ int watchCommand(const QStringList &arguments)
                                     "       %1 watch remove NAME|URL\n"
                                     "       %1 watch list [--format table|json]\n"
                                     "       %1 watch news [--state FILE] [--limit N] [--format FORMAT]\n"
+                                    "       %1 watch history ID|ADDRESS [--state FILE] [--format table|json]\n"
                                     "       %1 watch --status [--state FILE] [--format table|json]")
                          .arg(program),
                      Text::tr("Runs each watched search (the URLs given, else the saved searches) and prints\n"
@@ -280,7 +287,7 @@ int watchCommand(const QStringList &arguments)
                               "watch add URL: saves a search (--name, --pages, the filter options);\n"
                               "watch edit NAME|URL: changes one, keeping what it remembers;\n"
                               "watch remove NAME|URL: removes one and forgets its ads; watch list: shows them;\n"
-                              "watch news: the last reports, newest first.\n"
+                              "watch news: the last reports, newest first; watch history ID: an ad's prices.\n"
                               "Each has its own --help.")
                          .arg(program));
     line.addOptions(taken);

@@ -68,6 +68,8 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
         members[count++] = row.change->repostOf.isEmpty() ? Member::ofNull(ChangeNames[4])
                                                           : Member::ofWellFormedText(ChangeNames[4], row.change->repostOf);
         members[count++] = firstSeen.isEmpty() ? Member::ofNull(ChangeNames[5]) : Member::ofText(ChangeNames[5], firstSeen);
+        members[count++] = row.change->firstPrice > 0 ? Member::ofNumber(ChangeNames[6], row.change->firstPrice)
+                                                      : Member::ofNull(ChangeNames[6]);
     }
     JsonWriter::appendObject(out, members, count, layout);
 }
@@ -141,6 +143,9 @@ void appendCsvRow(QByteArray &out, const Row &row, bool changes, bool forTermina
         appendCsvField(out, SafeText::spreadsheetCell(forTerminal ? SafeText::visible(repostOf) : repostOf));
         out += ',';
         appendCsvField(out, fieldTime(row.change->firstSeen));
+        out += ',';
+        if (row.change->firstPrice > 0)
+            out += QByteArray::number(row.change->firstPrice);
     }
     out += "\r\n";
 }

@@ -68,6 +68,9 @@ struct RecordChange
     // id, and when the search first met it (invalid when unknown); empty for none.
     QString repostOf = QString();
     QDateTime firstSeen = QDateTime();
+    // "cheaper": the first price the search met the ad at, and when; 0 when unknown.
+    int firstPrice = 0;
+    QDateTime firstPriceSeen = QDateTime();
 };
 
 // A record as watch reports it, with the address of the search that found it, which its

@@ -19,7 +19,8 @@ constexpr const char *FieldNames[] = {
     "id", "title", "description", "url", "startTime", "endTime", "imageUrl", "location", "price", "kind", "address",
 };
 // What watch adds, after the record's own fields.
-constexpr const char *ChangeNames[] = {"change", "previousPrice", "search", "searchName", "repostOf", "firstSeen"};
+constexpr const char *ChangeNames[] = {"change",   "previousPrice", "search",    "searchName",
+                                       "repostOf", "firstSeen",     "firstPrice"};
 
 // Made by the agent, not taken from the page.
 bool isOwnField(const char *name);

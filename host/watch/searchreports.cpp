@@ -7,6 +7,7 @@
 #include "text/safetext.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace {
 
@@ -44,7 +45,13 @@ QStringList reportParts(const ReportedRecord &report, int titleCells, int placeC
 {
     const SearchItem &item = report.item;
     QString price = priceText(item.price);
-    if (report.change.change == QLatin1String("cheaper") && report.change.previousPrice > 0)
+    if (report.change.change == QLatin1String("cheaper") && report.change.previousPrice > 0
+        && report.change.firstPrice > 0 && report.change.firstPriceSeen.isValid())
+        // "240 € (was 250 €; 300 € on 12.12.)"
+        price = Text::tr("%1 (was %2; %3 on %4)")
+                    .arg(price, priceText(report.change.previousPrice), priceText(report.change.firstPrice),
+                         QLocale().toString(report.change.firstPriceSeen.toLocalTime().date(), Text::tr("d MMM")));
+    else if (report.change.change == QLatin1String("cheaper") && report.change.previousPrice > 0)
         price = Text::tr("%1 (was %2)").arg(price, priceText(report.change.previousPrice));
     QStringList parts{shown(item.title, titleCells), price};
     if (!item.location.trimmed().isEmpty())

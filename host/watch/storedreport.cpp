@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <iterator>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -50,9 +50,10 @@ QByteArray StoredReport::toJson(const ReportedRecord &report)
     const QString page = report.page.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
     const QString repostOf = BoundedText::cut(report.change.repostOf, MaxIdChars);
     const QString firstSeen = timeText(report.change.firstSeen);
+    const QString firstPriceSeen = timeText(report.change.firstPriceSeen);
     // As QJsonDocument writes the object of these members (Qt's escapes kept), without
     // building one: a run may keep a thousand reports.
-    Member members[] = {
+    QVarLengthArray<Member, 20> members = {
         Member::ofText("id", id),
         Member::ofText("title", title),
         Member::ofText("description", description),
@@ -68,13 +69,18 @@ QByteArray StoredReport::toJson(const ReportedRecord &report)
         Member::ofNumber("previousPrice", report.change.previousPrice),
         Member::ofText("search", report.change.search),
         Member::ofText("searchName", report.change.searchName),
-        // A re-post's, kept only for a re-post.
-        Member::ofText("repostOf", repostOf),
-        Member::ofText("firstSeen", firstSeen),
     };
-    const int count = int(std::size(members)) - (repostOf.isEmpty() ? 2 : 0);
+    // A re-post's, and a cheaper ad's first price, kept only where there are.
+    if (!repostOf.isEmpty()) {
+        members.append(Member::ofText("repostOf", repostOf));
+        members.append(Member::ofText("firstSeen", firstSeen));
+    }
+    if (report.change.firstPrice > 0) {
+        members.append(Member::ofNumber("firstPrice", report.change.firstPrice));
+        members.append(Member::ofText("firstPriceSeen", firstPriceSeen));
+    }
     QByteArray out;
-    JsonWriter::appendObject(out, members, count, JsonWriter::Layout::Compact);
+    JsonWriter::appendObject(out, members.data(), int(members.size()), JsonWriter::Layout::Compact);
     return out;
 }
 
@@ -106,5 +112,7 @@ bool StoredReport::fromJson(const QByteArray &text, ReportedRecord *report)
     report->change.searchName = object.value(QStringLiteral("searchName")).toString();
     report->change.repostOf = object.value(QStringLiteral("repostOf")).toString();
     report->change.firstSeen = timeOf(object.value(QStringLiteral("firstSeen")));
+    report->change.firstPrice = object.value(QStringLiteral("firstPrice")).toInt();
+    report->change.firstPriceSeen = timeOf(object.value(QStringLiteral("firstPriceSeen")));
     return true;
 }

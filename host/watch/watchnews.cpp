@@ -50,8 +50,15 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
             // lower one that a filter held back was never shown).
             const bool cheaper = seen.shown && item.price > 0 && seen.lowestShownPrice > 0
                                  && item.price < seen.lowestShownPrice;
-            if (cheaper)
+            if (cheaper) {
                 change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key, search.name};
+                // And what it started at, when that was more than the price before.
+                const QList<WatchState::PriceSeen> prices = state.pricesOf(key, this->key);
+                if (!prices.isEmpty() && prices.constFirst().price != seen.lowestShownPrice) {
+                    change.firstPrice = prices.constFirst().price;
+                    change.firstPriceSeen = prices.constFirst().seen;
+                }
+            }
             else if (!seen.known || !seen.shown)
                 change.change = QStringLiteral("new");
             const auto old = seen.known ? gone.constEnd() : gone.constFind(fingerprints.value(&item));

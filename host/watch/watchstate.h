@@ -124,6 +124,20 @@ public:
     // folding, blanks collapsed): the same item under a new id, re-posted to come back to
     // the top, has the same. 0 for an ad without a title.
     static qint64 fingerprintOf(const SearchItem &item);
+
+    // An ad's prices as they changed (above 0), each with when a run first met it at it:
+    // the last MaxPriceChanges of each ad of each search, kept while the ad is.
+    static constexpr int MaxPriceChanges = 50;
+    struct PriceSeen
+    {
+        int price = 0;
+        QDateTime seen; // UTC
+    };
+    // Of the ad (its key) in search, oldest first.
+    QList<PriceSeen> pricesOf(const QString &key, const QString &search);
+    // Of the ad (its key) in every search that met it, oldest first, a change each; the
+    // searches that met it in found. False with error set when the state cannot be read.
+    bool priceHistory(const QString &key, QList<PriceSeen> *prices, QStringList *found, QString *error);
     // An ad of a search that a run did not meet, as a re-post of it is told.
     struct Gone
     {
@@ -246,6 +260,8 @@ private:
     bool addVersion7(QString *error);
     bool addVersion8(QString *error);
     bool addVersion9(QString *error);
+    // The changes of the meetings' prices (above 0), into prices.
+    bool addPrices(const QList<Meeting> &meetings, const QString &search, qint64 when);
     // The search is no longer listed in the file.
     bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);

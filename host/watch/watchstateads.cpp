@@ -128,6 +128,88 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
         }
         if (!execute(query))
             return false;
+        if (!addPrices(meetings.mid(at, count), search, when))
+            return false;
+    }
+    return true;
+}
+
+bool WatchState::addPrices(const QList<Meeting> &meetings, const QString &search, qint64 when)
+{
+    QList<const Meeting *> priced;
+    for (const Meeting &meeting : meetings) {
+        if (meeting.price > 0)
+            priced << &meeting;
+    }
+    if (priced.isEmpty())
+        return true;
+    // A price unlike the last one kept for the ad is a change; then of each ad only the
+    // last MaxPriceChanges stay.
+    QSqlQuery add(db);
+    add.prepare(QStringLiteral("WITH met (search, key, seen, price) AS (VALUES %1) "
+                               "INSERT OR IGNORE INTO prices (search, key, seen, price) SELECT search, key, seen, price "
+                               "FROM met WHERE price IS NOT (SELECT p.price FROM prices AS p WHERE p.search = met.search "
+                               "AND p.key = met.key ORDER BY p.seen DESC LIMIT 1)")
+                    .arg(placeholders(int(priced.size()), 4)));
+    QSqlQuery trim(db);
+    trim.prepare(QStringLiteral("DELETE FROM prices WHERE search = ? AND key IN (%1) AND seen <= (SELECT p.seen FROM "
+                                "prices AS p WHERE p.search = prices.search AND p.key = prices.key ORDER BY p.seen DESC "
+                                "LIMIT 1 OFFSET %2)")
+                     .arg(placeholders(int(priced.size()), 1))
+                     .arg(MaxPriceChanges));
+    trim.addBindValue(search);
+    for (const Meeting *meeting : qAsConst(priced)) {
+        add.addBindValue(search);
+        add.addBindValue(meeting->key);
+        add.addBindValue(when);
+        add.addBindValue(meeting->price);
+        trim.addBindValue(meeting->key);
+    }
+    return execute(add) && (add.numRowsAffected() == 0 || execute(trim));
+}
+
+QList<WatchState::PriceSeen> WatchState::pricesOf(const QString &key, const QString &search)
+{
+    QList<PriceSeen> prices;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT price, seen FROM prices WHERE search = ? AND key = ? ORDER BY seen"));
+    query.addBindValue(search);
+    query.addBindValue(storedKey(key));
+    if (!query.exec()) {
+        stop(query);
+        return prices;
+    }
+    while (query.next())
+        prices << PriceSeen{query.value(0).toInt(), QDateTime::fromMSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC)};
+    return prices;
+}
+
+bool WatchState::priceHistory(const QString &key, QList<PriceSeen> *prices, QStringList *found, QString *error)
+{
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'prices'")) || !tables.next()) {
+        *error = explained(tables.lastError());
+        return false;
+    }
+    // A state that no run of this version has brought up to date keeps none yet.
+    if (tables.value(0).toInt() == 0)
+        return true;
+    tables.finish();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT search, price, seen FROM prices WHERE key = ? ORDER BY seen, search"));
+    query.addBindValue(storedKey(key));
+    if (!query.exec()) {
+        *error = explained(query.lastError());
+        return false;
+    }
+    while (query.next()) {
+        const QString search = query.value(0).toString();
+        if (!found->contains(search))
+            *found << search;
+        const int price = query.value(1).toInt();
+        // Each search met it on its own: a change is one where the price is another.
+        if (prices->isEmpty() || prices->constLast().price != price)
+            *prices << PriceSeen{price, QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong(), Qt::UTC)};
     }
     return true;
 }
@@ -187,8 +269,13 @@ QHash<qint64, WatchState::Gone> WatchState::goneWith(const QList<qint64> &finger
 
 bool WatchState::forget(const QDateTime &before)
 {
+    // The prices of the ads it forgets first, while their rows say which they are.
+    QSqlQuery prices(db);
+    prices.prepare(QStringLiteral("DELETE FROM prices WHERE (search, key) IN (SELECT search, key FROM ads WHERE "
+                                  "lastSeen < ?)"));
+    prices.addBindValue(before.toMSecsSinceEpoch());
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
     query.addBindValue(before.toMSecsSinceEpoch());
-    return execute(query);
+    return execute(prices) && execute(query);
 }

@@ -149,12 +149,16 @@ bool WatchState::addVersion8(QString *error)
 
 // What version 9 added: for each ad of a search, the digest of its title and place as a
 // reader compares them, to know it again under a new id, and when the search first met it
-// (unknown for the ads met before).
+// (unknown for the ads met before); and its prices as they changed, each with when it was
+// first met at it.
 bool WatchState::addVersion9(QString *error)
 {
-    return run(QStringLiteral("ALTER TABLE ads ADD COLUMN fingerprint TEXT"), error)
+    return run(QStringLiteral("ALTER TABLE ads ADD COLUMN fingerprint INTEGER"), error)
            && run(QStringLiteral("ALTER TABLE ads ADD COLUMN firstSeen INTEGER"), error)
            && run(QStringLiteral("CREATE INDEX adsByFingerprint ON ads (fingerprint)"), error)
+           && run(QStringLiteral("CREATE TABLE prices (search TEXT NOT NULL, key TEXT NOT NULL, seen INTEGER NOT NULL, "
+                                 "price INTEGER NOT NULL, PRIMARY KEY (search, key, seen)) WITHOUT ROWID"),
+                  error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 

@@ -108,7 +108,12 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
             trim.addBindValue(search);
             trim.addBindValue(search);
             trim.addBindValue(MaxAdsPerSearch);
-            if (!execute(trim))
+            QSqlQuery prices(db);
+            prices.prepare(QStringLiteral("DELETE FROM prices WHERE search = ? AND key NOT IN (SELECT key FROM ads "
+                                          "WHERE search = ?)"));
+            prices.addBindValue(search);
+            prices.addBindValue(search);
+            if (!execute(trim) || !execute(prices))
                 return false;
             ads = MaxAdsPerSearch;
         }
@@ -198,7 +203,10 @@ bool WatchState::forgetSearch(const QString &search)
     QSqlQuery files(db);
     files.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ?"));
     files.addBindValue(search);
-    return execute(ads) && execute(searches) && execute(files);
+    QSqlQuery prices(db);
+    prices.prepare(QStringLiteral("DELETE FROM prices WHERE search = ?"));
+    prices.addBindValue(search);
+    return execute(ads) && execute(searches) && execute(files) && execute(prices);
 }
 
 bool WatchState::claim(const QString &search, const QString &file)

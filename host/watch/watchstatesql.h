@@ -36,7 +36,8 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // 8: searches keep their last failure in parts (failureParts), for watch --status to say it
 // in the reader's language.
 // 9: an ad of a search keeps the digest of its title and place (fingerprint), to be known
-// again under a new id, and when the search first met it (firstSeen).
+// again under a new id, and when the search first met it (firstSeen); its prices as they
+// changed, the last MaxPriceChanges (prices).
 inline constexpr int SchemaVersion = 9;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in

@@ -308,9 +308,9 @@ void TestWatch::newAndCheaper()
     changed[0] = withPrice(ads[0], 300);
     setAds("changes", changed);
     const QStringList csv = watch({"changes"}, {"--format", "csv"}).out.split("\r\n");
-    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search,searchName,repostOf,firstSeen"),
+    QVERIFY2(csv.first().endsWith(",address,change,previousPrice,search,searchName,repostOf,firstSeen,firstPrice"),
              qPrintable(csv.first()));
-    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes") + ",,,"), qPrintable(csv.at(1)));
+    QVERIFY2(csv.at(1).endsWith(",cheaper,400," + url("changes") + ",,,,500"), qPrintable(csv.at(1)));
 }
 
 void TestWatch::cheaperThanTheLowestPrice_data()

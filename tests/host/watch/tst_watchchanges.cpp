@@ -110,6 +110,7 @@ private slots:
     void quietHours();
     void reposts_data();
     void reposts();
+    void priceHistory();
 
 private:
     // The search NAME: one results page with these ads, at /w/NAME.
@@ -164,7 +165,7 @@ Run TestWatchChanges::searchagent(QStringList arguments) const
 {
     // Options of a run only: add, edit, remove and list take none of these.
     // Searches of one site one after the other: what the tests here look at is not the pace.
-    if (arguments.value(0) == "watch" && !QStringList{"add", "edit", "remove", "list", "news"}.contains(arguments.value(1)))
+    if (arguments.value(0) == "watch" && !QStringList{"add", "edit", "remove", "list", "news", "history"}.contains(arguments.value(1)))
         arguments << "--plugin" << ZETTELBORD_PLUGIN << "--ca-cert" << TestCertificates::caFile() << "--pace" << "0";
     return runProgram(QStringLiteral(SEARCHAGENT_EXE), arguments, environment());
 }
@@ -631,6 +632,71 @@ void TestWatchChanges::reposts()
         if (step.contains(":reposted:"))
             QVERIFY(contentOf(feed).contains("Re-posted: "));
     }
+}
+
+// An ad's prices over six runs, one the same as before and a rise between: each cheaper
+// report names the price before and the first one, and watch history shows each change.
+void TestWatchChanges::priceHistory()
+{
+    QList<MarketAd> ads = generateAds(940, 1);
+    const QString then = dir->filePath("then");
+    const QString state = dir->filePath("w.sqlite");
+    for (const int price : {300, 280, 280, 250, 260, 240}) {
+        ads[0].price = price;
+        ads[0].priceText = QString::number(price);
+        setAds("prices", ads);
+        const Run run = searchagent({"watch", url("prices"), "--then", "cat >> " + then, "--state", state});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    // A row a change, not a meeting.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prices"));
+        db.setDatabaseName(state);
+        QVERIFY(db.open());
+        QSqlQuery rows(db);
+        QVERIFY(rows.exec(QStringLiteral("SELECT count(*) FROM prices")) && rows.next());
+        QCOMPARE(rows.value(0).toInt(), 5);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prices"));
+    const auto euros = [](int price) { return QString::number(price) + QStringLiteral("\u00a0€"); };
+    const QString day = QLocale::c().toString(QDate::currentDate(), "d MMM");
+    const QString told = QString::fromUtf8(contentOf(then));
+    QCOMPARE(told.count("cheaper: "), 3);
+    QVERIFY2(told.contains(euros(280) + " (was " + euros(300) + ")"), qPrintable(told));
+    QVERIFY2(told.contains(euros(250) + " (was " + euros(280) + "; " + euros(300) + " on " + day + ")"), qPrintable(told));
+    QVERIFY2(told.contains(euros(240) + " (was " + euros(250) + "; " + euros(300) + " on " + day + ")"), qPrintable(told));
+    const Run news = searchagent({"watch", "news", "--state", state, "--format", "json"});
+    QCOMPARE(QJsonDocument::fromJson(news.out.toUtf8()).array().at(0).toObject().value("firstPrice").toInt(), 300);
+
+    // By id, or by the ad's address, as JSON or as a table with its sparkline.
+    for (const QString &given : {ads[0].id, server.url(ads[0].url).toString()}) {
+        const Run json = searchagent({"watch", "history", given, "--state", state, "--format", "json"});
+        QVERIFY2(json.status == 0, qPrintable(json.err));
+        QList<int> prices;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(json.out.toUtf8()).array()) {
+            prices << entry.toObject().value("price").toInt();
+            QVERIFY(QDateTime::fromString(entry.toObject().value("seen").toString(), Qt::ISODate).isValid());
+        }
+        QCOMPARE(prices, (QList<int>{300, 280, 250, 260, 240}));
+    }
+    const Run table = searchagent({"watch", "history", ads[0].id, "--state", state});
+    QVERIFY2(table.out.contains(QStringLiteral("\u2588\u2585\u2582\u2583\u2581  ") + euros(300) + " \u2192 " + euros(240)),
+             qPrintable(table.out));
+    const Run unknown = searchagent({"watch", "history", "12345", "--state", state});
+    QCOMPARE(unknown.status, 2);
+    QVERIFY2(unknown.err.contains("no price of the ad \"12345\" is remembered"), qPrintable(unknown.err));
+
+    // Of many changes, the last ones are kept.
+    for (int run = 0; run < 52; ++run) {
+        ads[0].price = 100 + run % 2;
+        ads[0].priceText = QString::number(ads[0].price);
+        setAds("prices", ads);
+        QCOMPARE(searchagent({"watch", url("prices"), "-q", "--state", state, "--format", "jsonl"}).status, 0);
+    }
+    const Run many = searchagent({"watch", "history", ads[0].id, "--state", state, "--format", "json"});
+    const QJsonArray kept = QJsonDocument::fromJson(many.out.toUtf8()).array();
+    QCOMPARE(kept.size(), 50);
+    QCOMPARE(kept.last().toObject().value("price").toInt(), 101);
 }
 
 // An alert tells the time of the first failure in the user's own zone.
