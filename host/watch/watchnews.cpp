@@ -77,7 +77,7 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
             }
         }
         const bool hidden = !passes && !reported->contains(key);
-        meetings << WatchState::Meeting{key, item.price, hidden, fingerprints.value(&item)};
+        meetings << WatchState::Meeting{key, item.price, hidden, fingerprints.value(&item), seen.known};
         // As the state has it once this meeting is written.
         WatchState::Seen after = seen;
         after.known = true;

@@ -114,6 +114,7 @@ public:
         int price;
         bool hidden;
         qint64 fingerprint = 0; // fingerprintOf() the ad; 0: none
+        bool known = true;      // the search met it before: its price may have changed
     };
     // meet() of many ads of one search at once, fifty a statement in the order of their
     // keys. An ad met twice keeps the lower price, and stays hidden only when hidden both
@@ -126,7 +127,8 @@ public:
     static qint64 fingerprintOf(const SearchItem &item);
 
     // An ad's prices as they changed (above 0), each with when a run first met it at it:
-    // the last MaxPriceChanges of each ad of each search, kept while the ad is.
+    // the first, and the last MaxPriceChanges changes after it, of each ad of each search,
+    // kept while the ad is.
     static constexpr int MaxPriceChanges = 50;
     struct PriceSeen
     {

@@ -102,7 +102,7 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
         // silent) only while every meeting was.
         const QString statement =
             QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice, fingerprint, "
-                           "firstSeen) VALUES %1 "
+                           "firstSeen, firstPrice, firstPriceSeen) VALUES %1 "
                            "ON CONFLICT (key, search) DO UPDATE "
                            "SET lowestPrice = CASE WHEN excluded.lowestPrice > 0 AND (lowestPrice = 0 OR "
                            "excluded.lowestPrice < lowestPrice) THEN excluded.lowestPrice ELSE lowestPrice END, "
@@ -110,8 +110,10 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
                            "excluded.shownPrice < shownPrice) THEN excluded.shownPrice ELSE shownPrice END, "
                            "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden), "
                            "silent = min(silent, excluded.silent), "
-                           "fingerprint = coalesce(excluded.fingerprint, fingerprint)")
-                .arg(placeholders(count, 9));
+                           "fingerprint = coalesce(excluded.fingerprint, fingerprint), "
+                           "firstPriceSeen = CASE WHEN firstPrice IS NULL THEN excluded.firstPriceSeen "
+                           "ELSE firstPriceSeen END, firstPrice = coalesce(firstPrice, excluded.firstPrice)")
+                .arg(placeholders(count, 11));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
         for (int i = at; i < at + count; ++i) {
@@ -125,6 +127,8 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
             query.addBindValue(meeting.hidden ? 0 : qMax(0, meeting.price));
             query.addBindValue(meeting.fingerprint == 0 ? QVariant() : QVariant(meeting.fingerprint));
             query.addBindValue(when);
+            query.addBindValue(meeting.price > 0 ? QVariant(meeting.price) : QVariant());
+            query.addBindValue(meeting.price > 0 ? QVariant(when) : QVariant());
         }
         if (!execute(query))
             return false;
@@ -137,19 +141,22 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
 bool WatchState::addPrices(const QList<Meeting> &meetings, const QString &search, qint64 when)
 {
     QList<const Meeting *> priced;
+    // An ad met for the first time has only its first price, which its row keeps.
     for (const Meeting &meeting : meetings) {
-        if (meeting.price > 0)
+        if (meeting.price > 0 && meeting.known)
             priced << &meeting;
     }
     if (priced.isEmpty())
         return true;
-    // A price unlike the last one kept for the ad is a change; then of each ad only the
-    // last MaxPriceChanges stay.
+    // A price unlike the last change kept for the ad, or than its first price (which its row
+    // keeps, set by the meeting just written), is a change; then of each ad only the last
+    // MaxPriceChanges stay. Most ads never change their price, and keep no row here.
     QSqlQuery add(db);
     add.prepare(QStringLiteral("WITH met (search, key, seen, price) AS (VALUES %1) "
                                "INSERT OR IGNORE INTO prices (search, key, seen, price) SELECT search, key, seen, price "
-                               "FROM met WHERE price IS NOT (SELECT p.price FROM prices AS p WHERE p.search = met.search "
-                               "AND p.key = met.key ORDER BY p.seen DESC LIMIT 1)")
+                               "FROM met WHERE price IS NOT coalesce((SELECT p.price FROM prices AS p WHERE p.search = "
+                               "met.search AND p.key = met.key ORDER BY p.seen DESC LIMIT 1), (SELECT a.firstPrice FROM "
+                               "ads AS a WHERE a.key = met.key AND a.search = met.search))")
                     .arg(placeholders(int(priced.size()), 4)));
     QSqlQuery trim(db);
     trim.prepare(QStringLiteral("DELETE FROM prices WHERE search = ? AND key IN (%1) AND seen <= (SELECT p.seen FROM "
@@ -172,7 +179,11 @@ QList<WatchState::PriceSeen> WatchState::pricesOf(const QString &key, const QStr
 {
     QList<PriceSeen> prices;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT price, seen FROM prices WHERE search = ? AND key = ? ORDER BY seen"));
+    query.prepare(QStringLiteral("SELECT price, seen FROM (SELECT firstPrice AS price, firstPriceSeen AS seen FROM ads "
+                                 "WHERE key = ? AND search = ? AND firstPrice IS NOT NULL UNION ALL SELECT price, seen "
+                                 "FROM prices WHERE search = ? AND key = ?) ORDER BY seen"));
+    query.addBindValue(storedKey(key));
+    query.addBindValue(search);
     query.addBindValue(search);
     query.addBindValue(storedKey(key));
     if (!query.exec()) {
@@ -196,7 +207,10 @@ bool WatchState::priceHistory(const QString &key, QList<PriceSeen> *prices, QStr
         return true;
     tables.finish();
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT search, price, seen FROM prices WHERE key = ? ORDER BY seen, search"));
+    query.prepare(QStringLiteral("SELECT search, price, seen FROM (SELECT search, firstPrice AS price, firstPriceSeen AS "
+                                 "seen FROM ads WHERE key = ? AND firstPrice IS NOT NULL UNION ALL SELECT search, price, "
+                                 "seen FROM prices WHERE key = ?) ORDER BY seen, search"));
+    query.addBindValue(storedKey(key));
     query.addBindValue(storedKey(key));
     if (!query.exec()) {
         *error = explained(query.lastError());

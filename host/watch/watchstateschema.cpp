@@ -51,7 +51,8 @@ Layout layoutOf(qint64 version)
     if (version >= 8)
         layout.searches << QStringLiteral("failureParts");
     if (version >= 9)
-        layout.ads << QStringLiteral("fingerprint") << QStringLiteral("firstSeen");
+        layout.ads << QStringLiteral("fingerprint") << QStringLiteral("firstSeen") << QStringLiteral("firstPrice")
+                   << QStringLiteral("firstPriceSeen");
     return layout;
 }
 
@@ -149,12 +150,14 @@ bool WatchState::addVersion8(QString *error)
 
 // What version 9 added: for each ad of a search, the digest of its title and place as a
 // reader compares them, to know it again under a new id, and when the search first met it
-// (unknown for the ads met before); and its prices as they changed, each with when it was
-// first met at it.
+// (unknown for the ads met before); the first price it was met at, and when; and its
+// prices as they changed after that, each with when it was first met at it.
 bool WatchState::addVersion9(QString *error)
 {
     return run(QStringLiteral("ALTER TABLE ads ADD COLUMN fingerprint INTEGER"), error)
            && run(QStringLiteral("ALTER TABLE ads ADD COLUMN firstSeen INTEGER"), error)
+           && run(QStringLiteral("ALTER TABLE ads ADD COLUMN firstPrice INTEGER"), error)
+           && run(QStringLiteral("ALTER TABLE ads ADD COLUMN firstPriceSeen INTEGER"), error)
            && run(QStringLiteral("CREATE INDEX adsByFingerprint ON ads (fingerprint)"), error)
            && run(QStringLiteral("CREATE TABLE prices (search TEXT NOT NULL, key TEXT NOT NULL, seen INTEGER NOT NULL, "
                                  "price INTEGER NOT NULL, PRIMARY KEY (search, key, seen)) WITHOUT ROWID"),

@@ -36,8 +36,9 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // 8: searches keep their last failure in parts (failureParts), for watch --status to say it
 // in the reader's language.
 // 9: an ad of a search keeps the digest of its title and place (fingerprint), to be known
-// again under a new id, and when the search first met it (firstSeen); its prices as they
-// changed, the last MaxPriceChanges (prices).
+// again under a new id, when the search first met it (firstSeen), and the first price it
+// was met at and when (firstPrice, firstPriceSeen); its prices as they changed after that,
+// the last MaxPriceChanges (prices).
 inline constexpr int SchemaVersion = 9;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in

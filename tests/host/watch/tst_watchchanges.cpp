@@ -655,7 +655,7 @@ void TestWatchChanges::priceHistory()
         QVERIFY(db.open());
         QSqlQuery rows(db);
         QVERIFY(rows.exec(QStringLiteral("SELECT count(*) FROM prices")) && rows.next());
-        QCOMPARE(rows.value(0).toInt(), 5);
+        QCOMPARE(rows.value(0).toInt(), 4); // the first price is the ad's own
     }
     QSqlDatabase::removeDatabase(QStringLiteral("prices"));
     const auto euros = [](int price) { return QString::number(price) + QStringLiteral("\u00a0€"); };
@@ -686,7 +686,7 @@ void TestWatchChanges::priceHistory()
     QCOMPARE(unknown.status, 2);
     QVERIFY2(unknown.err.contains("no price of the ad \"12345\" is remembered"), qPrintable(unknown.err));
 
-    // Of many changes, the last ones are kept.
+    // Of many changes, the first and the last ones are kept.
     for (int run = 0; run < 52; ++run) {
         ads[0].price = 100 + run % 2;
         ads[0].priceText = QString::number(ads[0].price);
@@ -695,7 +695,7 @@ void TestWatchChanges::priceHistory()
     }
     const Run many = searchagent({"watch", "history", ads[0].id, "--state", state, "--format", "json"});
     const QJsonArray kept = QJsonDocument::fromJson(many.out.toUtf8()).array();
-    QCOMPARE(kept.size(), 50);
+    QCOMPARE(kept.size(), 51); // the first, and the last 50 changes
     QCOMPARE(kept.last().toObject().value("price").toInt(), 101);
 }
 
