@@ -73,7 +73,22 @@ function(roff_option flag value result)
 endfunction()
 
 set(synopsis "")
-foreach(command info search check "watch add" "watch edit" "watch remove" "watch list" "watch news" watch)
+# watch's own commands ("watch add", "watch history" ...), in the order its usage lines give
+# them, then watch itself.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} LANGUAGE= ${PROGRAM} watch --help
+    RESULT_VARIABLE status OUTPUT_VARIABLE watchHelp ERROR_VARIABLE said)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "LC_ALL=${LOCALE} ${PROGRAM} watch --help failed (${status}); it said:\n${said}")
+endif()
+string(REGEX MATCHALL "\n +${NAME} watch [a-z]+ " subcommands "\n${watchHelp}")
+set(commands info search check)
+foreach(subcommand IN LISTS subcommands)
+    string(REGEX REPLACE "^\n +${NAME} (watch [a-z]+) $" "\\1" subcommand "${subcommand}")
+    list(APPEND commands "${subcommand}")
+endforeach()
+list(REMOVE_DUPLICATES commands)
+list(APPEND commands watch)
+foreach(command IN LISTS commands)
     separate_arguments(words UNIX_COMMAND "${command}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} LANGUAGE= ${PROGRAM} ${words} --help
         RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE said)
