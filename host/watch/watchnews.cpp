@@ -52,15 +52,15 @@ bool SearchNews::compare(WatchState &state, const QList<SearchItem> &items, QSet
                                  && item.price < seen.lowestShownPrice;
             if (cheaper) {
                 change = RecordChange{QStringLiteral("cheaper"), seen.lowestShownPrice, this->key, search.name};
-                // And what it started at, when that was more than the price before.
+                // And the price it was first met at, when that is not the one before.
                 const QList<WatchState::PriceSeen> prices = state.pricesOf(key, this->key);
                 if (!prices.isEmpty() && prices.constFirst().price != seen.lowestShownPrice) {
                     change.firstPrice = prices.constFirst().price;
                     change.firstPriceSeen = prices.constFirst().seen;
                 }
-            }
-            else if (!seen.known || !seen.shown)
+            } else if (!seen.known || !seen.shown) {
                 change.change = QStringLiteral("new");
+            }
             const auto old = seen.known ? gone.constEnd() : gone.constFind(fingerprints.value(&item));
             if (old != gone.constEnd()) {
                 // Still told (two sellers may sell the same sofa), as the re-post it likely is;
