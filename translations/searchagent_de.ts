@@ -425,6 +425,10 @@ Siehe %2(1).</translation>
         <source>the notification service did not answer within %1 seconds</source>
         <translation>der Benachrichtigungsdienst hat nicht binnen %1 Sekunden geantwortet</translation>
     </message>
+    <message>
+        <source>%1 (re-posted)</source>
+        <translation>%1 (erneut eingestellt)</translation>
+    </message>
 </context>
 <context>
     <name>failureparts</name>

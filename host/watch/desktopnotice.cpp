@@ -66,6 +66,9 @@ QString DesktopNotice::body(const QList<ReportedRecord> &reports, bool markup, b
     int shownAds = 0;
     for (const ReportedRecord &report : reports.mid(0, AdsShown)) {
         QStringList parts = reportParts(report, TitleCells, PlaceCells);
+        // A notice's line has no word for the change; a re-post's price says it.
+        if (report.change.change == QLatin1String("reposted"))
+            parts[1] = Text::tr("%1 (re-posted)").arg(parts.at(1));
         // A service that reads the body as markup (one that shows links does) gets the ad's
         // texts escaped: they are the page author's, not markup of ours.
         if (markup) {

@@ -61,6 +61,7 @@ private slots:
     void titleKeepsHalfTheWidth();
     void noticeCountsTheRest_data();
     void noticeCountsTheRest();
+    void noticeTellsTheChange();
     void tableOfBoundedSize_data();
     void tableOfBoundedSize();
     void visibleControls_data();
@@ -624,6 +625,25 @@ void TestRecordFormat::noticeCountsTheRest()
         QCOMPARE(lines.last(), QStringLiteral("Rad %1 — %2\u00a0€ — Ulm").arg(ads - 1).arg(10 + ads - 1));
     else
         QCOMPARE(lines.last(), last.arg(QCoreApplication::applicationName()));
+}
+
+// Each line of a notice says what is news of its ad where its price alone does not: the
+// price before for a cheaper one, "re-posted" for an ad put up again.
+void TestRecordFormat::noticeTellsTheChange()
+{
+    SearchItem item;
+    item.title = QStringLiteral("Sofa");
+    item.price = 80;
+    item.location = QStringLiteral("Ulm");
+    const QUrl page("https://www.zettelbord.de/s/sofa/k0");
+    RecordChange reposted{"reposted", 0, "s", {}};
+    reposted.repostOf = QStringLiteral("123");
+    const QList<ReportedRecord> reports{{item, page, RecordChange{"new", 0, "s", {}}},
+                                        {item, page, RecordChange{"cheaper", 100, "s", {}}},
+                                        {item, page, reposted}};
+    const QStringList lines = DesktopNotice::body(reports, false, false).split('\n');
+    QCOMPARE(lines, (QStringList{QStringLiteral("Sofa — 80\u00a0€ — Ulm"), QStringLiteral("Sofa — 80\u00a0€ (was 100\u00a0€) — Ulm"),
+                                 QStringLiteral("Sofa — 80\u00a0€ (re-posted) — Ulm")}));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFormat)
