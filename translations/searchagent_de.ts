@@ -1156,6 +1156,17 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     </message>
 </context>
 <context>
+    <name>statereading</name>
+    <message>
+        <source>The state to read (default: the one watch uses).</source>
+        <translation>Der Zustand, der gelesen wird (Vorgabe: der, den watch verwendet).</translation>
+    </message>
+    <message>
+        <source>%1: no such state yet; &apos;%2 watch&apos; makes it</source>
+        <translation>%1: diese Zustandsdatei gibt es noch nicht; „%2 watch“ legt sie an</translation>
+    </message>
+</context>
+<context>
     <name>thencommand</name>
     <message>
         <source>exited with %1</source>
@@ -1361,10 +1372,6 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <translation>--then-timeout: gilt dem Befehl von --then; auch --then BEFEHL angeben</translation>
     </message>
     <message>
-        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
-        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
-    </message>
-    <message>
         <source>The saved searches are in FILE (default: %1), which watch add, remove and list edit and show; watched after the URLs given, if any.</source>
         <translation>Die gespeicherten Suchen stehen in DATEI (Vorgabe: %1), die watch add, remove und list bearbeiten und zeigen; beobachtet nach den angegebenen URLs, falls es welche gibt.</translation>
     </message>
@@ -1478,18 +1485,6 @@ Sparkline daraus (als JSON ein Array aus {&quot;price&quot;, &quot;seen&quot;}).
 die letzten %1 Änderungen jeder Anzeige, die er sich merkt.</translation>
     </message>
     <message>
-        <source>The state to read (default: the one watch uses).</source>
-        <translation>Der Zustand, der gelesen wird (Vorgabe: der, den watch verwendet).</translation>
-    </message>
-    <message>
-        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
-        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
-    </message>
-    <message>
-        <source>%1: no such state yet; &apos;%2 watch&apos; makes it</source>
-        <translation>%1: diese Zustandsdatei gibt es noch nicht; „%2 watch“ legt sie an</translation>
-    </message>
-    <message>
         <source>%1: no price of the ad &quot;%2&quot; is remembered; &apos;%3 watch news&apos; shows the ads reported, with their ids</source>
         <translation>%1: von der Anzeige „%2“ ist kein Preis bekannt; „%3 watch news“ zeigt die gemeldeten Anzeigen mit ihren IDs</translation>
     </message>
@@ -1513,20 +1508,8 @@ Platz hatte oder was ein Benachrichtiger bekam. Der Zustand behält die letzten 
 und alle der letzten %2 Tage, bis zu %3.</translation>
     </message>
     <message>
-        <source>The state to read (default: the one watch uses).</source>
-        <translation>Der Zustand, der gelesen wird (Vorgabe: der, den watch verwendet).</translation>
-    </message>
-    <message>
         <source>List at most N reports (default %1).</source>
         <translation>Höchstens N Meldungen zeigen (Vorgabe %1).</translation>
-    </message>
-    <message>
-        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
-        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
-    </message>
-    <message>
-        <source>%1: no such state yet; &apos;%2 watch&apos; makes it</source>
-        <translation>%1: diese Zustandsdatei gibt es noch nicht; „%2 watch“ legt sie an</translation>
     </message>
     <message>
         <source>%1: no report yet; each run of &apos;%2 watch&apos; with news adds its own</source>
@@ -1705,6 +1688,10 @@ und alle der letzten %2 Tage, bis zu %3.</translation>
     <message>
         <source>%1: belongs to %2, and you may not write it; run as %2, or give --state FILE of your own</source>
         <translation>%1: gehört %2 und ist für Sie nicht beschreibbar; als %2 ausführen oder --state DATEI mit einer eigenen Datei angeben</translation>
+    </message>
+    <message>
+        <source>no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE</source>
+        <translation>kein Ort für den Zustand: weder XDG_STATE_HOME noch HOME ist gesetzt; --state DATEI angeben</translation>
     </message>
 </context>
 <context>

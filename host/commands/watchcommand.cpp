@@ -296,10 +296,10 @@ int watchCommand(const QStringList &arguments)
 
     WatchOptions options;
     options.defaultStateFile = !line.isSet(name(own.state));
-    options.stateFile = options.defaultStateFile ? WatchState::defaultFile() : line.value(name(own.state));
-    if (options.stateFile.isNull())
-        return fail(Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
     QString error;
+    options.stateFile = WatchState::fileOf(options.defaultStateFile ? QString() : line.value(name(own.state)), &error);
+    if (options.stateFile.isNull())
+        return fail(error);
     if (WatchState::waitSeconds(&error) < 0)
         return fail(error);
     if (line.isSet(name(own.status)))

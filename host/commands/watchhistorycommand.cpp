@@ -5,6 +5,7 @@
 
 #include "cli/commandline.h"
 #include "cli/sharedoptions.h"
+#include "commands/statereading.h"
 #include "output/exitstatus.h"
 #include "output/output.h"
 #include "text/language.h"
@@ -67,9 +68,7 @@ int watchHistoryCommand(const QStringList &arguments)
                               "{\"price\", \"seen\"}). The state keeps the last %1 changes of each ad it\n"
                               "remembers.")
                          .arg(WatchState::MaxPriceChanges));
-    const QString state = QStringLiteral("state");
-    line.addOptions({{state, Text::tr("The state to read (default: the one watch uses)."), ValueName::file()},
-                     SharedOptions::format(SharedOptions::reportFormats()), SharedOptions::quiet()});
+    line.addOptions({StateReading::option(), SharedOptions::format(SharedOptions::reportFormats()), SharedOptions::quiet()});
     if (const auto done = line.parse(arguments))
         return *done;
     if (line.positionalArguments().size() != 1)
@@ -79,9 +78,9 @@ int watchHistoryCommand(const QStringList &arguments)
     if (!SharedOptions::readFormat(line, SharedOptions::reportFormats(), QStringLiteral("watch history"), &format,
                                    &error))
         return fail(error);
-    const QString file = line.isSet(state) ? line.value(state) : WatchState::defaultFile();
+    const QString file = StateReading::file(line, &error);
     if (file.isNull())
-        return fail(Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
+        return fail(error);
     const QString given = line.positionalArguments().constFirst();
     const QString key = keyOf(given);
     WatchState watchState;
@@ -99,7 +98,7 @@ int watchHistoryCommand(const QStringList &arguments)
         return print(QJsonDocument(array).toJson(QJsonDocument::Indented), Success);
     }
     if (prices.isEmpty()) {
-        return fail(missing ? Text::tr("%1: no such state yet; '%2 watch' makes it").arg(file, programName())
+        return fail(missing ? StateReading::notYet(file)
                             : Text::tr("%1: no price of the ad \"%2\" is remembered; '%3 watch news' shows the ads "
                                        "reported, with their ids")
                                   .arg(file, SafeText::visible(SafeText::bounded(key)), programName()));

@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/sharedoptions.h"
 #include "cli/values.h"
+#include "commands/statereading.h"
 #include "output/exitstatus.h"
 #include "output/output.h"
 #include "watch/watchrun.h"
@@ -35,9 +36,8 @@ int watchNewsCommand(const QStringList &arguments)
                          .arg(WatchState::KeptReports)
                          .arg(WatchState::KeptReportDays)
                          .arg(WatchState::MaxReports));
-    const QString state = QStringLiteral("state");
     const QString limit = QStringLiteral("limit");
-    line.addOptions({{state, Text::tr("The state to read (default: the one watch uses)."), ValueName::file()},
+    line.addOptions({StateReading::option(),
                      {limit, Text::tr("List at most N reports (default %1).").arg(DefaultLimit), QStringLiteral("N"),
                       QString::number(DefaultLimit)},
                      SharedOptions::format(SharedOptions::recordFormats()), SharedOptions::noLinks(),
@@ -50,9 +50,9 @@ int watchNewsCommand(const QStringList &arguments)
     if (!SharedOptions::readFormat(line, SharedOptions::recordFormats(), QStringLiteral("watch news"), &format, &error)
         || !wholeNumber(limit, line.value(limit), 1, WatchState::MaxReports, &count, &error))
         return fail(error);
-    const QString file = line.isSet(state) ? line.value(state) : WatchState::defaultFile();
+    const QString file = StateReading::file(line, &error);
     if (file.isNull())
-        return fail(Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE"));
+        return fail(error);
     const bool quiet = line.isSet(QStringLiteral("quiet"));
     WatchState watchState;
     bool missing = false;
@@ -60,7 +60,7 @@ int watchNewsCommand(const QStringList &arguments)
     if (!watchState.openToRead(file, &missing, &error) || (!missing && !watchState.lastReports(count, &reports, &error)))
         return fail(error);
     if (reports.isEmpty() && !quiet)
-        say(missing ? Text::tr("%1: no such state yet; '%2 watch' makes it").arg(file, programName())
+        say(missing ? StateReading::notYet(file)
                     : Text::tr("%1: no report yet; each run of '%2 watch' with news adds its own").arg(file, programName()));
     QList<ReportedRecord> records;
     for (const WatchState::Report &report : qAsConst(reports))

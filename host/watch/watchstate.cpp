@@ -104,6 +104,19 @@ bool WatchState::execute(const QString &statement, const QVariantList &values)
     return execute(query);
 }
 
+bool WatchState::hasTable(const char *table, bool *has, QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
+    query.addBindValue(QString::fromLatin1(table));
+    if (!query.exec() || !query.next()) {
+        *error = explained(query.lastError());
+        return false;
+    }
+    *has = query.value(0).toInt() > 0;
+    return true;
+}
+
 bool WatchState::stop(QSqlQuery &failed)
 {
     if (failure.isValid())

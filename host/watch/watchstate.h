@@ -44,6 +44,9 @@ public:
     // ~/.local/state/searchagent/watch.sqlite when that variable is unset; null when
     // neither it nor HOME is set.
     static QString defaultFile();
+    // The state file named (given, not null), else defaultFile(); null with error set when
+    // there is none.
+    static QString fileOf(const QString &given, QString *error);
     // How long a run waits for another to finish with the state: 60 seconds, or
     // SEARCHAGENT_WATCH_WAIT's whole number of seconds (0 to 3600). -1 with error set when
     // that variable holds anything else.
@@ -267,6 +270,9 @@ private:
     // The search is no longer listed in the file.
     bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);
+    // Whether the state has the table yet (a state that no run of this version has brought
+    // up to date may lack it); false with error set when it cannot be read.
+    bool hasTable(const char *table, bool *has, QString *error);
     // Executes a statement of the run; after a failure, none more (reads go on, outside
     // the transaction, through query.exec() itself).
     bool execute(QSqlQuery &query);

@@ -197,15 +197,12 @@ QList<WatchState::PriceSeen> WatchState::pricesOf(const QString &key, const QStr
 
 bool WatchState::priceHistory(const QString &key, QList<PriceSeen> *prices, QStringList *found, QString *error)
 {
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'prices'")) || !tables.next()) {
-        *error = explained(tables.lastError());
-        return false;
-    }
     // A state that no run of this version has brought up to date keeps none yet.
-    if (tables.value(0).toInt() == 0)
+    bool has = false;
+    if (!hasTable("prices", &has, error))
+        return false;
+    if (!has)
         return true;
-    tables.finish();
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT search, price, seen FROM (SELECT search, firstPrice AS price, firstPriceSeen AS "
                                  "seen FROM ads WHERE key = ? AND firstPrice IS NOT NULL UNION ALL SELECT search, price, "

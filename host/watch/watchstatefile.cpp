@@ -82,6 +82,14 @@ QString WatchState::defaultFile()
     return base.isNull() ? base : base + QStringLiteral("/searchagent/watch.sqlite");
 }
 
+QString WatchState::fileOf(const QString &given, QString *error)
+{
+    const QString file = given.isNull() ? defaultFile() : given;
+    if (file.isNull())
+        *error = Text::tr("no place for the state: neither XDG_STATE_HOME nor HOME is set; give --state FILE");
+    return file;
+}
+
 int WatchState::waitSeconds(QString *error)
 {
     const QString text = qEnvironmentVariable("SEARCHAGENT_WATCH_WAIT");

@@ -90,15 +90,12 @@ bool WatchState::setDelivered(const QString &channel, const QList<qint64> &repor
 
 bool WatchState::lastReports(int limit, QList<Report> *reports, QString *error)
 {
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'reports'")) || !tables.next()) {
-        *error = explained(tables.lastError());
-        return false;
-    }
     // A state that no run of this version has brought up to date keeps none yet.
-    if (tables.value(0).toInt() == 0)
+    bool has = false;
+    if (!hasTable("reports", &has, error))
+        return false;
+    if (!has)
         return true;
-    tables.finish();
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT id, runTime, record FROM reports ORDER BY id DESC LIMIT ?"));
     query.addBindValue(limit);

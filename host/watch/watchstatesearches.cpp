@@ -194,19 +194,10 @@ bool WatchState::setHostWait(const QString &host, const QDateTime &until)
 
 bool WatchState::forgetSearch(const QString &search)
 {
-    QSqlQuery ads(db);
-    ads.prepare(QStringLiteral("DELETE FROM ads WHERE search = ?"));
-    ads.addBindValue(search);
-    QSqlQuery searches(db);
-    searches.prepare(QStringLiteral("DELETE FROM searches WHERE address = ?"));
-    searches.addBindValue(search);
-    QSqlQuery files(db);
-    files.prepare(QStringLiteral("DELETE FROM searchFiles WHERE search = ?"));
-    files.addBindValue(search);
-    QSqlQuery prices(db);
-    prices.prepare(QStringLiteral("DELETE FROM prices WHERE search = ?"));
-    prices.addBindValue(search);
-    return execute(ads) && execute(searches) && execute(files) && execute(prices);
+    return execute(QStringLiteral("DELETE FROM ads WHERE search = ?"), {search})
+           && execute(QStringLiteral("DELETE FROM searches WHERE address = ?"), {search})
+           && execute(QStringLiteral("DELETE FROM searchFiles WHERE search = ?"), {search})
+           && execute(QStringLiteral("DELETE FROM prices WHERE search = ?"), {search});
 }
 
 bool WatchState::claim(const QString &search, const QString &file)
@@ -261,13 +252,9 @@ bool WatchState::forgetVanished(const QString &file, const QStringList &listed)
 QList<WatchState::SearchStatus> WatchState::searches(QString *error)
 {
     QList<SearchStatus> list;
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'searches'")) || !tables.next()) {
-        *error = explained(tables.lastError());
-        return list;
-    }
-    if (tables.value(0).toInt() == 0)
-        return list; // made, but no run has finished with it
+    bool has = false;
+    if (!hasTable("searches", &has, error) || !has)
+        return list; // (without the table: made, but no run has finished with it)
     // A state of an earlier version, which only a run brings up to date, lacks later columns.
     QStringList columns;
     QSqlQuery layout(db);
