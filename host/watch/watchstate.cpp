@@ -85,6 +85,20 @@ QString WatchState::storedKey(const QString &key)
                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+QVariant WatchState::keyValue(const QString &stored)
+{
+    // Up to 18 digits without a leading 0: a number the text gives back as it was, which
+    // SQLite keeps in at most 8 bytes (an id of seven digits in 3) in the row and its indexes.
+    const int size = int(stored.size());
+    if (size == 0 || size > 18 || stored.at(0) == QLatin1Char('0'))
+        return stored;
+    for (const QChar c : stored) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return stored;
+    }
+    return stored.toLongLong();
+}
+
 bool WatchState::execute(QSqlQuery &query)
 {
     return !failure.isValid() && (query.exec() || stop(query));
@@ -133,6 +147,7 @@ bool WatchState::stop(QSqlQuery &failed)
 WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QString *error)
 {
     failure = QSqlError();
+    ids.clear();
     // First without waiting, so that the wait can be announced. Only the BEGIN goes
     // without: the rest of the run, its commit above all (which waits for those reading the
     // state: another run's first look at it, --status), waits as long as the connection does.
@@ -176,6 +191,7 @@ WatchState::Begin WatchState::begin(const std::function<void()> &waiting, QStrin
         rollback();
         return Begin::Failed;
     }
+    hasIds = true;
     return Begin::Begun;
 }
 
@@ -194,6 +210,8 @@ bool WatchState::commit(QString *error)
 
 void WatchState::rollback()
 {
+    // The numbers given in the transaction are gone with it.
+    ids.clear();
     // Also after SQLite ended the transaction itself, when this ROLLBACK finds none.
     QSqlQuery query(db);
     query.exec(QStringLiteral("ROLLBACK"));

@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -60,6 +61,9 @@ public:
     // The key as the state keeps it: whole up to MaxKeyChars, else "sha256:" and its
     // digest (base64url).
     static QString storedKey(const QString &key);
+    // A stored key as the state's tables hold it: a whole number when it is one written
+    // plainly (most ids are), else its text.
+    static QVariant keyValue(const QString &stored);
 
     WatchState();
     ~WatchState();
@@ -265,8 +269,20 @@ private:
     bool addVersion7(QString *error);
     bool addVersion8(QString *error);
     bool addVersion9(QString *error);
+    bool addVersion10(QString *error);
+    // The number that the search's ads carry, made when make and the search has none yet;
+    // null when it has none (or the state cannot be read).
+    QVariant idOf(const QString &search, bool make);
+    // Drops the numbers of searches that neither the state's list nor an ad has any more.
+    bool dropUnusedIds();
+    // For a statement that reads a state of any version: the address of the search whose
+    // number is in column, and the number of the search whose address is in column. A
+    // state before version 10 has the address in both.
+    QString addressIn(const QString &column) const;
+    QString idIn(const QString &column) const;
+    bool hasIds = true;
     // The changes of the meetings' prices (above 0), into prices.
-    bool addPrices(const QList<Meeting> &meetings, const QString &search, qint64 when);
+    bool addPrices(const QList<Meeting> &meetings, qint64 search, qint64 when);
     // The search is no longer listed in the file.
     bool unlist(const QString &search, const QString &file);
     bool run(const QString &statement, QString *error);
@@ -294,6 +310,7 @@ private:
     QSqlDatabase db;
     std::unique_ptr<QSqlQuery> seenQuery; // of SeenAtOnce keys
     std::unique_ptr<QSqlQuery> meetQuery; // of MeetAtOnce ads
+    QHash<QString, qint64> ids; // idOf() in this transaction
     QString errorText;
     QSqlError failure; // the first failed statement of the run's transaction
 };

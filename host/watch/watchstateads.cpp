@@ -50,6 +50,9 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys, co
     for (const QString &key : keys)
         asked.insert(storedKey(key), key);
     const QStringList stored = asked.keys();
+    // (A search with no number has met none: -1 is no search's.)
+    const QVariant id = idOf(search, false);
+    const qint64 searchId = id.isNull() ? -1 : id.toLongLong();
     QHash<QString, Seen> found;
     for (int at = 0; at < stored.size(); at += SeenAtOnce) {
         const int count = qMin(SeenAtOnce, int(stored.size()) - at);
@@ -62,10 +65,10 @@ QHash<QString, WatchState::Seen> WatchState::seenAll(const QStringList &keys, co
                 .arg(placeholders(count, 1));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(seenQuery, count == SeenAtOnce, statement, once);
-        query.addBindValue(search);
-        query.addBindValue(search);
+        query.addBindValue(searchId);
+        query.addBindValue(searchId);
         for (int i = at; i < at + count; ++i)
-            query.addBindValue(stored.at(i));
+            query.addBindValue(keyValue(stored.at(i)));
         // Read after a failure too: what the state held before this run.
         if (!query.exec()) {
             stop(query);
@@ -96,10 +99,14 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
     // In the order of the index, so that the pages each statement changes lie together.
     std::sort(meetings.begin(), meetings.end(), [](const Meeting &a, const Meeting &b) { return a.key < b.key; });
     const qint64 when = now.toMSecsSinceEpoch();
+    const QVariant id = meetings.isEmpty() ? QVariant() : idOf(search, true);
+    if (!meetings.isEmpty() && id.isNull())
+        return false;
     for (int at = 0; at < meetings.size(); at += MeetAtOnce) {
         const int count = qMin(MeetAtOnce, int(meetings.size()) - at);
         // A row met again keeps its lowest price above 0 seen and shown, and is hidden (or
-        // silent) only while every meeting was.
+        // silent) only while every meeting was. The first price was met when the ad was
+        // (firstPriceSeen NULL), or later: when an ad first met without one shows one.
         const QString statement =
             QStringLiteral("INSERT INTO ads (key, search, lowestPrice, lastSeen, hidden, silent, shownPrice, fingerprint, "
                            "firstSeen, firstPrice, firstPriceSeen) VALUES %1 "
@@ -111,15 +118,16 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
                            "lastSeen = excluded.lastSeen, hidden = min(hidden, excluded.hidden), "
                            "silent = min(silent, excluded.silent), "
                            "fingerprint = coalesce(excluded.fingerprint, fingerprint), "
-                           "firstPriceSeen = CASE WHEN firstPrice IS NULL THEN excluded.firstPriceSeen "
-                           "ELSE firstPriceSeen END, firstPrice = coalesce(firstPrice, excluded.firstPrice)")
+                           "firstPriceSeen = CASE WHEN firstPrice IS NULL AND excluded.firstPrice IS NOT NULL "
+                           "THEN excluded.lastSeen ELSE firstPriceSeen END, "
+                           "firstPrice = coalesce(firstPrice, excluded.firstPrice)")
                 .arg(placeholders(count, 11));
         QSqlQuery once(db);
         QSqlQuery &query = preparedOf(meetQuery, count == MeetAtOnce, statement, once);
         for (int i = at; i < at + count; ++i) {
             const Meeting &meeting = meetings.at(i);
-            query.addBindValue(meeting.key);
-            query.addBindValue(search);
+            query.addBindValue(keyValue(meeting.key));
+            query.addBindValue(id);
             query.addBindValue(qMax(0, meeting.price));
             query.addBindValue(when);
             query.addBindValue(meeting.hidden ? 1 : 0);
@@ -128,17 +136,17 @@ bool WatchState::meetAll(QList<Meeting> meetings, const QString &search, const Q
             query.addBindValue(meeting.fingerprint == 0 ? QVariant() : QVariant(meeting.fingerprint));
             query.addBindValue(when);
             query.addBindValue(meeting.price > 0 ? QVariant(meeting.price) : QVariant());
-            query.addBindValue(meeting.price > 0 ? QVariant(when) : QVariant());
+            query.addBindValue(QVariant());
         }
         if (!execute(query))
             return false;
-        if (!addPrices(meetings.mid(at, count), search, when))
+        if (!addPrices(meetings.mid(at, count), id.toLongLong(), when))
             return false;
     }
     return true;
 }
 
-bool WatchState::addPrices(const QList<Meeting> &meetings, const QString &search, qint64 when)
+bool WatchState::addPrices(const QList<Meeting> &meetings, qint64 search, qint64 when)
 {
     QList<const Meeting *> priced;
     // An ad met for the first time has only its first price, which its row keeps.
@@ -167,10 +175,10 @@ bool WatchState::addPrices(const QList<Meeting> &meetings, const QString &search
     trim.addBindValue(search);
     for (const Meeting *meeting : qAsConst(priced)) {
         add.addBindValue(search);
-        add.addBindValue(meeting->key);
+        add.addBindValue(keyValue(meeting->key));
         add.addBindValue(when);
         add.addBindValue(meeting->price);
-        trim.addBindValue(meeting->key);
+        trim.addBindValue(keyValue(meeting->key));
     }
     return execute(add) && (add.numRowsAffected() == 0 || execute(trim));
 }
@@ -178,14 +186,18 @@ bool WatchState::addPrices(const QList<Meeting> &meetings, const QString &search
 QList<WatchState::PriceSeen> WatchState::pricesOf(const QString &key, const QString &search)
 {
     QList<PriceSeen> prices;
+    const QVariant id = idOf(search, false);
+    if (id.isNull())
+        return prices;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT price, seen FROM (SELECT firstPrice AS price, firstPriceSeen AS seen FROM ads "
+    query.prepare(QStringLiteral("SELECT price, seen FROM (SELECT firstPrice AS price, coalesce(firstPriceSeen, "
+                                 "firstSeen) AS seen FROM ads "
                                  "WHERE key = ? AND search = ? AND firstPrice IS NOT NULL UNION ALL SELECT price, seen "
                                  "FROM prices WHERE search = ? AND key = ?) ORDER BY seen"));
-    query.addBindValue(storedKey(key));
-    query.addBindValue(search);
-    query.addBindValue(search);
-    query.addBindValue(storedKey(key));
+    query.addBindValue(keyValue(storedKey(key)));
+    query.addBindValue(id);
+    query.addBindValue(id);
+    query.addBindValue(keyValue(storedKey(key)));
     if (!query.exec()) {
         stop(query);
         return prices;
@@ -204,11 +216,14 @@ bool WatchState::priceHistory(const QString &key, QList<PriceSeen> *prices, QStr
     if (!has)
         return true;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT search, price, seen FROM (SELECT search, firstPrice AS price, firstPriceSeen AS "
-                                 "seen FROM ads WHERE key = ? AND firstPrice IS NOT NULL UNION ALL SELECT search, price, "
-                                 "seen FROM prices WHERE key = ?) ORDER BY seen, search"));
-    query.addBindValue(storedKey(key));
-    query.addBindValue(storedKey(key));
+    query.prepare(QStringLiteral("SELECT %1, price, seen FROM (SELECT search, firstPrice AS price, "
+                                 "coalesce(firstPriceSeen, firstSeen) AS seen FROM ads WHERE key = ? AND firstPrice IS "
+                                 "NOT NULL UNION ALL SELECT search, price, seen FROM prices WHERE key = ?) "
+                                 "ORDER BY seen, search")
+                      .arg(addressIn(QStringLiteral("search"))));
+    // (A state before version 10 keeps keys as text, to which SQLite compares the number.)
+    query.addBindValue(keyValue(storedKey(key)));
+    query.addBindValue(keyValue(storedKey(key)));
     if (!query.exec()) {
         *error = explained(query.lastError());
         return false;
@@ -243,20 +258,23 @@ qint64 WatchState::fingerprintOf(const SearchItem &item)
 QHash<qint64, WatchState::Gone> WatchState::goneWith(const QList<qint64> &fingerprints, const QString &search,
                                                     const QSet<QString> &met)
 {
+    QHash<qint64, Gone> found;
+    const QVariant id = idOf(search, false);
+    if (id.isNull())
+        return found;
     QSet<QString> storedMet;
     for (const QString &key : met)
         storedMet.insert(storedKey(key));
-    QHash<qint64, Gone> found;
     QHash<qint64, qint64> lastSeenOf;
     for (int at = 0; at < fingerprints.size(); at += SeenAtOnce) {
         const int count = qMin(SeenAtOnce, int(fingerprints.size()) - at);
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT fingerprint, key, shownPrice, firstSeen, lastSeen FROM ads "
-                                     "WHERE fingerprint IN (%1) AND search = ? AND hidden = 0")
+                                     "WHERE search = ? AND fingerprint IN (%1) AND hidden = 0")
                           .arg(placeholders(count, 1)));
+        query.addBindValue(id);
         for (int i = at; i < at + count; ++i)
             query.addBindValue(fingerprints.at(i));
-        query.addBindValue(search);
         // Read after a failure too: what the state held before this run.
         if (!query.exec()) {
             stop(query);
@@ -280,13 +298,13 @@ QHash<qint64, WatchState::Gone> WatchState::goneWith(const QList<qint64> &finger
 
 bool WatchState::forget(const QDateTime &before)
 {
-    // The prices of the ads it forgets first, while their rows say which they are.
-    QSqlQuery prices(db);
-    prices.prepare(QStringLiteral("DELETE FROM prices WHERE (search, key) IN (SELECT search, key FROM ads WHERE "
-                                  "lastSeen < ?)"));
-    prices.addBindValue(before.toMSecsSinceEpoch());
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM ads WHERE lastSeen < ?"));
-    query.addBindValue(before.toMSecsSinceEpoch());
-    return execute(prices) && execute(query);
+    // Search by search, through the index of each one's ads by when they were last met;
+    // the prices of the ads it forgets first, while their rows say which they are. Then the
+    // numbers of searches left with nothing.
+    const QString old = QStringLiteral("search IN (SELECT id FROM searchIds) AND lastSeen < ?");
+    const qint64 when = before.toMSecsSinceEpoch();
+    return execute(QStringLiteral("DELETE FROM prices WHERE (search, key) IN (SELECT search, key FROM ads WHERE %1)")
+                       .arg(old),
+                   {when})
+           && execute(QStringLiteral("DELETE FROM ads WHERE %1").arg(old), {when}) && dropUnusedIds();
 }

@@ -196,6 +196,7 @@ bool WatchState::inspect(bool *missing, QString *error)
         return false;
     }
     const bool empty = application == 0 && version == 0 && tables == 0;
+    hasIds = version >= 10 || empty;
     if (application != WatchStateSql::ApplicationId && !empty) {
         *error = Text::tr("%1: an SQLite database, but not a state of %2 watch; it is left as it is")
                      .arg(file, QStringLiteral(SEARCHAGENT_NAME));

@@ -25,13 +25,15 @@ struct Layout
 {
     QStringList searches;
     QStringList ads;
+    QStringList searchIds;
 };
 
 Layout layoutOf(qint64 version)
 {
     Layout layout{{QStringLiteral("address"), QStringLiteral("firstRunDone"), QStringLiteral("lastRun"),
                    QStringLiteral("lastFailure")},
-                  {QStringLiteral("key"), QStringLiteral("lastPrice"), QStringLiteral("lastSeen"), QStringLiteral("search")}};
+                  {QStringLiteral("key"), QStringLiteral("lastPrice"), QStringLiteral("lastSeen"), QStringLiteral("search")},
+                  {}};
     if (version >= 2) {
         layout.searches << QStringLiteral("lastWholeRun") << QStringLiteral("metInLastWholeRun");
         layout.ads[1] = QStringLiteral("lowestPrice");
@@ -53,6 +55,8 @@ Layout layoutOf(qint64 version)
     if (version >= 9)
         layout.ads << QStringLiteral("fingerprint") << QStringLiteral("firstSeen") << QStringLiteral("firstPrice")
                    << QStringLiteral("firstPriceSeen");
+    if (version >= 10)
+        layout.searchIds << QStringLiteral("id") << QStringLiteral("address");
     return layout;
 }
 
@@ -66,7 +70,8 @@ bool WatchState::checkLayout(qint64 version, QString *error)
     if (version >= 1) {
         const Layout layout = layoutOf(version);
         for (const auto &table : {std::make_pair(QStringLiteral("searches"), layout.searches),
-                                  std::make_pair(QStringLiteral("ads"), layout.ads)}) {
+                                  std::make_pair(QStringLiteral("ads"), layout.ads),
+                                  std::make_pair(QStringLiteral("searchIds"), layout.searchIds)}) {
             QSqlQuery columns(db);
             QStringList found;
             if (columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.first))) {
@@ -161,7 +166,49 @@ bool WatchState::addVersion9(QString *error)
            && run(QStringLiteral("CREATE INDEX adsByFingerprint ON ads (fingerprint)"), error)
            && run(QStringLiteral("CREATE TABLE prices (search TEXT NOT NULL, key TEXT NOT NULL, seen INTEGER NOT NULL, "
                                  "price INTEGER NOT NULL, PRIMARY KEY (search, key, seen)) WITHOUT ROWID"),
+                  error);
+}
+
+// What version 10 changed: each search has a number (searchIds), which its ads and their
+// prices carry instead of its address, and which outlives the search's row while they do
+// (a search that leaves the file and comes back knows its ads again). A key of digits is
+// kept as the number (keyValue()), and an ad's first price that was met with the ad has no
+// time of its own. The ads' indexes are those a run's statements look through: each
+// search's ads by when they were last met (forgetting, counting and trimming them) and by
+// fingerprint (re-posts).
+bool WatchState::addVersion10(QString *error)
+{
+    // keyValue() in SQL.
+    const QString digitsAsNumber = QStringLiteral(
+        "CASE WHEN key GLOB '[1-9]*' AND NOT key GLOB '*[^0-9]*' AND length(key) <= 18 THEN CAST(key AS INTEGER) "
+        "ELSE key END");
+    return run(QStringLiteral("CREATE TABLE searchIds (id INTEGER PRIMARY KEY, address TEXT NOT NULL UNIQUE)"), error)
+           && run(QStringLiteral("INSERT INTO searchIds (address) SELECT address FROM searches UNION "
+                                 "SELECT search FROM ads UNION SELECT search FROM prices ORDER BY 1"),
                   error)
+           && run(QStringLiteral("CREATE TABLE newAds (key NOT NULL, search INTEGER NOT NULL, lowestPrice INTEGER "
+                                 "NOT NULL, lastSeen INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0, silent INTEGER "
+                                 "NOT NULL DEFAULT 0, shownPrice INTEGER NOT NULL DEFAULT 0, fingerprint INTEGER, "
+                                 "firstSeen INTEGER, firstPrice INTEGER, firstPriceSeen INTEGER, "
+                                 "PRIMARY KEY (key, search)) WITHOUT ROWID"),
+                  error)
+           && run(QStringLiteral("INSERT INTO newAds SELECT %1, id, lowestPrice, lastSeen, hidden, silent, shownPrice, "
+                                 "fingerprint, firstSeen, firstPrice, CASE WHEN firstPriceSeen = firstSeen THEN NULL "
+                                 "ELSE firstPriceSeen END FROM ads JOIN searchIds ON address = search ORDER BY 1, 2")
+                      .arg(digitsAsNumber),
+                  error)
+           && run(QStringLiteral("CREATE TABLE newPrices (search INTEGER NOT NULL, key NOT NULL, seen INTEGER NOT "
+                                 "NULL, price INTEGER NOT NULL, PRIMARY KEY (search, key, seen)) WITHOUT ROWID"),
+                  error)
+           && run(QStringLiteral("INSERT INTO newPrices SELECT id, %1, seen, price FROM prices JOIN searchIds ON "
+                                 "address = search ORDER BY 1, 2, 3")
+                      .arg(digitsAsNumber),
+                  error)
+           && run(QStringLiteral("DROP TABLE ads"), error) && run(QStringLiteral("DROP TABLE prices"), error)
+           && run(QStringLiteral("ALTER TABLE newAds RENAME TO ads"), error)
+           && run(QStringLiteral("ALTER TABLE newPrices RENAME TO prices"), error)
+           && run(QStringLiteral("CREATE INDEX adsBySearch ON ads (search, lastSeen)"), error)
+           && run(QStringLiteral("CREATE INDEX adsByFingerprint ON ads (search, fingerprint)"), error)
            && run(QStringLiteral("PRAGMA user_version = %1").arg(WatchStateSql::SchemaVersion), error);
 }
 
@@ -245,8 +292,13 @@ bool WatchState::ensureSchema(QString *error)
             return false;
         version = 8;
     }
-    if (version == 8)
-        return addVersion9(error);
+    if (version == 8) {
+        if (!addVersion9(error))
+            return false;
+        version = 9;
+    }
+    if (version == 9)
+        return addVersion10(error);
     // A new state, made in the first run's own transaction. Times are milliseconds since
     // 1970 (UTC); a price of 0 stands for none.
     return run(QStringLiteral("CREATE TABLE searches (address TEXT PRIMARY KEY, firstRunDone INTEGER NOT NULL, "
@@ -261,5 +313,5 @@ bool WatchState::ensureSchema(QString *error)
            && run(QStringLiteral("CREATE INDEX adsByLastSeen ON ads (lastSeen)"), error)
            && run(QStringLiteral("PRAGMA application_id = %1").arg(WatchStateSql::ApplicationId), error)
            && addVersion6(error) && addVersion7(error) && addVersion8(error)
-           && addVersion9(error);
+           && addVersion9(error) && addVersion10(error);
 }

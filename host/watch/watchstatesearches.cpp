@@ -11,6 +11,48 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+QVariant WatchState::idOf(const QString &search, bool make)
+{
+    const auto known = ids.constFind(search);
+    if (known != ids.constEnd())
+        return *known;
+    if (make && !execute(QStringLiteral("INSERT OR IGNORE INTO searchIds (address) VALUES (?)"), {search}))
+        return QVariant();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT id FROM searchIds WHERE address = ?"));
+    query.addBindValue(search);
+    // Read after a failure too: what the state held before this run.
+    if (!query.exec()) {
+        stop(query);
+        return QVariant();
+    }
+    if (!query.next())
+        return QVariant();
+    const qint64 id = query.value(0).toLongLong();
+    ids.insert(search, id);
+    return id;
+}
+
+bool WatchState::dropUnusedIds()
+{
+    // A number no row uses may be given again: then to a search that has nothing yet.
+    ids.clear();
+    return execute(QStringLiteral("DELETE FROM searchIds WHERE address NOT IN (SELECT address FROM searches) AND "
+                                  "NOT EXISTS (SELECT 1 FROM ads WHERE search = searchIds.id) AND "
+                                  "NOT EXISTS (SELECT 1 FROM prices WHERE search = searchIds.id)"),
+                   {});
+}
+
+QString WatchState::addressIn(const QString &column) const
+{
+    return hasIds ? QStringLiteral("(SELECT address FROM searchIds WHERE id = %1)").arg(column) : column;
+}
+
+QString WatchState::idIn(const QString &column) const
+{
+    return hasIds ? QStringLiteral("(SELECT id FROM searchIds WHERE address = %1)").arg(column) : column;
+}
+
 WatchState::Health WatchState::health(const QString &search)
 {
     QSqlQuery query(db);
@@ -82,9 +124,9 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
         query.addBindValue(!counts ? 2 : whole ? 0 : 1);
     if (!execute(query))
         return false;
-    // However many runs bring new ads, the search keeps those it met last. Counting them is
-    // a pass over all ads (there is no index by search), made only when they may be past
-    // the bound: adsAtMost is how many they were when last counted, and every ad met since.
+    // However many runs bring new ads, the search keeps those it met last. They are counted
+    // only when they may be past the bound: adsAtMost is how many they were when last
+    // counted, and every ad met since.
     QSqlQuery bound(db);
     bound.prepare(QStringLiteral("SELECT adsAtMost FROM searches WHERE address = ?"));
     bound.addBindValue(search);
@@ -93,27 +135,26 @@ bool WatchState::recordRun(const QString &search, const QDateTime &now, bool bas
     const QVariant atMost = bound.value(0);
     bound.finish();
     qint64 ads = atMost.isNull() ? -1 : atMost.toLongLong() + qMax(0, met);
+    // (A search without a number has met no ad.)
+    const QVariant id = idOf(search, false);
+    if ((ads < 0 || ads > MaxAdsPerSearch) && id.isNull())
+        ads = 0;
     if (ads < 0 || ads > MaxAdsPerSearch) {
         QSqlQuery count(db);
         count.prepare(QStringLiteral("SELECT count(*) FROM ads WHERE search = ?"));
-        count.addBindValue(search);
+        count.addBindValue(id);
         if (!execute(count) || !count.next())
             return false;
         ads = count.value(0).toLongLong();
         count.finish();
         if (ads > MaxAdsPerSearch) {
-            QSqlQuery trim(db);
-            trim.prepare(QStringLiteral("DELETE FROM ads WHERE search = ? AND key IN (SELECT key FROM ads WHERE "
-                                        "search = ? ORDER BY lastSeen DESC LIMIT -1 OFFSET ?)"));
-            trim.addBindValue(search);
-            trim.addBindValue(search);
-            trim.addBindValue(MaxAdsPerSearch);
-            QSqlQuery prices(db);
-            prices.prepare(QStringLiteral("DELETE FROM prices WHERE search = ? AND key NOT IN (SELECT key FROM ads "
-                                          "WHERE search = ?)"));
-            prices.addBindValue(search);
-            prices.addBindValue(search);
-            if (!execute(trim) || !execute(prices))
+            // Those met longest ago, from the old end of the search's index; their prices first,
+            // while their rows say which they are.
+            const QString oldest = QStringLiteral("search = ? AND key IN (SELECT key FROM ads WHERE search = ? "
+                                                  "ORDER BY lastSeen LIMIT ?)");
+            const QVariantList values{id, id, ads - MaxAdsPerSearch};
+            if (!execute(QStringLiteral("DELETE FROM prices WHERE %1").arg(oldest), values)
+                || !execute(QStringLiteral("DELETE FROM ads WHERE %1").arg(oldest), values))
                 return false;
             ads = MaxAdsPerSearch;
         }
@@ -194,10 +235,13 @@ bool WatchState::setHostWait(const QString &host, const QDateTime &until)
 
 bool WatchState::forgetSearch(const QString &search)
 {
-    return execute(QStringLiteral("DELETE FROM ads WHERE search = ?"), {search})
+    const QVariant id = idOf(search, false);
+    return (id.isNull()
+            || (execute(QStringLiteral("DELETE FROM ads WHERE search = ?"), {id})
+                && execute(QStringLiteral("DELETE FROM prices WHERE search = ?"), {id})))
            && execute(QStringLiteral("DELETE FROM searches WHERE address = ?"), {search})
            && execute(QStringLiteral("DELETE FROM searchFiles WHERE search = ?"), {search})
-           && execute(QStringLiteral("DELETE FROM prices WHERE search = ?"), {search});
+           && (id.isNull() || dropUnusedIds());
 }
 
 bool WatchState::claim(const QString &search, const QString &file)
@@ -265,7 +309,6 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
     const auto column = [&columns](const char *name) {
         return columns.contains(QLatin1String(name)) ? QString::fromLatin1(name) : QStringLiteral("NULL");
     };
-    // One pass over the ads for all searches: there is no index by search.
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT address, lastRun, lastFailure, coalesce(counted.ads, 0), %1, %2, %3, %4, %5, "
                                    "%6 FROM searches ")
@@ -273,7 +316,8 @@ QList<WatchState::SearchStatus> WatchState::searches(QString *error)
                              column("failingSince"), column("failureKind"), column("failureParts"))
                     + QStringLiteral(
                                    "LEFT JOIN (SELECT search, count(*) AS ads FROM ads GROUP BY search) AS counted "
-                                   "ON counted.search = searches.address ORDER BY coalesce(%1, address)").arg(column("name")))) {
+                                   "ON counted.search = %2 ORDER BY coalesce(%1, address)")
+                        .arg(column("name"), idIn(QStringLiteral("searches.address"))))) {
         *error = explained(query.lastError());
         return list;
     }

@@ -39,7 +39,9 @@ inline constexpr qint64 ApplicationId = 0x5a425741;
 // again under a new id, when the search first met it (firstSeen), and the first price it
 // was met at and when (firstPrice, firstPriceSeen); its prices as they changed after that,
 // the last MaxPriceChanges (prices).
-inline constexpr int SchemaVersion = 9;
+// 10: each search has a number (searchIds), which its ads and prices carry instead of its
+// address; the ads are indexed by search and when last met, and by search and fingerprint.
+inline constexpr int SchemaVersion = 10;
 
 // SQLite's texts of the failures a user meets, which SQLite gives in English only: here in
 // the user's language.

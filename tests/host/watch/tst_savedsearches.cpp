@@ -293,7 +293,14 @@ void TestSavedSearches::removeForgetsItsAds()
         db.setDatabaseName(dir->filePath("state/searchagent/watch.sqlite"));
         QVERIFY(db.open());
         QSqlQuery left(db);
-        QVERIFY(left.exec(QStringLiteral("SELECT count(*) FROM ads WHERE search = '%1'").arg(url("bikes"))) && left.next());
+        // Neither its ads nor its number are left.
+        QVERIFY(left.exec(QStringLiteral("SELECT count(*) FROM ads JOIN searchIds ON id = search WHERE address = '%1'")
+                              .arg(url("bikes")))
+                && left.next());
+        QCOMPARE(left.value(0).toInt(), 0);
+        left.finish();
+        QVERIFY(left.exec(QStringLiteral("SELECT count(*) FROM searchIds WHERE address = '%1'").arg(url("bikes")))
+                && left.next());
         QCOMPARE(left.value(0).toInt(), 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));

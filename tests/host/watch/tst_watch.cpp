@@ -64,6 +64,41 @@ MarketAd withPrice(MarketAd ad, int euros)
     return ad;
 }
 
+// Rewrites a state of this version as version 9 kept the same: its ads and prices by the
+// search's address, with that version's indexes and no numbers of searches.
+bool writeAsVersion9(const QString &file)
+{
+    bool written = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version9"));
+        db.setDatabaseName(file);
+        written = db.open();
+        QSqlQuery query(db);
+        for (const char *statement :
+             {"BEGIN",
+              "CREATE TABLE oldAds (key TEXT NOT NULL, search TEXT NOT NULL, lowestPrice INTEGER NOT NULL, lastSeen "
+              "INTEGER NOT NULL, hidden INTEGER NOT NULL DEFAULT 0, silent INTEGER NOT NULL DEFAULT 0, shownPrice "
+              "INTEGER NOT NULL DEFAULT 0, fingerprint INTEGER, firstSeen INTEGER, firstPrice INTEGER, firstPriceSeen "
+              "INTEGER, PRIMARY KEY (key, search)) WITHOUT ROWID",
+              "INSERT INTO oldAds SELECT key, address, lowestPrice, lastSeen, hidden, silent, shownPrice, fingerprint, "
+              "firstSeen, firstPrice, firstPriceSeen FROM ads JOIN searchIds ON id = search",
+              "CREATE TABLE oldPrices (search TEXT NOT NULL, key TEXT NOT NULL, seen INTEGER NOT NULL, price INTEGER NOT "
+              "NULL, PRIMARY KEY (search, key, seen)) WITHOUT ROWID",
+              "INSERT INTO oldPrices SELECT address, key, seen, price FROM prices JOIN searchIds ON id = search",
+              "DROP TABLE ads", "DROP TABLE prices", "DROP TABLE searchIds", "ALTER TABLE oldAds RENAME TO ads",
+              "ALTER TABLE oldPrices RENAME TO prices", "CREATE INDEX adsByLastSeen ON ads (lastSeen)",
+              "CREATE INDEX adsByFingerprint ON ads (fingerprint)", "PRAGMA user_version = 9", "COMMIT"}) {
+            if (written && !query.exec(QString::fromLatin1(statement))) {
+                qWarning() << statement << query.lastError().text();
+                written = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version9"));
+    return written;
+}
+
 } // namespace
 
 // A desktop's notification service, of the test's own, on a private session bus: it
@@ -115,6 +150,7 @@ private slots:
     void cheaperThanTheLowestPrice();
     void anAdTwiceInARun();
     void stateOfTheFirstVersion();
+    void stateOfVersion9();
     void forgottenAdIsNewAgain_data();
     void forgottenAdIsNewAgain();
     void sharedAdReportedOnce();
@@ -162,6 +198,8 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void longIdsKeepTheStateSmall();
+    void idsOfEveryForm_data();
+    void idsOfEveryForm();
     void searchKeepsTheAdsItMetLast();
 
 private:
@@ -413,6 +451,56 @@ void TestWatch::stateOfTheFirstVersion()
     }
 }
 
+// A state that kept ads and prices by the search's address: brought up to this version, it
+// knows the same ads, their prices, and the gone ads that come back under a new id.
+void TestWatch::stateOfVersion9()
+{
+    QList<MarketAd> ads = generateAds(175, 3);
+    const MarketAd shared = generateAds(176, 1).at(0);
+    setAds("nine", ads + QList<MarketAd>{shared});
+    setAds("nineToo", {shared});
+    for (const int price : {300, 280, 250}) {
+        ads[0] = withPrice(ads[0], price);
+        setAds("nine", ads + QList<MarketAd>{shared});
+        QCOMPARE(watch({"nine", "nineToo"}).status, 0);
+    }
+    // The third ad leaves, and comes back under a new id.
+    const MarketAd gone = ads.takeLast();
+    setAds("nine", ads + QList<MarketAd>{shared});
+    QCOMPARE(watch({"nine", "nineToo"}).status, 0);
+    QVERIFY(writeAsVersion9(state));
+
+    MarketAd back = generateAds(177, 1).at(0);
+    back.title = gone.title;
+    back.location = gone.location;
+    back = withPrice(back, gone.price);
+    ads[0] = withPrice(ads[0], 240);
+    setAds("nine", ads + QList<MarketAd>{shared, back});
+    const Run run = watch({"nine", "nineToo"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QList<QJsonObject> records = recordsOf(run.out);
+    QCOMPARE(idsOf(records), (QStringList{ads[0].id, back.id}));
+    QCOMPARE(records[0].value("change").toString(), QStringLiteral("cheaper"));
+    QCOMPARE(records[0].value("previousPrice").toInt(), 250);
+    QCOMPARE(records[0].value("firstPrice").toInt(), 300);
+    QCOMPARE(records[1].value("change").toString(), QStringLiteral("reposted"));
+    QCOMPARE(records[1].value("repostOf").toString(), gone.id);
+    const Run history = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                   {"watch", "history", ads[0].id, "--state", state, "--format", "json"}, environment());
+    QList<int> prices;
+    for (const QJsonValue &entry : QJsonDocument::fromJson(history.out.toUtf8()).array())
+        prices << entry.toObject().value("price").toInt();
+    QCOMPARE(prices, (QList<int>{300, 280, 250, 240}));
+    // Each search's ads are its own still: the one both met, and counted for each.
+    const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"},
+                                  environment());
+    QMap<QString, int> remembered;
+    for (const QJsonValue &search : QJsonDocument::fromJson(status.out.toUtf8()).array())
+        remembered.insert(search.toObject().value("address").toString(), search.toObject().value("ads").toInt());
+    QCOMPARE(remembered, (QMap<QString, int>{{url("nine"), 5}, {url("nineToo"), 1}}));
+    QCOMPARE(watch({"nine", "nineToo"}).out, QString());
+}
+
 void TestWatch::forgottenAdIsNewAgain_data()
 {
     QTest::addColumn<QString>("forgetAfter"); // days, for the run the ad is gone from
@@ -529,14 +617,17 @@ void TestWatch::failedWriteIsReportedAgain()
 void TestWatch::killedAtAnyMoment_data()
 {
     QTest::addColumn<int>("moment");
+    QTest::addColumn<bool>("fromVersion9"); // the killed run brings a state of version 9 up to date
     // While searching: after the first, second or third search's request.
-    QTest::newRow("during the first search") << 1;
-    QTest::newRow("during the second search") << 2;
-    QTest::newRow("during the third search") << 3;
+    QTest::newRow("during the first search") << 1 << false;
+    QTest::newRow("during the second search") << 2 << false;
+    QTest::newRow("during the third search") << 3 << false;
     // While printing: the output is a pipe that is not read yet.
-    QTest::newRow("while printing") << 4;
+    QTest::newRow("while printing") << 4 << false;
+    QTest::newRow("while printing, in the run that brings the state up to date") << 4 << true;
     // After printing: the output has been read whole.
-    QTest::newRow("after printing") << 5;
+    QTest::newRow("after printing") << 5 << false;
+    QTest::newRow("after printing, in the run that brings the state up to date") << 5 << true;
 }
 
 // Every new ad is printed at least once, by the killed run or the next one; and what a run
@@ -544,6 +635,7 @@ void TestWatch::killedAtAnyMoment_data()
 void TestWatch::killedAtAnyMoment()
 {
     QFETCH(int, moment);
+    QFETCH(bool, fromVersion9);
     const QStringList names{"kill1", "kill2", "kill3"};
     QStringList expected;
     for (int i = 0; i < names.size(); ++i) {
@@ -554,6 +646,8 @@ void TestWatch::killedAtAnyMoment()
             expected << ad.id;
     }
     QCOMPARE(watch(names).status, 0);
+    if (fromVersion9)
+        QVERIFY(writeAsVersion9(state));
     for (int i = 0; i < names.size(); ++i)
         setAds(names.at(i), generateAds(110 + quint32(i), 1) + generateAds(120 + quint32(i), 200));
 
@@ -692,15 +786,18 @@ void TestWatch::refusedState_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("a text file") << "text" << "not a state of " SEARCHAGENT_NAME " watch";
     QTest::newRow("another program's SQLite database") << "foreign" << "an SQLite database, but not a state of";
-    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 10";
+    QTest::newRow("a state of a newer version") << "newer" << "a state of a newer " SEARCHAGENT_NAME " (version 11";
     QTest::newRow("no layout number") << "PRAGMA user_version = 0"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
                                          "(version 0, without a layout number); it is left as it is: remove it to start again";
     QTest::newRow("a table dropped") << "DROP TABLE ads" << "a state made by another version of " SEARCHAGENT_NAME
-                                                           ", or changed by hand (version 9, without the table ads)";
+                                                           ", or changed by hand (version 10, without the table ads)";
+    QTest::newRow("the searches' numbers dropped")
+        << "DROP TABLE searchIds"
+        << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand (version 10, without the table searchIds)";
     QTest::newRow("a column dropped") << "ALTER TABLE searches DROP COLUMN lastWholeRun"
                                       << "a state made by another version of " SEARCHAGENT_NAME ", or changed by hand "
-                                         "(version 9, without the column searches.lastWholeRun)";
+                                         "(version 10, without the column searches.lastWholeRun)";
     QTest::newRow("a damaged page") << "damage" << "the state is damaged (database disk image is malformed); 'sqlite3 "
                                                    "%1 .recover' may save what it holds, or remove it";
 }
@@ -727,7 +824,7 @@ void TestWatch::refusedState()
                 QCOMPARE(watch({"newer"}).status, 0);
                 QVERIFY(db.open());
                 if (kind == QLatin1String("newer"))
-                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 10")));
+                    QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 11")));
                 else if (kind != QLatin1String("damage"))
                     QVERIFY2(query.exec(kind), qPrintable(query.lastError().text()));
             }
@@ -1752,6 +1849,36 @@ void TestWatch::fullDisk()
     QVERIFY2(printed == expected, qPrintable(QStringLiteral("%1 of %2 printed; exit %3: %4; then %5")
                                                   .arg(printed.size()).arg(expected.size()).arg(failing)
                                                   .arg(failingErr, read("err2"))));
+}
+
+void TestWatch::idsOfEveryForm_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("seven digits") << QStringList{"1234567", "7654321"};
+    QTest::newRow("eighteen digits") << QStringList{"123456789012345678", "999999999999999999"};
+    QTest::newRow("more digits than a number holds") << QStringList{"9999999999999999999", "9999999999999999998"};
+    QTest::newRow("the same digits after a 0") << QStringList{"0123", "123"};
+    QTest::newRow("letters among the digits") << QStringList{"12ab34", "1234"};
+}
+
+// Ids of digits are kept as numbers: each is still known as itself, and never as another.
+void TestWatch::idsOfEveryForm()
+{
+    QFETCH(QStringList, ids);
+    QList<MarketAd> ads = generateAds(178, int(ids.size()));
+    for (int i = 0; i < ids.size(); ++i) {
+        ads[i].id = ids.at(i);
+        ads[i].url = QStringLiteral("/anzeige/rad-%1.html").arg(ids.at(i));
+        ads[i] = withPrice(ads[i], 500);
+    }
+    setAds("ids", ads);
+    QCOMPARE(watch({"ids"}).status, 0);
+    ads[0] = withPrice(ads[0], 400);
+    setAds("ids", ads);
+    const QList<QJsonObject> cheaper = recordsOf(watch({"ids"}).out);
+    QCOMPARE(idsOf(cheaper), QStringList{ids.at(0)});
+    QCOMPARE(cheaper[0].value("previousPrice").toInt(), 500);
+    QCOMPARE(watch({"ids"}).out, QString());
 }
 
 // A server that gives every ad an id of nearly 10,000 characters, new each run: the

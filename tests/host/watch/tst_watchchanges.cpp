@@ -697,6 +697,20 @@ void TestWatchChanges::priceHistory()
     const QJsonArray kept = QJsonDocument::fromJson(many.out.toUtf8()).array();
     QCOMPARE(kept.size(), 51); // the first, and the last 50 changes
     QCOMPARE(kept.last().toObject().value("price").toInt(), 101);
+
+    // Forgotten with the ad.
+    setAds("prices", generateAds(941, 1));
+    QCOMPARE(searchagent({"watch", url("prices"), "-q", "--state", state, "--forget-after", "0.00000001"}).status, 0);
+    QCOMPARE(searchagent({"watch", "history", ads[0].id, "--state", state}).status, 2);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prices"));
+        db.setDatabaseName(state);
+        QVERIFY(db.open());
+        QSqlQuery rows(db);
+        QVERIFY(rows.exec(QStringLiteral("SELECT count(*) FROM prices")) && rows.next());
+        QCOMPARE(rows.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prices"));
 }
 
 // An alert tells the time of the first failure in the user's own zone.
