@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Zettelbord search agent authors
 // SPDX-License-Identifier: MIT
-// Makes a watch state that remembers COUNT ads, met by SEARCH and three other searches
-// (its address with "&bench=2" and so on after it) in equal parts, each search's first run
-// done: the state of someone's saved searches, long watched, each under the ads a search
-// keeps. Their ids are eight digits, drawn at random (the same each time), so that a run's
-// new ads fall all over the state's index as real ones do.
+// Makes a watch state that remembers COUNT ads, met by SEARCH and SEARCHES - 1 other searches
+// (its address with "&bench=2" and so on after it; 4 searches when not given) in equal
+// parts, each search's first run done: the state of someone's saved searches, long
+// watched, each under the ads a search keeps. Their ids are eight digits, drawn at random
+// (the same each time), so that a run's new ads fall all over the state's index as real
+// ones do.
 //
-//   bench_watchstate FILE COUNT SEARCH
+//   bench_watchstate FILE COUNT SEARCH [SEARCHES]
 
 #include "watch/watchstate.h"
 
@@ -20,8 +21,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     bool ok = false;
     const int count = args.value(2).toInt(&ok);
-    if (args.size() != 4 || !ok || count < 0) {
-        QTextStream(stderr) << "usage: bench_watchstate FILE COUNT SEARCH\n";
+    bool searchesOk = true;
+    const int searchCount = args.size() > 4 ? args.at(4).toInt(&searchesOk) : 4;
+    if (args.size() < 4 || args.size() > 5 || !ok || count < 0 || !searchesOk || searchCount < 1) {
+        QTextStream(stderr) << "usage: bench_watchstate FILE COUNT SEARCH [SEARCHES]\n";
         return 2;
     }
     WatchState state;
@@ -30,23 +33,26 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "bench_watchstate: " << error << '\n';
         return 1;
     }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    constexpr int Searches = 4;
     QStringList searches{args.at(3)};
-    for (int s = 2; s <= Searches; ++s)
+    for (int s = 2; s <= searchCount; ++s)
         searches << args.at(3) + QStringLiteral("&bench=%1").arg(s);
+    // Written as runs write them: a run a minute, the searches in turn, each run meeting a
+    // page of 1,000 new ads (with their fingerprints) and recording itself.
+    constexpr int AdsARun = 1000;
+    const int runs = (count + AdsARun - 1) / AdsARun;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QRandomGenerator random(2026);
-    for (int i = 0; i < count; ++i) {
-        // Eight digits, which the marketplace's seven never meet.
-        const QString key = QString::number(10000000 + random.bounded(90000000));
-        if (!state.meet(key, 100 + i % 900, searches.at(i % Searches), now)) {
-            QTextStream(stderr) << "bench_watchstate: " << state.lastError() << '\n';
-            return 1;
+    for (int run = 0; run < runs; ++run) {
+        const QString &search = searches.at(run % searchCount);
+        const QDateTime when = now.addSecs(60 * (run - runs));
+        QList<WatchState::Meeting> meetings;
+        for (int i = run * AdsARun; i < qMin(count, (run + 1) * AdsARun); ++i) {
+            // Eight digits, which the marketplace's seven never meet.
+            const QString key = QString::number(10000000 + random.bounded(90000000));
+            meetings << WatchState::Meeting{key, 100 + i % 900, false, qint64(random.generate64() | 1), false};
         }
-    }
-    for (const QString &search : searches) {
-        const int met = count / Searches + (searches.indexOf(search) < count % Searches ? 1 : 0);
-        if (!state.recordRun(search, now, true, FailureParts(), met)) {
+        if (!state.meetAll(meetings, search, when)
+            || !state.recordRun(search, when, true, FailureParts(), int(meetings.size()))) {
             QTextStream(stderr) << "bench_watchstate: " << state.lastError() << '\n';
             return 1;
         }

@@ -20,6 +20,8 @@
 #   - one page of 25 ads with --ca-cert, the whole process, at most 1.6 times curl --cacert;
 #   - searchagent watch of a page of 1,000 new ads, over a state of 100,000, spends at
 #     most 5% of its run on the state (its time against searchagent search of the page);
+#   - that state's part over 1,000,000 ads (20 searches of 50,000) at most 1.5 times its
+#     part over 100,000 (2 of 50,000), and the state at most 100 bytes a remembered ad;
 #   - the search of the 20 pages of 1,000 ads peaks at most 1.5 times their bytes above the
 #     memory it started with (the records are what it keeps);
 #   - the whole search of the 20,000 ads at least 50 times as fast as a parsel spider
@@ -234,27 +236,38 @@ start_marketplace --pages 1 --ads 1000
 side_by_side page 1 1000
 
 # searchagent watch against search: the same page, the same JSON Lines out; watch starts
-# each run from a copy of a state of 100,000 other ads, so that all 1,000 are new. The copy
-# is synced before the run, as a state that the last run wrote long ago is: else the run's
-# first sync writes all of the fresh copy (14 MB), not only the pages the run changed.
-"$build/bench/bench_watchstate" "$work/template.sqlite" 100000 "$url"
-: >"$work/search" ; : >"$work/watch"
-for r in $(seq "$runs"); do
-    wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q >>"$work/search"
+# each run from a copy of a state of COUNT other ads (met by SEARCHES searches in equal
+# parts), so that all 1,000 are new. The copy is synced before the run, as a state that the
+# last run wrote long ago is: else the run's first sync writes all of the fresh copy, not
+# only the pages the run changed. The state's bytes a remembered ad beside it.
+watch_over() {
+    local name=$1 count=$2 searches=$3 watched r
+    "$build/bench/bench_watchstate" "$work/template.sqlite" "$count" "$url" "$searches"
+    echo "${name}_bytes $(echo "$(stat -c %s "$work/template.sqlite") / $count" | bc -l)" >>"$figures"
+    : >"$work/search" ; : >"$work/watch"
+    for r in $(seq "$runs"); do
+        wall "$searchagent" search "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q >>"$work/search"
+        cp "$work/template.sqlite" "$work/state.sqlite"
+        sync "$work/state.sqlite"
+        wall "$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+            --state "$work/state.sqlite" >>"$work/watch"
+    done
     cp "$work/template.sqlite" "$work/state.sqlite"
-    sync "$work/state.sqlite"
-    wall "$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
-        --state "$work/state.sqlite" >>"$work/watch"
-done
-cp "$work/template.sqlite" "$work/state.sqlite"
-watched=$("$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
-    --state "$work/state.sqlite" | wc -l)
-if [ "$watched" != 1000 ]; then
-    echo "bench.sh: watch reported $watched new ads, not 1000" >&2
-    exit 1
-fi
-echo "watch_search $(median <"$work/search")" >>"$figures"
-echo "watch_watch $(median <"$work/watch")" >>"$figures"
+    watched=$("$searchagent" watch "$url" --plugin "$plugin" --ca-cert "$ca" --format jsonl -q \
+        --state "$work/state.sqlite" | wc -l)
+    if [ "$watched" != 1000 ]; then
+        echo "bench.sh: watch over $count ads reported $watched new ads, not 1000" >&2
+        exit 1
+    fi
+    echo "${name}_search $(median <"$work/search")" >>"$figures"
+    echo "${name}_watch $(median <"$work/watch")" >>"$figures"
+    rm -f "$work/template.sqlite" "$work/state.sqlite"
+}
+# Searches of 25,000; then searches at the bound of a search's ads, as a long-watched
+# state's are, where the run also lets go of the 1,000 it met longest ago.
+watch_over watch 100000 4
+watch_over full 100000 2
+watch_over million 1000000 20
 stop_marketplace
 
 # --- One page of 25 ads with --ca-cert, a process each -----------------------------------
@@ -313,6 +326,15 @@ awk -v short="$short" -v runs="$runs" '
         printf "  %-50s %9.1f ms %9.1f ms %8.1f%%  <= 5%%%s\n", "watch of 1,000 new over 100,000, against search",
                f["watch_watch"] * 1000, f["watch_search"] * 1000, share * 100, (short || share <= 0.05) ? "" : "  MISSED"
         if (share > 0.05) ++missed
+        # The state'"'"'s part of a run (watch against search) as the state grows tenfold.
+        full = f["full_watch"] - f["full_search"]
+        million = f["million_watch"] - f["million_search"]
+        row("the state'"'"'s part over 1,000,000 against 100,000", million, full, 1.5, "max")
+        printf "    %-48s %9.1f ms %9.1f ms %8.2fx\n", "against 100,000 in 4 searches of 25,000", million * 1000,
+               (f["watch_watch"] - f["watch_search"]) * 1000, million / (f["watch_watch"] - f["watch_search"])
+        printf "  %-50s %9.1f B  %9.1f B  %19s%s\n", "the state'"'"'s bytes an ad, at 1,000,000 and 100,000",
+               f["million_bytes"], f["full_bytes"], "<= 100 B", (short || f["million_bytes"] <= 100) ? "" : "  MISSED"
+        if (f["million_bytes"] > 100) ++missed
         peak = f["large_peak"] / f["large_bytes"]
         printf "  %-50s %9.1f MB %9.1f MB %8.2fx  <= 1.50x%s\n", "peak memory of 20 x 1,000 ads, against the pages",
                f["large_peak"] / 1e6, f["large_bytes"] / 1e6, peak, (short || (peak > 0 && peak <= 1.5)) ? "" : "  MISSED"
