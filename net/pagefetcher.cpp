@@ -71,6 +71,44 @@ QString reasonPhrase(const QNetworkReply &reply)
     return BoundedText::cut(phrase.toString().left(Max + 1), Max);
 }
 
+// Headers a capture never keeps: the person's session and credentials.
+bool isSecretHeader(const QByteArray &name)
+{
+    for (const char *secret : {"cookie", "set-cookie", "authorization", "proxy-authorization"}) {
+        if (qstricmp(name.constData(), secret) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The page as it came, for a capture: the request as this call made it (Qt adds a few
+// headers of its own on the way, which it does not show) and the final answer's head, its
+// body's length as kept (Qt has undone a chunked transfer coding already).
+KeptExchange keptExchange(const QNetworkRequest &request, const QByteArray &form, const QNetworkReply &reply,
+                          const QByteArray &body)
+{
+    const QUrl url = reply.url().adjusted(QUrl::RemoveUserInfo);
+    QByteArray requestHead = (form.isNull() ? "GET " : "POST ")
+                             + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment)
+                             + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toUtf8() + "\r\n";
+    for (const QByteArray &name : request.rawHeaderList()) {
+        if (!isSecretHeader(name))
+            requestHead += name + ": " + request.rawHeader(name) + "\r\n";
+    }
+    requestHead += "\r\n" + form;
+    QByteArray responseHead = "HTTP/1.1 " + QByteArray::number(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+                              + ' ' + reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray() + "\r\n";
+    for (const auto &[name, value] : reply.rawHeaderPairs()) {
+        if (isSecretHeader(name) || qstricmp(name.constData(), "Transfer-Encoding") == 0
+            || qstricmp(name.constData(), "Content-Length") == 0)
+            continue;
+        // Qt joins a repeated header's values with ", " (and Set-Cookie's with newlines).
+        responseHead += name + ": " + QByteArray(value).replace('\n', ' ') + "\r\n";
+    }
+    responseHead += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    return KeptExchange{url, QDateTime::currentDateTimeUtc(), requestHead, responseHead, body};
+}
+
 // A transfer coding other than chunked: Qt undoes only chunked, and hands on the rest as
 // if it were the body. Null when there is none.
 QString unaskedTransferCoding(const QNetworkReply &reply)
@@ -329,6 +367,7 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
     QByteArray encoding;
     QString refusal; // why onText refused the page; null while it takes it
     qint64 received = 0;
+    QByteArray keptBody; // the bytes as they came, for a session that keeps its pages
     const auto readBody = [&, reply] {
         // What is still delivered after the download was given up is not read.
         if (givenUp != GivenUp::No)
@@ -339,6 +378,8 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
             giveUp(GivenUp::TooLarge);
             return;
         }
+        if (session.keepsPages())
+            keptBody += piece;
         if (!decoder) {
             encoding = reply->rawHeader("Content-Encoding");
             inflater.emplace(encoding, limits.maxPageBytes);
@@ -482,6 +523,10 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
     } else {
         // The last readBody() made the decoder if no data had come before.
         page.text = decoder->finish();
+        if (session.keepsPages())
+            session.keptPages() << keptExchange(request, form.isEmpty() ? QByteArray()
+                                                                        : form.toString(QUrl::FullyEncoded).toUtf8(),
+                                                *reply, keptBody);
     }
     page.error = BoundedText::cut(page.error, BoundedText::MaxFailureChars);
     switch (givenUp) {

@@ -4,6 +4,9 @@
 #ifndef PAGEFETCHER_H
 #define PAGEFETCHER_H
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -54,6 +57,17 @@ struct FetchLimits
 // belongs to that thread), and everything network-related of the search is gone when the
 // session is destroyed. A search keeps its session on its own stack, so that nothing
 // outlives the search: the host may delete or unload the agent right after it returns.
+// A page as the site sent it, kept for a capture of the search: the request that asked
+// for it and the answer, its body in its content coding still.
+struct KeptExchange
+{
+    QUrl url;            // after any redirects, without user and password
+    QDateTime date;      // when the answer came (UTC)
+    QByteArray request;  // its line and headers, ending in an empty line (and a form sent)
+    QByteArray response; // the status line and headers, ending in an empty line
+    QByteArray body;     // as many bytes as the page's bound lets a page have
+};
+
 class FetchSession
 {
 public:
@@ -64,8 +78,16 @@ public:
 
     QNetworkAccessManager &manager();
 
+    // Whether each page fetched whole is kept as it came. Never kept: the address's user and
+    // password, and the Cookie, Set-Cookie, Authorization and Proxy-Authorization headers.
+    void setKeepingPages(bool keep) { keeping = keep; }
+    bool keepsPages() const { return keeping; }
+    QList<KeptExchange> &keptPages() { return kept; }
+
 private:
     std::unique_ptr<QNetworkAccessManager> network;
+    bool keeping = false;
+    QList<KeptExchange> kept;
 };
 
 // Downloads one page synchronously through session: a GET when form is empty, otherwise a

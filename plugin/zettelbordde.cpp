@@ -41,6 +41,7 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
     // lastError() tells about this search only.
     lastErrorText = QString();
     lastFailureDetails.clear();
+    kept.clear();
     // While a page loads, the host's events are delivered, and one of them may delete this
     // object (directly, or by unloading the plugin). The search then touches nothing of it,
     // keeps the page that has just arrived and asks for no further one.
@@ -51,7 +52,8 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
     // The search's pages share its connections and TLS sessions; on this stack, all of it
     // is gone when the search returns, whatever becomes of this object meanwhile.
     FetchSession session;
-    return runSearch(startUrl, maxPages, [this, &alive, &agentText, &session](const QUrl &address, const PageText &onText) {
+    session.setKeepingPages(keeping);
+    QList<SearchItem> items = runSearch(startUrl, maxPages, [this, &alive, &agentText, &session](const QUrl &address, const PageText &onText) {
         const FetchedPage page = fetchPage(session, address.toString(), QUrlQuery(), agentText, FetchLimits(), onText);
         if (!alive)
             return LoadedPage{page.text, page.url, true};
@@ -67,6 +69,15 @@ QList<SearchItem> ZettelbordDe::search(const QUrl &startUrl, int maxPages)
         }
         return LoadedPage{page.text, page.url, false};
     });
+    if (alive) {
+        for (const KeptExchange &page : qAsConst(session.keptPages()))
+            kept << QVariantMap{{QStringLiteral("url"), page.url},
+                                {QStringLiteral("date"), page.date},
+                                {QStringLiteral("request"), page.request},
+                                {QStringLiteral("response"), page.response},
+                                {QStringLiteral("body"), page.body}};
+    }
+    return items;
 }
 
 QString ZettelbordDe::name() const

@@ -7,6 +7,7 @@
 #include "searchagentinterface.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 
 // The search agent for the Zettelbord marketplace: the plugin's root object, which the
@@ -25,6 +26,15 @@ class ZettelbordDe : public QObject, public SearchAgentInterface
     // when the site's certificate comes from a CA not trusted here, which the host could
     // trust.
     Q_PROPERTY(QVariantMap lastFailure READ lastFailure)
+    // Also beside the interface: whether a search keeps the pages it read as the site sent
+    // them (off until a host sets it), and those of the last search, a map each: "url" (after
+    // redirects, without user and password), "date" (UTC), "request" and "response" (the
+    // request's and the answer's line and headers, bytes ending in an empty line) and
+    // "body" (the bytes as they came, in their content coding). Only pages read whole, at
+    // most the search's pages, each within the agent's bound of a page; no Cookie,
+    // Set-Cookie, Authorization or Proxy-Authorization header is kept.
+    Q_PROPERTY(bool keepsPages READ keepsPages WRITE setKeepsPages)
+    Q_PROPERTY(QVariantList keptPages READ keptPages)
 
 public:
     ZettelbordDe();
@@ -40,11 +50,16 @@ public:
     bool auxiliaryFlag() const override;
 
     QVariantMap lastFailure() const { return lastFailureDetails; }
+    bool keepsPages() const { return keeping; }
+    void setKeepsPages(bool keep) { keeping = keep; }
+    QVariantList keptPages() const { return kept; }
 
 private:
     const QString userAgent;
     QString lastErrorText;
     QVariantMap lastFailureDetails;
+    bool keeping = false;
+    QVariantList kept;
 };
 
 #endif // ZETTELBORDDE_H

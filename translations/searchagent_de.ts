@@ -145,6 +145,14 @@
         <source>the search broke off after %1 ads: %2</source>
         <translation>die Suche brach nach %1 Anzeigen ab: %2</translation>
     </message>
+    <message>
+        <source>saved the 1 page read to %1</source>
+        <translation>die 1 gelesene Seite in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>saved the %1 pages read to %2</source>
+        <translation>die %1 gelesenen Seiten in %2 gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>atomfeed</name>
@@ -710,6 +718,21 @@ die Kennwerte des Agenten.</translation>
     </message>
 </context>
 <context>
+    <name>pagecapture</name>
+    <message>
+        <source>--save-pages: %1: its folder %2 does not exist</source>
+        <translation>--save-pages: %1: ihren Ordner %2 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>--save-pages: this agent keeps no pages (it has no keepsPages and keptPages properties)</source>
+        <translation>--save-pages: dieser Agent behält keine Seiten (er hat die Eigenschaften keepsPages und keptPages nicht)</translation>
+    </message>
+    <message>
+        <source>--save-pages: %1: %2</source>
+        <translation>--save-pages: %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>quiethours</name>
     <message>
         <source>%1: give the quiet hours as HH:MM-HH:MM in local time (22:00-07:00), not &quot;%2&quot;</source>
@@ -1123,6 +1146,14 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
         <source>no URL given: the address of a search-results page</source>
         <translation>keine URL angegeben: die Adresse einer Ergebnisseite</translation>
     </message>
+    <message>
+        <source>Write the pages the search read, as the site sent them, to FILE as a WARC file (gzipped when FILE ends in .gz): what a bug report about a page the agent misreads needs. No password of the address and no cookie is written.</source>
+        <translation>Die Seiten, die die Suche gelesen hat, so wie die Website sie geschickt hat, als WARC-Datei in DATEI schreiben (mit gzip gepackt, wenn DATEI auf .gz endet): was ein Fehlerbericht über eine Seite braucht, die der Agent falsch liest. Kein Passwort der Adresse und kein Cookie wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>--save-pages: no file named</source>
+        <translation>--save-pages: keine Datei angegeben</translation>
+    </message>
 </context>
 <context>
     <name>sqlite</name>
@@ -1300,6 +1331,13 @@ dabei dem Link der Website zur nächsten Seite, über bis zu --pages Seiten.</tr
     <message>
         <source>not an http or https address: &quot;%1&quot;</source>
         <translation>keine http- oder https-Adresse: „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>warc</name>
+    <message>
+        <source>zlib could not compress a record</source>
+        <translation>zlib konnte einen Eintrag nicht packen</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@ struct AgentOptions
     QString maxTimeText;                  // as given, for the message when it passes
     bool quiet = false;
     int retries = 0; // --retry
+    QString savePagesFile; // --save-pages: where the pages the search read go; empty: nowhere
 };
 
 #endif // AGENTOPTIONS_H

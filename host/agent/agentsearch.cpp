@@ -6,6 +6,7 @@
 #include "agent/agentloader.h"
 #include "agent/extratrust.h"
 #include "agent/interruption.h"
+#include "agent/pagecapture.h"
 #include "agent/progressline.h"
 #include "agent/retries.h"
 #include "output/exitstatus.h"
@@ -116,8 +117,17 @@ bool searchOnce(const AgentOptions &options, const QUrl &url, int pages, Interru
     SearchAgentInterface *agent = prepareAgent(options, loader, interruption);
     if (!agent)
         return false;
+    const bool saving = !options.savePagesFile.isEmpty();
+    QString error;
+    if (saving && !PageCapture::prepare(*agent, options.savePagesFile, &error)) {
+        fail(error);
+        return false;
+    }
     *result = Retries::search(*agent, url, pages, options.quiet, options.retries, interruption,
                               SafeText::withoutPassword(url));
+    // The pages of the last try, which the records are of.
+    if (saving && !PageCapture::write(*agent, options.savePagesFile, &result->pagesSaved, &error))
+        result->captureFailure = error;
     return true;
 }
 
@@ -155,6 +165,14 @@ int sayHowItEnded(const SearchResult &result, const Interruption &interruption, 
     else
         done = check ? Text::tr("checked the %1 records of the pages that came whole").arg(count)
                      : Text::tr("printed the %1 records of the pages that came whole").arg(count);
+    // The capture first: whatever else went wrong, it is what a bug report needs.
+    if (!result.captureFailure.isEmpty()) {
+        say(result.captureFailure);
+        status = qMax(status, int(SearchFailed));
+    } else if (!options.savePagesFile.isEmpty() && !options.quiet) {
+        say(result.pagesSaved == 1 ? Text::tr("saved the 1 page read to %1").arg(options.savePagesFile)
+                                   : Text::tr("saved the %1 pages read to %2").arg(result.pagesSaved).arg(options.savePagesFile));
+    }
     // A signal that came while the records were written counts too: they were all written.
     const int signal = Interruption::signalReceived();
     if (signal != 0) {

@@ -27,6 +27,9 @@ struct SearchResult
     bool transient = false;
     qint64 retryAfterSeconds = -1;
     int status = 0; // the HTTP status of an answer that was no page; 0: none, or not said
+    // --save-pages: why the pages could not be written (empty when they were), and how many.
+    QString captureFailure;
+    int pagesSaved = 0;
 };
 
 // Trusts the certificates in these files besides the system's, as curl's --cacert does;

@@ -31,6 +31,7 @@ const QString Verbose = QStringLiteral("verbose");
 const QString Pages = QStringLiteral("pages");
 const QString Format = QStringLiteral("format");
 const QString Retry = QStringLiteral("retry");
+const QString SavePages = QStringLiteral("save-pages");
 
 } // namespace
 
@@ -84,6 +85,15 @@ QCommandLineOption SharedOptions::noLinks()
     return {QStringLiteral("no-links"),
             Text::tr("No links in the table on a terminal; each ad's address stands on a line of its own when the "
                      "Address column does not fit (as with TERM=dumb or linux).")};
+}
+
+QCommandLineOption SharedOptions::savePages()
+{
+    return {SavePages,
+            Text::tr("Write the pages the search read, as the site sent them, to FILE as a WARC file (gzipped "
+                     "when FILE ends in .gz): what a bug report about a page the agent misreads needs. No "
+                     "password of the address and no cookie is written."),
+            ValueName::file()};
 }
 
 QCommandLineOption SharedOptions::retry(int defaultCount)
@@ -141,6 +151,13 @@ bool SharedOptions::readAgent(const CommandLine &line, const QString &pluginArgu
     options->quiet = quiet(line);
     if (line.takes(Retry) && !wholeNumber(Retry, line.value(Retry), 0, Retries::MaxRetries, &options->retries, error))
         return false;
+    if (line.takes(SavePages)) {
+        options->savePagesFile = line.value(SavePages);
+        if (line.isSet(SavePages) && options->savePagesFile.isEmpty()) {
+            *error = Text::tr("--save-pages: no file named");
+            return false;
+        }
+    }
     if (line.isSet(MaxTime)) {
         options->maxTimeText = line.value(MaxTime);
         return timeLimit(MaxTime, options->maxTimeText, &options->maxTime, error);

@@ -29,6 +29,8 @@ QCommandLineOption noLinks(); // --no-links
 // --retry N: how often a search that failed transiently is run again; defaultCount unless
 // given.
 QCommandLineOption retry(int defaultCount);
+// --save-pages FILE: the pages the search read, as a WARC file (search, check).
+QCommandLineOption savePages();
 // --format FORMAT, naming the formats the command prints; table by default.
 QCommandLineOption format(const QStringList &formats);
 

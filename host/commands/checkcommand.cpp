@@ -61,6 +61,7 @@ int checkCommand(const QStringList &arguments)
                                                  "fewer than N records."),
                                         QStringLiteral("N"));
     line.addOptions(SharedOptions::searching(SharedOptions::reportFormats()));
+    line.addOptions({SharedOptions::savePages()});
     line.addOption(minRecords);
     if (const auto done = line.parse(arguments))
         return *done;

@@ -88,7 +88,7 @@ int searchCommand(const QStringList &arguments)
                      Text::tr("Searches from the results page at URL and prints the ads found, following the\n"
                               "site's next-page link for up to --pages pages."));
     line.addOptions(SharedOptions::searching(SharedOptions::recordFormats()));
-    line.addOptions({SharedOptions::retry(0), SharedOptions::raw(), SharedOptions::noLinks()});
+    line.addOptions({SharedOptions::retry(0), SharedOptions::raw(), SharedOptions::noLinks(), SharedOptions::savePages()});
     line.addOptions(FilterOptions::options());
     if (const auto done = line.parse(arguments))
         return *done;

@@ -637,7 +637,7 @@ void TestHost::rules_data()
     QTest::newRow("the usage tells every option of search")
         << QStringList{"search", ZETTELBORD_PLUGIN} << QString() << 0 << 2 << 0 << QString()
         << "[--plugin FILE] [-q] [-v] [--pages N] [--format FORMAT] [--ca-cert FILE] [--max-time SECONDS] [--retry N] "
-           "[--raw] [--no-links] [--keyword WORD] [--exclude WORD] [--place TEXT] [--min-price EUR] [--max-price EUR] "
+           "[--raw] [--no-links] [--save-pages FILE] [--keyword WORD] [--exclude WORD] [--place TEXT] [--min-price EUR] [--max-price EUR] "
            "[--unpriced keep|drop]";
     QTest::newRow("--pages 0") << QStringList{"search", url, "--pages", "0"} << QString() << 0 << 2 << 0 << QString()
                                << "--pages: 0 is out of range: give a whole number from 1 to 2147483647";
