@@ -41,6 +41,7 @@ else
         apprise                                      # a real notifier for watch --then's test
         python3-feedparser                           # a real feed reader for watch --feed's test
         systemd                                      # systemd-analyze verify for the user units
+        wget                                         # another tool's WARC capture, for the replay's test
         reuse lintian                                # licences of the tree, and the packages
         "$@"
     )

@@ -436,6 +436,8 @@ HttpResponse LocalHttpsServer::respond(const HttpRequest &request)
     const auto route = routes.constFind(request.path());
     if (route != routes.constEnd())
         return route.value()(request);
+    if (fallback)
+        return fallback(request);
     HttpResponse notFound = HttpResponse::page("<html><body>No such page</body></html>");
     notFound.status = 404;
     return notFound;

@@ -82,8 +82,9 @@ public:
     // Loads a PEM certificate and key; false with error set when either cannot be read.
     bool loadIdentity(const QString &certificateFile, const QString &keyFile, QString *error);
 
-    // A path with no route gets a 404.
+    // A path with no route gets a 404, or the fallback's answer when there is one.
     void route(const QByteArray &path, const HttpHandler &handler);
+    void setFallback(const HttpHandler &handler) { fallback = handler; }
 
     // Sends every body at no more than this many bytes a second (0: as fast as it can),
     // unless the answer sends its body in pieces of its own.
@@ -136,6 +137,7 @@ private:
     QSslKey key;
     QList<QByteArray> offered;
     QHash<QByteArray, HttpHandler> routes;
+    HttpHandler fallback;
     QList<HttpRequest> received;
     qint64 bytesPerSecond = 0;
     bool keepAlive = false;

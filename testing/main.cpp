@@ -9,10 +9,12 @@
 #include "faultroutes.h"
 #include "httpsserver.h"
 #include "marketpages.h"
+#include "replay.h"
 #include "testcertificates.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -66,6 +68,11 @@ int main(int argc, char *argv[])
         "  /echo                the request as received\n"
         "  /ads/ID/1.jpg        the picture of ad ID, a small PNG (none with --no-pictures)\n"
         "\n"
+        "With --replay FILE, the answers of a WARC file instead (a capture of searchagent\n"
+        "search --save-pages, or one wget --warc-file wrote), strictly offline: each at its\n"
+        "path and query, absolute links to the captured site made this server's; prints the\n"
+        "first captured page's address; anything never captured is a 404.\n"
+        "\n"
         "With --changing, two searches that change between runs instead, for trying\n"
         "searchagent watch: /s/fahrrad/k0 and /s/sofa/k0 (their addresses are printed, a\n"
         "line each). Each request of a first page is a new day: ads are sold, new ones\n"
@@ -118,9 +125,12 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Close each connection after one answer, where by default it "
                                                         "stays open for the next request as web servers keep it."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Log each request on stderr."));
+    const QCommandLineOption replayOption(QStringLiteral("replay"),
+                                          QStringLiteral("Serve the answers of this WARC file (see above)."),
+                                          QStringLiteral("FILE"));
     parser.addOptions({portOption, seedOption, pagesOption, adsOption, rateOption, driftOption, stallOption,
                        picturesOption, noPicturesOption, pictureSizeOption, certOption, keyOption, changingOption,
-                       descriptionOption, closeOption, verboseOption});
+                       descriptionOption, closeOption, verboseOption, replayOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -187,6 +197,17 @@ int main(int argc, char *argv[])
         QObject::connect(&server, &LocalHttpsServer::requestReceived, &server, [](const HttpRequest &request) {
             QTextStream(stderr) << "local-marketplace: " << request.method << ' ' << request.target << Qt::endl;
         });
+    }
+    if (parser.isSet(replayOption)) {
+        QFile file(parser.value(replayOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("--replay: %1: %2").arg(file.fileName(), file.errorString()));
+        static Replay replay;
+        if (!replay.load(file.readAll(), &error))
+            return fail(QStringLiteral("--replay: %1: %2").arg(file.fileName(), error));
+        replay.serveOn(server);
+        QTextStream(stdout) << replay.firstAddress(server).toString() << Qt::endl;
+        return app.exec();
     }
     if (parser.isSet(changingOption)) {
         static ChangingMarket market(seed, pages, ads);
