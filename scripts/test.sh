@@ -53,7 +53,7 @@ echo "== licences (REUSE)"
 reuse lint -q || { reuse lint; exit 1; }
 
 echo "== the scripts' usage"
-for script in deps demo test bench; do
+for script in deps demo test bench fixture; do
     [[ $(scripts/$script.sh --help) == *"scripts/$script.sh"* ]] ||
         { echo "test.sh: scripts/$script.sh --help does not print its usage" >&2; exit 1; }
 done
@@ -133,6 +133,15 @@ if ! grep -q "\./usr/lib/$multiarch/inseratix/plugins/libzettelbordde.so$" <<<"$
     echo "$listing" >&2
     exit 1
 fi
+
+echo "== a fixture made again from its capture"
+# As a maintainer makes one, with the demo's build: the records must be the committed ones.
+fixtureCheck=$(mktemp -d)
+BUILD_DIR=${DEMO_BUILD_DIR:-build-demo} FIXTURES_DIR="$fixtureCheck" \
+    scripts/fixture.sh tests/fixtures/marketplace.warc.gz marketplace 2>/dev/null
+cmp "$fixtureCheck/marketplace.json" tests/fixtures/marketplace.json ||
+    { echo "test.sh: scripts/fixture.sh reads other records from tests/fixtures/marketplace.warc.gz" >&2; exit 1; }
+rm -rf "$fixtureCheck"
 
 echo "== each searchagent turns away the other Qt's plugin"
 # One line on stderr that names the program to use, exit status 2, nothing on stdout.

@@ -28,6 +28,8 @@ public:
     // The first captured answer's address on server.
     QUrl firstAddress(const LocalHttpsServer &server) const;
     int answers() const { return int(byTarget.size()); }
+    // "https://host:port" of the first captured answer.
+    QByteArray capturedOrigin() const { return origins.value(0); }
 
 private:
     // path and query, as requested
