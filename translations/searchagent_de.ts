@@ -239,21 +239,45 @@
 <context>
     <name>checkcommand</name>
     <message>
+        <source>Suspect drift when a search whose downloads succeeded brings fewer than N records.</source>
+        <translation>Eine Abweichung vermuten, wenn eine Suche mit erfolgreichen Downloads weniger als N Datensätze bringt.</translation>
+    </message>
+    <message>
+        <source>the fields&apos; shares of this run were not kept: %1</source>
+        <translation>die Anteile der Felder dieses Laufs wurden nicht behalten: %1</translation>
+    </message>
+    <message>
         <source>Searches as search does, then tells how well each field of the records is
 filled in and whether the site&apos;s markup seems to have drifted (exit status 3).
 Drift is suspected when a search whose downloads succeeded finds no ad, or fewer
 than --min-records; when title, url or id is missing on more than 10 % of the
-ads; or when no ad has a price. Ads without a picture are only reported.</source>
+ads; when no ad has a price; or when a field is on less than half the share of
+the ads it was on in the search&apos;s last runs (--history). Ads without a picture
+are only reported.</source>
         <translation>Sucht wie search und sagt dann, wie gut jedes Feld der Datensätze gefüllt ist
 und ob sich das Markup der Website geändert zu haben scheint (Rückgabewert 3).
 Vermutet wird eine Abweichung, wenn eine Suche mit erfolgreichen Downloads keine
 Anzeige findet oder weniger als --min-records; wenn Titel, url oder id bei mehr
-als 10 % der Anzeigen fehlen; oder wenn keine Anzeige einen Preis hat. Anzeigen
-ohne Bild werden nur gemeldet.</translation>
+als 10 % der Anzeigen fehlen; wenn keine Anzeige einen Preis hat; oder wenn ein
+Feld bei weniger als der Hälfte des Anteils der Anzeigen gefüllt ist, den es in
+den letzten Läufen der Suche hatte (--history). Anzeigen ohne Bild werden nur
+gemeldet.</translation>
     </message>
     <message>
-        <source>Suspect drift when a search whose downloads succeeded brings fewer than N records.</source>
-        <translation>Eine Abweichung vermuten, wenn eine Suche mit erfolgreichen Downloads weniger als N Datensätze bringt.</translation>
+        <source>Keep each field&apos;s share of the ads of this search&apos;s last %1 runs in FILE (default %2), to compare each run with.</source>
+        <translation>Den Anteil der Anzeigen, bei denen jedes Feld gefüllt ist, für die letzten %1 Läufe dieser Suche in DATEI behalten (Vorgabe %2), um jeden Lauf damit zu vergleichen.</translation>
+    </message>
+    <message>
+        <source>Neither compare with earlier runs nor keep this one.</source>
+        <translation>Weder mit früheren Läufen vergleichen noch diesen behalten.</translation>
+    </message>
+    <message>
+        <source>--history and --no-history: give one of them</source>
+        <translation>--history und --no-history: nur eine davon angeben</translation>
+    </message>
+    <message>
+        <source>--history: no file named</source>
+        <translation>--history: keine Datei angegeben</translation>
     </message>
 </context>
 <context>
@@ -409,6 +433,25 @@ Siehe %2(1).</translation>
     <message>
         <source>unknown option &apos;%1&apos;; try &apos;%2 --help&apos;</source>
         <translation>unbekannte Option „%1“; siehe „%2 --help“</translation>
+    </message>
+</context>
+<context>
+    <name>coveragehistory</name>
+    <message>
+        <source>--history: %1: larger than %2 MB, so no history of check&apos;s; it is left as it is: remove it, or give --history FILE</source>
+        <translation>--history: %1: größer als %2 MB, also keine Liste von check; sie bleibt, wie sie ist: löschen Sie sie, oder geben Sie --history DATEI an</translation>
+    </message>
+    <message>
+        <source>--history: %1: %2</source>
+        <translation>--history: %1: %2</translation>
+    </message>
+    <message>
+        <source>--history: %1: not a history of check&apos;s; it is left as it is: remove it, or give --history FILE</source>
+        <translation>--history: %1: keine Liste früherer Läufe von check; sie bleibt, wie sie ist: löschen Sie sie, oder geben Sie --history DATEI an</translation>
+    </message>
+    <message>
+        <source>--history: %1: its folder %2 cannot be made</source>
+        <translation>--history: %1: ihr Ordner %2 kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -570,6 +613,10 @@ Ergebnis: %1
     <message>
         <source>%1%</source>
         <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1: %2 % of ads, was %3 %</source>
+        <translation>%1: %2 % der Anzeigen, vorher %3 %</translation>
     </message>
 </context>
 <context>

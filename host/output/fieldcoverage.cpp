@@ -170,6 +170,34 @@ CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure
     return report;
 }
 
+void compareWithEarlier(CoverageReport *report, const QHash<QString, double> &earlier)
+{
+    if (report->records == 0 || !report->failure.isEmpty())
+        return;
+    const auto percent = [](double share) { return plain(QString::number(qRound(share * 100))); };
+    for (FieldCoverage &coverage : report->fields) {
+        const auto was = earlier.constFind(coverage.field);
+        if (was == earlier.constEnd())
+            continue;
+        coverage.was = *was;
+        const double now = share(coverage.filled, report->records);
+        if (now < *was / 2) {
+            const Said text = said(QT_TRANSLATE_NOOP("fieldcoverage", "%1: %2 % of ads, was %3 %"),
+                                   {plain(coverage.field), percent(now), percent(*was)});
+            report->reasons << text.english;
+            report->reasonsShown << text.shown;
+        }
+    }
+}
+
+QHash<QString, double> sharesOf(const CoverageReport &report)
+{
+    QHash<QString, double> shares;
+    for (const FieldCoverage &coverage : report.fields)
+        shares.insert(coverage.field, share(coverage.filled, report.records));
+    return shares;
+}
+
 QString formatCoverage(const CoverageReport &report)
 {
     QString text = Text::tr("Records: %1\nPages:   %2\n").arg(report.records).arg(Text::tr(PagesUnknown));
@@ -203,6 +231,8 @@ QByteArray formatCoverageJson(const CoverageReport &report)
     for (const FieldCoverage &coverage : report.fields) {
         fields.insert(coverage.field, QJsonObject{{QStringLiteral("filled"), coverage.filled},
                                                   {QStringLiteral("share"), share(coverage.filled, report.records)},
+                                                  {QStringLiteral("was"), coverage.was < 0 ? QJsonValue()
+                                                                                            : QJsonValue(coverage.was)},
                                                   {QStringLiteral("means"), coverage.meaning}});
     }
     const QJsonObject object{

@@ -7,6 +7,7 @@
 #include "searchagentinterface.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct FieldCoverage
     QString field;
     QString meaning; // what counts as filled in
     int filled = 0;
+    double was = -1; // its share in the search's earlier runs (compareWithEarlier); -1: unknown
 };
 
 struct CoverageReport
@@ -44,6 +46,13 @@ struct CoverageReport
 
 // minRecords 0 expects no number of records.
 CoverageReport coverageOf(const QList<SearchItem> &items, const QString &failure, int minRecords = 0);
+
+// A field whose share of the ads is now less than half of what it was in the search's
+// earlier runs (each field's share there, 0 to 1) looks like drift too: "price: 12 % of
+// ads, was 98 %". Each field's earlier share is kept in the report.
+void compareWithEarlier(CoverageReport *report, const QHash<QString, double> &earlier);
+// Each field's share of the ads, 0 to 1, for keeping.
+QHash<QString, double> sharesOf(const CoverageReport &report);
 
 // For people: a line per field with its count and share, then the verdict and its reasons.
 QString formatCoverage(const CoverageReport &report);

@@ -72,6 +72,7 @@ private slots:
     void secondSignalEndsAtOnce();
     void check_data();
     void check();
+    void checkAgainstEarlierRuns();
     void searchFailures_data();
     void searchFailures();
     void searchUsage_data();
@@ -98,8 +99,11 @@ private:
     QStringList search(const QString &path, const QStringList &options) const;
 
     QTemporaryDir dir;
+    // check keeps its history of runs there, not in the user's.
+    QTemporaryDir stateHome;
     LocalHttpsServer server;
     const MarketSearch market{7, 3, 25};
+    QList<MarketAd> coverageAds = generateAds(179, 25);
     // A search of five pages whose third page stalls half-way.
     LocalHttpsServer stalling;
     const MarketSearch stalled{8, 5, 25};
@@ -149,6 +153,7 @@ void TestHost::initTestCase()
     // For the signal spies.
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
     qRegisterMetaType<HttpRequest>("HttpRequest");
+    qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     addMarketRoutes(server, market);
@@ -404,6 +409,58 @@ void TestHost::check()
         QVERIFY(QJsonDocument::fromJson(run.out.toUtf8()).object().contains(QStringLiteral("fields")));
     else
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\ntitle +\\d+ +\\d+%  not empty\n"))), qPrintable(run.out));
+}
+
+// A field that falls to less than half its share of the search's earlier runs is drift;
+// a run that failed is not kept, and one that is cut by --no-history neither compares nor
+// keeps.
+void TestHost::checkAgainstEarlierRuns()
+{
+    for (int i = 0; i < coverageAds.size(); ++i) {
+        coverageAds[i].price = 100 + i;
+        coverageAds[i].priceText = QString::number(coverageAds[i].price);
+    }
+    server.route("/coverage", [this](const HttpRequest &) { return HttpResponse::page(resultsPage(coverageAds, 1, 1, QString())); });
+    const QString history = dir.filePath(QStringLiteral("history.json"));
+    const QStringList arguments{"check", server.url(QStringLiteral("/coverage")).toString(), "--plugin", ZETTELBORD_PLUGIN,
+                                "--ca-cert", TestCertificates::caFile(), "-q", "--history", history};
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runHost(arguments).status, 0);
+    // Three ads of 25 keep their price: 12 %, where it was 100 %.
+    const QList<MarketAd> full = coverageAds;
+    for (int i = 3; i < coverageAds.size(); ++i) {
+        coverageAds[i].price = 0;
+        coverageAds[i].priceText = QStringLiteral("VB");
+    }
+    const QByteArray before = [&history] {
+        QFile file(history);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const Run untouched = runHost(QStringList(arguments.mid(0, arguments.size() - 2)) << "--no-history");
+    QCOMPARE(untouched.status, 0);
+    QFile kept(history);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    kept.close();
+    const Run fallen = runHost(arguments);
+    QCOMPARE(fallen.status, 3);
+    QVERIFY2(fallen.out.contains(QStringLiteral("  - price: 12 % of ads, was 100 %\n")), qPrintable(fallen.out));
+    const Run json = runHost(QStringList(arguments) << "--format" << "json");
+    QCOMPARE(json.status, 3);
+    const QJsonObject price =
+        QJsonDocument::fromJson(json.out.toUtf8()).object().value("fields").toObject().value("price").toObject();
+    QCOMPARE(price.value("share").toDouble(), 0.12);
+    // The mean of the runs kept before it: two at 100 %, one at 12 %.
+    QVERIFY2(qAbs(price.value("was").toDouble() - (2 * 1.0 + 0.12) / 3) < 1e-9, qPrintable(json.out));
+    // A file that is no history is left alone.
+    const QString other = dir.filePath(QStringLiteral("notes.json"));
+    QFile notes(other);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("{\"todo\": []}") > 0);
+    notes.close();
+    const Run refused = runHost(QStringList(arguments.mid(0, arguments.size() - 1)) << other);
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(other + ": not a history of check's"), qPrintable(refused.err));
+    coverageAds = full;
 }
 
 void TestHost::progressLineClearedOnATerminal()

@@ -92,6 +92,7 @@ private:
 
     SearchAgentInterface *agent = nullptr;
     QPluginLoader loader{QStringLiteral(ZETTELBORD_PLUGIN)};
+    QTemporaryDir stateHome;
     LocalHttpsServer server;
     const MarketSearch market{61, 2, 25};
 };
@@ -99,6 +100,8 @@ private:
 void TestLanguage::initTestCase()
 {
     qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
+    // check keeps its history of runs there, not in the user's.
+    qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
     QString error;
     QVERIFY2(TestCertificates::setIdentity(server, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     QVERIFY2(TestCertificates::trustCertificateFile(TestCertificates::caFile(), &error), qPrintable(error));
@@ -248,7 +251,9 @@ void TestLanguage::scriptsReadTheSameBytes_data()
     QTest::newRow("json") << QStringList{"search", address, "--pages", "2", "--format", "json"};
     QTest::newRow("jsonl") << QStringList{"search", address, "--pages", "2", "--format", "jsonl"};
     QTest::newRow("csv") << QStringList{"search", address, "--pages", "2", "--format", "csv"};
-    QTest::newRow("check json") << QStringList{"check", address, "--format", "json", "--min-records", "100"};
+    // (Without the history that the first run would leave for the second.)
+    QTest::newRow("check json") << QStringList{"check", address, "--format", "json", "--min-records", "100",
+                                               "--no-history"};
 }
 
 void TestLanguage::scriptsReadTheSameBytes()
