@@ -237,6 +237,19 @@ void TestCapture::wgetCaptureReplays()
     QString error;
     QVERIFY2(TestCertificates::setIdentity(again, TestCertificates::Identity::Trusted, &error), qPrintable(error));
     QVERIFY(again.start());
+    // wget's digests of the bodies are ours.
+    QList<WarcRecord> records;
+    QVERIFY2(readWarc(contentOf(prefix + ".warc.gz"), &records, &error), qPrintable(error));
+    int digests = 0;
+    for (const WarcRecord &record : qAsConst(records)) {
+        HttpAnswer answer;
+        if (record.type() != "response" || !readAnswer(record.block, &answer))
+            continue;
+        QCOMPARE(WarcFile::digestOf(answer.body), record.field("WARC-Payload-Digest"));
+        ++digests;
+    }
+    QCOMPARE(digests, 3);
+    QCOMPARE(WarcFile::digestOf(QByteArray()), QByteArray("sha1:3I42H3S6NNFQ2MSVX7XZKYAYSCX5QBYJ"));
     Replay replay;
     QVERIFY2(replay.load(contentOf(prefix + ".warc.gz"), &error), qPrintable(error));
     QCOMPARE(replay.answers(), 3);
