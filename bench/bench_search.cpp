@@ -19,6 +19,8 @@
 #include <QPluginLoader>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 namespace {
@@ -62,6 +64,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(caOption) && !TestCertificates::trustCertificateFile(parser.value(caOption), &error))
         return fail(QStringLiteral("--ca-cert: %1").arg(error));
 
+    // As searchagent does: no plugin but the agent is looked for (Qt 5's first network
+    // manager would load every bearer plugin).
+    if (qEnvironmentVariableIsEmpty("BENCH_KEEP_PLUGIN_PATHS"))
+        QCoreApplication::setLibraryPaths(QStringList());
     QElapsedTimer sinceLoad;
     sinceLoad.start();
     QPluginLoader loader(QFileInfo(parser.positionalArguments().at(0)).absoluteFilePath());
@@ -71,6 +77,7 @@ int main(int argc, char *argv[])
     const QUrl url(parser.positionalArguments().at(1));
 
     QList<double> seconds;
+    QList<long> faults; // the page faults of each search
     double firstPage = 0;
     qint64 peakAbove = -1;
     int ads = 0;
@@ -78,9 +85,14 @@ int main(int argc, char *argv[])
         const qint64 before = ProcessMemory::statusKilobytes("VmRSS");
         const bool measuring = run == 0 && before > 0 && ProcessMemory::resetPeak();
         QElapsedTimer clock;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long faultsBefore = usage.ru_minflt;
         clock.start();
         const QList<SearchItem> found = agent->search(url, pages);
         seconds << double(clock.nsecsElapsed()) / 1e9;
+        getrusage(RUSAGE_SELF, &usage);
+        faults << usage.ru_minflt - faultsBefore;
         if (run == 0)
             firstPage = double(sinceLoad.nsecsElapsed()) / 1e9;
         if (measuring)
@@ -96,6 +108,9 @@ int main(int argc, char *argv[])
                         // The later searches alone, which the first is held to.
                         << "later_search_seconds_best="
                         << (seconds.size() > 1 ? *std::min_element(seconds.cbegin() + 1, seconds.cend()) : 0.0) << '\n'
-                        << "peak_bytes_above_start=" << peakAbove << Qt::endl;
+                        << "peak_bytes_above_start=" << peakAbove << '\n'
+                        << "first_search_faults=" << faults.first() << '\n'
+                        << "later_search_faults_least="
+                        << (faults.size() > 1 ? *std::min_element(faults.cbegin() + 1, faults.cend()) : 0) << Qt::endl;
     return 0;
 }

@@ -86,6 +86,13 @@ SearchAgentInterface *prepareAgent(const AgentOptions &options, AgentLoader &loa
     }
     if (options.maxTime.count() > 0)
         interruption.limitTime(options.maxTime);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5's first network manager loads every bearer plugin (NetworkManager's, connman's,
+    // the generic one: 3 ms of each run) to learn whether the network is up, which a
+    // request finds out anyway. Nothing a search needs is a plugin (Qt 5's TLS is built in;
+    // the state's SQLite driver is loaded by then), so none is looked for from here on.
+    QCoreApplication::setLibraryPaths(QStringList());
+#endif
     return agent;
 }
 

@@ -66,6 +66,7 @@ private slots:
     void searchCsv();
     void searchTable();
     void searchJsonLines();
+    void searchLoadsNoQtPlugin();
     void progressLineClearedOnATerminal();
     void quietOnATerminal();
     void closedPipe();
@@ -461,6 +462,20 @@ void TestHost::checkAgainstEarlierRuns()
     QCOMPARE(refused.status, 2);
     QVERIFY2(refused.err.contains(other + ": not a history of check's"), qPrintable(refused.err));
     coverageAds = full;
+}
+
+// A search needs no Qt plugin: Qt 5's network manager would load every bearer plugin (3 ms
+// of each run) unless none is looked for.
+void TestHost::searchLoadsNoQtPlugin()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+    const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                               {"search", server.url(MarketSearch::pagePath(1)).toString(), "--plugin", ZETTELBORD_PLUGIN,
+                                "--ca-cert", TestCertificates::caFile(), "--format", "jsonl", "-v"},
+                               environment);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(!run.err.contains(QStringLiteral("bearer")), qPrintable(run.err.left(2000)));
 }
 
 void TestHost::progressLineClearedOnATerminal()
