@@ -258,6 +258,16 @@ FetchSession::FetchSession() = default;
 
 FetchSession::~FetchSession() = default;
 
+bool FetchSession::keep(const KeptExchange &page)
+{
+    const qint64 bytes = page.request.size() + page.response.size() + page.body.size();
+    if (!keeping || keptBytes + bytes > MaxKeptBytes)
+        return false;
+    keptBytes += bytes;
+    kept << page;
+    return true;
+}
+
 QNetworkAccessManager &FetchSession::manager()
 {
     if (!network)
@@ -524,9 +534,8 @@ FetchedPage fetchPage(FetchSession &session, const QString &address, const QUrlQ
         // The last readBody() made the decoder if no data had come before.
         page.text = decoder->finish();
         if (session.keepsPages())
-            session.keptPages() << keptExchange(request, form.isEmpty() ? QByteArray()
-                                                                        : form.toString(QUrl::FullyEncoded).toUtf8(),
-                                                *reply, keptBody);
+            session.keep(keptExchange(request, form.isEmpty() ? QByteArray() : form.toString(QUrl::FullyEncoded).toUtf8(),
+                                      *reply, keptBody));
     }
     page.error = BoundedText::cut(page.error, BoundedText::MaxFailureChars);
     switch (givenUp) {

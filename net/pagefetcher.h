@@ -78,15 +78,20 @@ public:
 
     QNetworkAccessManager &manager();
 
-    // Whether each page fetched whole is kept as it came. Never kept: the address's user and
+    // Whether each page fetched whole is kept as it came, as long as all kept stay within
+    // MaxKeptBytes (the pages after are not kept). Never kept: the address's user and
     // password, and the Cookie, Set-Cookie, Authorization and Proxy-Authorization headers.
+    static constexpr qint64 MaxKeptBytes = qint64(512) * 1024 * 1024;
     void setKeepingPages(bool keep) { keeping = keep; }
-    bool keepsPages() const { return keeping; }
-    QList<KeptExchange> &keptPages() { return kept; }
+    bool keepsPages() const { return keeping && keptBytes < MaxKeptBytes; }
+    // False, and nothing kept, when the page would take the kept pages past the bound.
+    bool keep(const KeptExchange &page);
+    const QList<KeptExchange> &keptPages() const { return kept; }
 
 private:
     std::unique_ptr<QNetworkAccessManager> network;
     bool keeping = false;
+    qint64 keptBytes = 0;
     QList<KeptExchange> kept;
 };
 

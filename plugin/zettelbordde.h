@@ -31,8 +31,9 @@ class ZettelbordDe : public QObject, public SearchAgentInterface
     // redirects, without user and password), "date" (UTC), "request" and "response" (the
     // request's and the answer's line and headers, bytes ending in an empty line) and
     // "body" (the bytes as they came, in their content coding). Only pages read whole, at
-    // most the search's pages, each within the agent's bound of a page; no Cookie,
-    // Set-Cookie, Authorization or Proxy-Authorization header is kept.
+    // most the search's pages, each within the agent's bound of a page and all within 512 MB
+    // (FetchSession::MaxKeptBytes); no Cookie, Set-Cookie, Authorization or
+    // Proxy-Authorization header is kept.
     Q_PROPERTY(bool keepsPages READ keepsPages WRITE setKeepsPages)
     Q_PROPERTY(QVariantList keptPages READ keptPages)
 

@@ -6,6 +6,7 @@
 // again by the replay: the same search of the replay gives the same records.
 
 #include "childprocess.h"
+#include "hostileroutes.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "replay.h"
@@ -23,24 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zlib.h>
-
 namespace {
-
-QByteArray gzipOf(const QByteArray &bytes)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))) + 32, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 // The records as JSON objects, less what the search's own clock and the server's port
 // make (the ads' times; the page and ad addresses, which name the server).
@@ -100,7 +84,7 @@ void TestCapture::initTestCase()
     const QList<MarketAd> zipped = generateAds(802, 3);
     const QString second = server.url(QStringLiteral("/z/2")).toString() + QStringLiteral("?p=2");
     server.route("/z/1", [zipped, second](const HttpRequest &) {
-        HttpResponse response = HttpResponse::page(gzipOf(resultsPage(zipped.mid(0, 2), 1, 2, second)));
+        HttpResponse response = HttpResponse::page(gzipped(resultsPage(zipped.mid(0, 2), 1, 2, second)));
         response.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
         return response;
     });
