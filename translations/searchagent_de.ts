@@ -449,10 +449,6 @@ Siehe %2(1).</translation>
         <source>--history: %1: not a history of check&apos;s; it is left as it is: remove it, or give --history FILE</source>
         <translation>--history: %1: keine Liste früherer Läufe von check; sie bleibt, wie sie ist: löschen Sie sie, oder geben Sie --history DATEI an</translation>
     </message>
-    <message>
-        <source>--history: %1: its folder %2 cannot be made</source>
-        <translation>--history: %1: ihr Ordner %2 kann nicht angelegt werden</translation>
-    </message>
 </context>
 <context>
     <name>desktopnotice</name>

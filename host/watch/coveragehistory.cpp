@@ -4,13 +4,12 @@
 #include "watch/coveragehistory.h"
 
 #include "watch/atomicfile.h"
+#include "watch/searcheslock.h"
 #include "watch/userfile.h"
 #include "watch/xdgfolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -37,6 +36,7 @@ bool CoverageHistory::load(const QString &name, QString *error)
 {
     file = name;
     searches = QJsonObject();
+    added.clear();
     if (!UserFile::usable(file, QStringLiteral("--history"), error))
         return false;
     QFile in(file);
@@ -91,6 +91,12 @@ void CoverageHistory::add(const QString &search, const QHash<QString, double> &s
     for (auto it = shares.constBegin(); it != shares.constEnd(); ++it)
         values.insert(it.key(), it.value());
     run.insert(QStringLiteral("shares"), values);
+    added << qMakePair(search, run);
+    addRun(search, run);
+}
+
+void CoverageHistory::addRun(const QString &search, const QJsonObject &run)
+{
     QJsonArray runs = searches.value(search).toObject().value(QLatin1String("runs")).toArray();
     runs.append(run);
     while (runs.size() > KeptRuns)
@@ -111,11 +117,13 @@ void CoverageHistory::add(const QString &search, const QHash<QString, double> &s
 
 bool CoverageHistory::save(QString *error) const
 {
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = Text::tr("--history: %1: its folder %2 cannot be made").arg(file, folder);
+    // The lock makes the folder.
+    SearchesLock lock;
+    CoverageHistory now;
+    if (!lock.lock(file, error) || !now.load(file, error))
         return false;
-    }
-    const QJsonObject root{{QStringLiteral("format"), QLatin1String(Format)}, {QStringLiteral("searches"), searches}};
+    for (const auto &[search, run] : added)
+        now.addRun(search, run);
+    const QJsonObject root{{QStringLiteral("format"), QLatin1String(Format)}, {QStringLiteral("searches"), now.searches}};
     return writeAtomically(file, QJsonDocument(root).toJson(QJsonDocument::Indented), 0600, true, error);
 }

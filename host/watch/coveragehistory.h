@@ -11,9 +11,10 @@
 
 // What check keeps of each search between its runs: each field's share of the ads that
 // have it, of the search's last KeptRuns runs whose downloads succeeded. A JSON file
-// beside watch's state (check-history.json), replaced whole at each run; a search is known
-// by its address as watch knows it (without user and password). At most MaxSearches
-// searches, those checked last.
+// beside watch's state (check-history.json), replaced whole at each run under a lock
+// (SearchesLock), onto the file as it is then: two checks at once keep both runs. A search
+// is known by its address as watch knows it (without user and password). At most
+// MaxSearches searches, those checked last.
 class CoverageHistory
 {
 public:
@@ -33,12 +34,17 @@ public:
     QHash<QString, double> sharesOf(const QString &search) const;
     // The run's shares become the search's last.
     void add(const QString &search, const QHash<QString, double> &shares, const QDateTime &when);
-    // Replaces the file whole (its folder made when missing); false with error set.
+    // Adds the runs added since load() to the file as it is now (what another check wrote
+    // meanwhile stays) and replaces it whole, its folder made when missing; false with error
+    // set.
     bool save(QString *error) const;
 
 private:
+    void addRun(const QString &search, const QJsonObject &run);
+
     QString file;
     QJsonObject searches;
+    QList<QPair<QString, QJsonObject>> added; // since load()
 };
 
 #endif // COVERAGEHISTORY_H

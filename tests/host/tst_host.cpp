@@ -74,6 +74,7 @@ private slots:
     void check_data();
     void check();
     void checkAgainstEarlierRuns();
+    void checksAtOnceKeepBothRuns();
     void searchFailures_data();
     void searchFailures();
     void searchUsage_data();
@@ -462,6 +463,38 @@ void TestHost::checkAgainstEarlierRuns()
     QCOMPARE(refused.status, 2);
     QVERIFY2(refused.err.contains(other + ": not a history of check's"), qPrintable(refused.err));
     coverageAds = full;
+}
+
+// A check that ends while another was searching the same search keeps its run beside the
+// other's, whichever writes the history last.
+void TestHost::checksAtOnceKeepBothRuns()
+{
+    const QByteArray page = resultsPage(generateAds(180, 5), 1, 1, QString());
+    int requests = 0;
+    server.route("/coverage-twice", [&requests, page](const HttpRequest &) {
+        HttpResponse response = HttpResponse::page(page);
+        // The first check's page waits half-way until the second has ended.
+        if (requests++ == 0)
+            response.delivery = HttpResponse::Delivery::HoldMidBody;
+        return response;
+    });
+    const QString history = dir.filePath(QStringLiteral("twice.json"));
+    const QStringList arguments{"check", server.url(QStringLiteral("/coverage-twice")).toString(), "--plugin",
+                                ZETTELBORD_PLUGIN, "--ca-cert", TestCertificates::caFile(), "-q", "--history", history};
+    QProcess first;
+    QSignalSpy held(&server, &LocalHttpsServer::heldMidBody);
+    QSignalSpy finished(&first, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    first.start(QStringLiteral(SEARCHAGENT_EXE), arguments);
+    QVERIFY(held.wait(30000));
+    QCOMPARE(runHost(arguments).status, 0);
+    server.releaseHeld();
+    QCOMPARE(finish(first, finished, Run()).status, 0);
+    QFile file(history);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject searches = QJsonDocument::fromJson(file.readAll()).object().value("searches").toObject();
+    QCOMPARE(searches.size(), 1);
+    QCOMPARE(searches.begin().value().toObject().value("runs").toArray().size(), 2);
+    QVERIFY(!QFile::exists(history + ".lock"));
 }
 
 // A search needs no Qt plugin: Qt 5's network manager would load every bearer plugin (3 ms
