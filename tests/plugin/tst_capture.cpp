@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 // The records as JSON objects, less what the search's own clock and the server's port
@@ -293,6 +296,8 @@ void TestCapture::unusableFile_data()
     QTest::newRow("a folder") << "folder" << "a folder";
     QTest::newRow("no such folder") << "missing/capture.warc" << "does not exist";
     QTest::newRow("no name") << "" << "--save-pages: no file named";
+    QTest::newRow("a FIFO") << "fifo" << "a FIFO (named pipe), not a file";
+    QTest::newRow("a device") << "device" << "a character device, not a file";
 }
 
 // Said before the search, which then does not run.
@@ -301,6 +306,12 @@ void TestCapture::unusableFile()
     QFETCH(QString, file);
     QFETCH(QString, said);
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+    // Neither is opened (a FIFO would block), nor replaced.
+    if (file == QLatin1String("fifo") && !QFile::exists(dir.filePath(file)))
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(file)).constData(), 0600) == 0);
+    if (file == QLatin1String("device") && !QFile::exists(dir.filePath(file))
+        && ::mknod(QFile::encodeName(dir.filePath(file)).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        QSKIP("mknod needs root");
     const QString named = file.isEmpty() ? file : dir.filePath(file);
     server.clearRequests();
     const Run run = runProgram(QStringLiteral(SEARCHAGENT_EXE),
@@ -309,6 +320,8 @@ void TestCapture::unusableFile()
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(server.requests().size(), 0);
+    if (file == QLatin1String("fifo") || file == QLatin1String("device"))
+        QVERIFY(!QFileInfo(dir.filePath(file)).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestCapture)
