@@ -26,22 +26,31 @@ bool isSecret(const QByteArray &line)
     return name == "cookie" || name == "set-cookie" || name == "authorization" || name == "proxy-authorization";
 }
 
-// One gzip member of bytes.
-QByteArray gzipped(const QByteArray &bytes, bool *ok)
+// A whole digest in RFC 4648's base 32, as WARC's digests are written: "sha1:" and 32
+// characters (160 bits, no padding).
+QByteArray base32Digest(const QCryptographicHash &hash)
 {
-    z_stream stream{};
-    *ok = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    if (!*ok)
-        return QByteArray();
-    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))) + 32, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    *ok = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    QByteArray text = "sha1:";
+    quint64 buffer = 0;
+    int bits = 0;
+    for (const char byte : hash.result()) {
+        buffer = (buffer << 8) | quint8(byte);
+        bits += 8;
+        while (bits >= 5) {
+            text += Alphabet[(buffer >> (bits - 5)) & 31];
+            bits -= 5;
+        }
+    }
+    return text;
+}
+
+QByteArray digestOfParts(const QList<QByteArray> &parts)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QByteArray &part : parts)
+        hash.addData(part);
+    return base32Digest(hash);
 }
 
 QByteArray recordId()
@@ -94,49 +103,69 @@ QByteArray WarcFile::withoutSecrets(const QByteArray &head)
 
 QByteArray WarcFile::digestOf(const QByteArray &bytes)
 {
-    // RFC 4648's base 32, as WARC's digests are written.
-    static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    QByteArray text = "sha1:";
-    quint64 buffer = 0;
-    int bits = 0;
-    for (const char byte : hash) {
-        buffer = (buffer << 8) | quint8(byte);
-        bits += 8;
-        while (bits >= 5) {
-            text += Alphabet[(buffer >> (bits - 5)) & 31];
-            bits -= 5;
-        }
-    }
-    if (bits > 0)
-        text += Alphabet[(buffer << (5 - bits)) & 31];
-    return text; // 160 bits: 32 characters, no padding
+    return digestOfParts({bytes});
 }
 
-bool WarcFile::writeRecord(const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &block)
+bool WarcFile::writeRecord(const QList<QPair<QByteArray, QByteArray>> &fields, const QList<QByteArray> &block)
 {
-    QByteArray record = "WARC/1.1\r\n";
+    qint64 length = 0;
+    for (const QByteArray &part : block)
+        length += part.size();
+    QByteArray head = "WARC/1.1\r\n";
     for (const auto &[name, value] : fields)
-        record += name + ": " + value + "\r\n";
-    record += "Content-Length: " + QByteArray::number(block.size()) + "\r\n\r\n" + block + "\r\n\r\n";
-    bool ok = true;
-    const QByteArray bytes = gzipped ? ::gzipped(record, &ok) : record;
-    if (ok && out.write(bytes) == bytes.size())
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    const QList<QByteArray> parts = QList<QByteArray>{head} + block + QList<QByteArray>{"\r\n\r\n"};
+    // Written as they are, or compressed as they go into one gzip member: a page's body is
+    // never copied.
+    if (!gzipped) {
+        for (const QByteArray &part : parts) {
+            if (out.write(part) != part.size()) {
+                failure = out.errorString();
+                return false;
+            }
+        }
         return true;
-    failure = ok ? out.errorString() : Text::tr("zlib could not compress a record");
-    return false;
+    }
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        failure = Text::tr("zlib could not compress a record");
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (int i = 0; i < parts.size() && ok; ++i) {
+        const bool last = i == parts.size() - 1;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(parts.at(i).constData()));
+        stream.avail_in = uInt(parts.at(i).size());
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = sizeof buffer;
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            const qint64 made = qint64(sizeof buffer - stream.avail_out);
+            if (result == Z_STREAM_ERROR) {
+                failure = Text::tr("zlib could not compress a record");
+                ok = false;
+            } else if (made > 0 && out.write(buffer, made) != made) {
+                failure = out.errorString();
+                ok = false;
+            }
+        } while (ok && (stream.avail_in > 0 || stream.avail_out == 0 || (last && result != Z_STREAM_END)));
+    }
+    deflateEnd(&stream);
+    return ok;
 }
 
 bool WarcFile::writeInfo(const QString &fileName, const QString &software)
 {
-    const QByteArray fields = "software: " + software.toUtf8() + "\r\nformat: WARC File Format 1.1\r\n"
-                              "conformsTo: https://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/\r\n";
+    const QByteArray fields = "software: " + software.toUtf8() + "\r\nformat: WARC File Format 1.1\r\n";
     return writeRecord({{"WARC-Type", "warcinfo"},
                         {"WARC-Date", warcDate(QDateTime::currentDateTimeUtc())},
                         {"WARC-Filename", fileName.toUtf8()},
                         {"WARC-Record-ID", recordId()},
                         {"Content-Type", "application/warc-fields"}},
-                       fields);
+                       {fields});
 }
 
 bool WarcFile::writePage(const KeptPage &page)
@@ -145,15 +174,15 @@ bool WarcFile::writePage(const KeptPage &page)
     const QByteArray date = warcDate(page.date.isValid() ? page.date : QDateTime::currentDateTimeUtc());
     const QByteArray request = recordId();
     const QByteArray response = recordId();
-    const QByteArray responseBlock = withoutSecrets(page.response) + page.body;
-    const QByteArray requestBlock = withoutSecrets(page.request);
+    const QList<QByteArray> responseBlock{withoutSecrets(page.response), page.body};
+    const QList<QByteArray> requestBlock{withoutSecrets(page.request)};
     // The request first, as web archives write them; each names the other's record.
     return writeRecord({{"WARC-Type", "request"},
                         {"WARC-Record-ID", request},
                         {"WARC-Date", date},
                         {"WARC-Target-URI", target},
                         {"WARC-Concurrent-To", response},
-                        {"WARC-Block-Digest", digestOf(requestBlock)},
+                        {"WARC-Block-Digest", digestOfParts(requestBlock)},
                         {"Content-Type", "application/http;msgtype=request"}},
                        requestBlock)
            && writeRecord({{"WARC-Type", "response"},
@@ -161,7 +190,7 @@ bool WarcFile::writePage(const KeptPage &page)
                            {"WARC-Date", date},
                            {"WARC-Target-URI", target},
                            {"WARC-Concurrent-To", request},
-                           {"WARC-Block-Digest", digestOf(responseBlock)},
+                           {"WARC-Block-Digest", digestOfParts(responseBlock)},
                            {"WARC-Payload-Digest", digestOf(page.body)},
                            {"Content-Type", "application/http;msgtype=response"}},
                           responseBlock);

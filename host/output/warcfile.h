@@ -50,7 +50,8 @@ public:
     static bool gzippedByName(const QString &fileName);
 
 private:
-    bool writeRecord(const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &block);
+    // A record whose block is the parts one after another.
+    bool writeRecord(const QList<QPair<QByteArray, QByteArray>> &fields, const QList<QByteArray> &block);
 
     QIODevice &out;
     const bool gzipped;
