@@ -66,8 +66,7 @@ int main(int argc, char *argv[])
 
     // As searchagent does: no plugin but the agent is looked for (Qt 5's first network
     // manager would load every bearer plugin).
-    if (qEnvironmentVariableIsEmpty("BENCH_KEEP_PLUGIN_PATHS"))
-        QCoreApplication::setLibraryPaths(QStringList());
+    QCoreApplication::setLibraryPaths(QStringList());
     QElapsedTimer sinceLoad;
     sinceLoad.start();
     QPluginLoader loader(QFileInfo(parser.positionalArguments().at(0)).absoluteFilePath());
