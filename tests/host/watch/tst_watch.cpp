@@ -469,6 +469,25 @@ void TestWatch::stateOfVersion9()
     setAds("nine", ads + QList<MarketAd>{shared});
     QCOMPARE(watch({"nine", "nineToo"}).status, 0);
     QVERIFY(writeAsVersion9(state));
+    // The reading commands read it as it is, before a run brings it up to date.
+    const auto remembered = [this] {
+        const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                      {"watch", "--status", "--state", state, "--format", "json"}, environment());
+        QMap<QString, int> counts;
+        for (const QJsonValue &search : QJsonDocument::fromJson(status.out.toUtf8()).array())
+            counts.insert(search.toObject().value("address").toString(), search.toObject().value("ads").toInt());
+        return counts;
+    };
+    const auto pricesOf = [this](const QString &id) {
+        const Run history = runProgram(QStringLiteral(SEARCHAGENT_EXE),
+                                       {"watch", "history", id, "--state", state, "--format", "json"}, environment());
+        QList<int> prices;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(history.out.toUtf8()).array())
+            prices << entry.toObject().value("price").toInt();
+        return prices;
+    };
+    QCOMPARE(remembered(), (QMap<QString, int>{{url("nine"), 4}, {url("nineToo"), 1}}));
+    QCOMPARE(pricesOf(ads[0].id), (QList<int>{300, 280, 250}));
 
     MarketAd back = generateAds(177, 1).at(0);
     back.title = gone.title;
@@ -485,19 +504,9 @@ void TestWatch::stateOfVersion9()
     QCOMPARE(records[0].value("firstPrice").toInt(), 300);
     QCOMPARE(records[1].value("change").toString(), QStringLiteral("reposted"));
     QCOMPARE(records[1].value("repostOf").toString(), gone.id);
-    const Run history = runProgram(QStringLiteral(SEARCHAGENT_EXE),
-                                   {"watch", "history", ads[0].id, "--state", state, "--format", "json"}, environment());
-    QList<int> prices;
-    for (const QJsonValue &entry : QJsonDocument::fromJson(history.out.toUtf8()).array())
-        prices << entry.toObject().value("price").toInt();
-    QCOMPARE(prices, (QList<int>{300, 280, 250, 240}));
+    QCOMPARE(pricesOf(ads[0].id), (QList<int>{300, 280, 250, 240}));
     // Each search's ads are its own still: the one both met, and counted for each.
-    const Run status = runProgram(QStringLiteral(SEARCHAGENT_EXE), {"watch", "--status", "--state", state, "--format", "json"},
-                                  environment());
-    QMap<QString, int> remembered;
-    for (const QJsonValue &search : QJsonDocument::fromJson(status.out.toUtf8()).array())
-        remembered.insert(search.toObject().value("address").toString(), search.toObject().value("ads").toInt());
-    QCOMPARE(remembered, (QMap<QString, int>{{url("nine"), 5}, {url("nineToo"), 1}}));
+    QCOMPARE(remembered(), (QMap<QString, int>{{url("nine"), 5}, {url("nineToo"), 1}}));
     QCOMPARE(watch({"nine", "nineToo"}).out, QString());
 }
 
