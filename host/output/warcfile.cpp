@@ -53,6 +53,18 @@ QByteArray digestOfParts(const QList<QByteArray> &parts)
     return base32Digest(hash);
 }
 
+// A header field's value: a line break or other control in a file's name would end the
+// field there and make the rest a field of its own.
+QByteArray fieldValue(const QString &text)
+{
+    QByteArray value = text.toUtf8();
+    for (char &c : value) {
+        if (quint8(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return value;
+}
+
 QByteArray recordId()
 {
     return "<urn:uuid:" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '>';
@@ -162,7 +174,7 @@ bool WarcFile::writeInfo(const QString &fileName, const QString &software)
     const QByteArray fields = "software: " + software.toUtf8() + "\r\nformat: WARC File Format 1.1\r\n";
     return writeRecord({{"WARC-Type", "warcinfo"},
                         {"WARC-Date", warcDate(QDateTime::currentDateTimeUtc())},
-                        {"WARC-Filename", fileName.toUtf8()},
+                        {"WARC-Filename", fieldValue(fileName)},
                         {"WARC-Record-ID", recordId()},
                         {"Content-Type", "application/warc-fields"}},
                        {fields});

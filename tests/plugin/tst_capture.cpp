@@ -145,6 +145,8 @@ void TestCapture::captureAndReplay_data()
     QTest::newRow("the marketplace's pages, gzipped file") << MarketSearch::pagePath(1) << 3 << "market.warc.gz" << 12;
     QTest::newRow("the marketplace's pages, plain file") << MarketSearch::pagePath(1) << 3 << "market.warc" << 12;
     QTest::newRow("a gzip page with an absolute next link") << "/z/1" << 2 << "zipped.warc.gz" << 3;
+    // The name stands in the warcinfo record: a line break in it ends no field there.
+    QTest::newRow("a line break in the file's name") << MarketSearch::pagePath(1) << 1 << "two\nWARC-Type: lines.warc" << 4;
 }
 
 void TestCapture::captureAndReplay()
@@ -172,6 +174,7 @@ void TestCapture::captureAndReplay()
     QVERIFY2(readWarc(bytes, &read, &error), qPrintable(error));
     QCOMPARE(read.size(), 1 + 2 * pages);
     QCOMPARE(read.at(0).type(), QByteArray("warcinfo"));
+    QCOMPARE(read.at(0).field("WARC-Filename"), QFileInfo(file).fileName().replace(QLatin1Char('\n'), QLatin1Char('?')).toUtf8());
     for (int i = 1; i < read.size(); i += 2) {
         QCOMPARE(read.at(i).type(), QByteArray("request"));
         QCOMPARE(read.at(i + 1).type(), QByteArray("response"));
