@@ -9,6 +9,8 @@
 #include "text/safetext.h"
 #include "text/terminaltext.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace {
@@ -164,8 +166,20 @@ void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const Writ
                           QByteArray(), write);
 }
 
+// Qt sets its calendars up on their first use, and in Qt 5.15 threads that first use one
+// at the same moment can meet it half made: the process ends with "pure virtual method
+// called" (about one `search --format jsonl` of 20,000 ads in 2,000). The rows' time stamps
+// are written on several threads at once, so this thread uses the calendar first; the
+// set-up then stays for the process.
+void prepareCalendarForThreads()
+{
+    static const bool prepared = !QDate(2000, 1, 1).toString(Qt::ISODate).isEmpty();
+    Q_UNUSED(prepared)
+}
+
 void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)
 {
+    prepareCalendarForThreads();
     if (format == QLatin1String("json"))
         writeJson(rows, write);
     else if (format == QLatin1String("jsonl"))
