@@ -20,10 +20,33 @@ constexpr int DropAtLeast = 4096;
 
 PageScanner::PageScanner(AdClock &clock, const RecordLimits &limits, int adsBefore, qint64 charsBefore)
     : clock(clock)
+    , items(own)
+    , first(0)
     , limits(limits)
     , adsBefore(adsBefore)
     , charsBefore(charsBefore)
 {
+}
+
+PageScanner::PageScanner(AdClock &clock, const RecordLimits &limits, QList<SearchItem> &records, qint64 charsBefore)
+    : clock(clock)
+    , items(records)
+    , first(int(records.size()))
+    , limits(limits)
+    , adsBefore(int(records.size()))
+    , charsBefore(charsBefore)
+{
+}
+
+PageScanner::~PageScanner()
+{
+    if (!kept)
+        dropRecords();
+}
+
+void PageScanner::dropRecords()
+{
+    items.erase(items.begin() + first, items.end());
 }
 
 void PageScanner::feed(TextView piece)
@@ -45,7 +68,7 @@ void PageScanner::feed(TextView piece)
 void PageScanner::refuse(const QString &why)
 {
     refusalText = why;
-    items = QList<SearchItem>();
+    dropRecords();
     held = QString();
     heldFrom = received;
     adStart = -1;
@@ -68,10 +91,10 @@ QString PageScanner::pastLimit(const SearchItem &item, int blockChars) const
     const QString field = fieldPastLimit(item, limits);
     if (!field.isNull())
         return field;
-    if (items.size() > limits.adsPerPage)
+    if (pageAds() > limits.adsPerPage)
         return AgentText::translate("PageScanner", "holds more than %1 ads, the most a page may have")
             .arg(limits.adsPerPage);
-    if (adsBefore + qint64(items.size()) > limits.searchAds)
+    if (adsBefore + qint64(pageAds()) > limits.searchAds)
         return AgentText::translate("PageScanner", "would take the search past %1 ads, the most a search may hold")
             .arg(limits.searchAds);
     if (charsBefore + pageChars > limits.searchChars)
@@ -175,7 +198,8 @@ void PageScanner::finish()
 
 QList<SearchItem> PageScanner::takeItems()
 {
+    Q_ASSERT(&items == &own);
     QList<SearchItem> taken;
-    taken.swap(items);
+    taken.swap(own);
     return taken;
 }

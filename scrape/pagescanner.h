@@ -22,7 +22,10 @@ class AdClock;
 // each marker, so the cost stays linear in the page however small the pieces are.
 //
 // The records are the page's only once it has come whole: the caller calls finish() then,
-// and drops the scanner, records and all, when the download fails.
+// and drops the scanner, records and all, when the download fails. They are kept in a list
+// of the scanner's own (takeItems), or appended straight to the search's list, where they
+// stay only when the caller says so (keepRecords): a search's records are then never
+// copied from one list to another.
 //
 // A page past one of limits is refused: from then on refusal() says which limit, the
 // scanner holds no text and no record, and it reads nothing more.
@@ -34,6 +37,14 @@ public:
     // charsBefore characters of text.
     explicit PageScanner(AdClock &clock, const RecordLimits &limits = RecordLimits(), int adsBefore = 0,
                          qint64 charsBefore = 0);
+    // The page's records appended to records (which must outlive the scanner): those
+    // already there count towards the limits, as adsBefore does above. Unless keepRecords()
+    // is called, the page's records are taken off records again when the page is refused
+    // and when the scanner goes.
+    PageScanner(AdClock &clock, const RecordLimits &limits, QList<SearchItem> &records, qint64 charsBefore);
+    ~PageScanner();
+    PageScanner(const PageScanner &) = delete;
+    PageScanner &operator=(const PageScanner &) = delete;
 
     void feed(TextView piece);
     // Null while the page is within the limits; else the limit it went past, as a text
@@ -43,8 +54,11 @@ public:
     // an address. Nothing may be fed afterwards.
     void finish();
 
-    // After finish(): every ad of the page, in the order of the markup. Taken once.
+    // After finish(): every ad of the page, in the order of the markup. Taken once, and only
+    // from a scanner with a list of its own.
     QList<SearchItem> takeItems();
+    // After finish(), for a scanner that appends to a list: the page's records stay there.
+    void keepRecords() { kept = true; }
     // The characters of the texts of the page's records (recordChars), as the limits count them.
     qint64 textChars() const { return pageChars; }
     // After finish(): the raw next-page link, null when there is none (see nextPageLink).
@@ -64,8 +78,16 @@ private:
     void refuse(const QString &why);
     int local(int position) const { return position - heldFrom; }
 
+    // The page's records in a list and from which position on: own and 0, or the
+    // search's list and the records it held before.
+    int pageAds() const { return int(items.size()) - first; }
+    void dropRecords();
+
     AdClock &clock;
-    QList<SearchItem> items;
+    QList<SearchItem> own;
+    QList<SearchItem> &items;
+    const int first;
+    bool kept = false;
     RecordLimits limits;
     int adsBefore;
     qint64 charsBefore;

@@ -101,8 +101,9 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
     for (int pageNo = 1;; ++pageNo) {
         const QString asked = pageKey(current);
         visited.insert(asked);
-        // The page is read while it arrives; its records count once it has come whole.
-        PageScanner scanner(clock, limits, int(result.size()), resultChars);
+        // The page is read while it arrives, its records appended to the result; they stay
+        // there once it has come whole (else the scanner takes them off as it goes).
+        PageScanner scanner(clock, limits, result, resultChars);
         const LoadedPage page = loadPage(current, [&scanner](const QString &piece) {
             scanner.feed(piece);
             return scanner.refusal();
@@ -124,7 +125,7 @@ QList<SearchItem> runSearch(const QUrl &startUrl, int maxPages, const PageLoader
             break;
         const QUrl next = nextPageUrlOfLink(scanner.nextPageLink(), landed);
         resultChars += scanner.textChars();
-        result += scanner.takeItems();
+        scanner.keepRecords();
 
         if (page.last || pageNo >= maxPages || next.isEmpty() || visited.contains(pageKey(next)))
             break;
