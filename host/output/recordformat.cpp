@@ -78,7 +78,7 @@ void appendJsonObject(QByteArray &out, const Row &row, JsonWriter::Layout layout
 
 // The rows for writeInOrderedBatches, each weighing the characters of its texts, which
 // its bytes grow with; appendRow(out, i) appends the bytes of row i.
-OrderedRows ordered(const QList<Row> &rows, const std::function<void(QByteArray &out, int row)> &appendRow)
+OrderedRows ordered(const Rows &rows, const std::function<void(QByteArray &out, int row)> &appendRow)
 {
     const auto weight = [&rows](int i) {
         const Row &row = rows.at(i);
@@ -95,7 +95,7 @@ OrderedRows ordered(const QList<Row> &rows, const std::function<void(QByteArray 
 }
 
 // Qt's indented array of these objects.
-void writeJson(const QList<Row> &rows, const WriteBytes &write)
+void writeJson(const Rows &rows, const WriteBytes &write)
 {
     writeInOrderedBatches("[", ordered(rows, [&rows](QByteArray &out, int i) {
                               out += i == 0 ? "\n" : ",\n";
@@ -104,7 +104,7 @@ void writeJson(const QList<Row> &rows, const WriteBytes &write)
                           "\n]\n", write);
 }
 
-void writeJsonLines(const QList<Row> &rows, const WriteBytes &write)
+void writeJsonLines(const Rows &rows, const WriteBytes &write)
 {
     writeInOrderedBatches(QByteArray(), ordered(rows, [&rows](QByteArray &out, int i) {
                               appendJsonObject(out, rows.at(i), JsonWriter::Layout::Compact);
@@ -152,7 +152,7 @@ void appendCsvRow(QByteArray &out, const Row &row, bool changes, bool forTermina
     out += "\r\n";
 }
 
-void writeCsv(const QList<Row> &rows, bool changes, bool forTerminal, const WriteBytes &write)
+void writeCsv(const Rows &rows, bool changes, bool forTerminal, const WriteBytes &write)
 {
     QStringList names = fieldNames();
     if (changes) {
@@ -177,7 +177,7 @@ void prepareCalendarForThreads()
     Q_UNUSED(prepared)
 }
 
-void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)
+void writeRowsAs(const Rows &rows, bool changes, const QString &format, bool forTerminal, const WriteBytes &write)
 {
     prepareCalendarForThreads();
     if (format == QLatin1String("json"))
@@ -188,7 +188,7 @@ void writeRowsAs(const QList<Row> &rows, bool changes, const QString &format, bo
         writeCsv(rows, changes, forTerminal, write);
 }
 
-QByteArray collected(const QList<Row> &rows, bool changes, const QString &format, bool forTerminal = false)
+QByteArray collected(const Rows &rows, bool changes, const QString &format, bool forTerminal = false)
 {
     QByteArray bytes;
     writeRowsAs(rows, changes, format, forTerminal, [&bytes](const QByteArray &piece) {

@@ -106,18 +106,18 @@ QStringList fieldTexts(const SearchItem &item, const QUrl &page)
             fieldAddress(item, page)};
 }
 
-QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page)
+Rows rowsOf(const QList<SearchItem> &items, const QUrl &page)
 {
-    QList<Row> rows;
+    Rows rows;
     rows.reserve(items.size());
     for (const SearchItem &item : items)
         rows.append(Row{&item, &page, nullptr});
     return rows;
 }
 
-QList<Row> rowsOf(const QList<ReportedRecord> &records)
+Rows rowsOf(const QList<ReportedRecord> &records)
 {
-    QList<Row> rows;
+    Rows rows;
     rows.reserve(records.size());
     for (const ReportedRecord &record : records)
         rows.append(Row{&record.item, &record.page, &record.change});

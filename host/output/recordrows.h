@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // What the table and the other formats share: the fields in their order, and the records
 // as rows to print.
@@ -66,8 +67,11 @@ struct Row
     const QUrl *page;
     const RecordChange *change; // null outside watch
 };
-QList<Row> rowsOf(const QList<SearchItem> &items, const QUrl &page);
-QList<Row> rowsOf(const QList<ReportedRecord> &records);
+Q_DECLARE_TYPEINFO(Row, Q_PRIMITIVE_TYPE);
+// In one block: a QList would hold each row in a block of its own.
+using Rows = QVector<Row>;
+Rows rowsOf(const QList<SearchItem> &items, const QUrl &page);
+Rows rowsOf(const QList<ReportedRecord> &records);
 
 // A change ("new", "cheaper") as the table shows it to a person.
 QString changeShown(const QString &change);

@@ -28,7 +28,7 @@ QString hyperlinked(const QString &text, const QString &address)
     return start + address + end + text + start + end;
 }
 
-void writeRows(const QList<Row> &rows, bool changes, int width, bool hyperlinks,
+void writeRows(const Rows &rows, bool changes, int width, bool hyperlinks,
                const std::function<bool(const QString &line)> &write)
 {
     struct Column
