@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSslCertificate>
 #include <QVariantMap>
 
 #include <csignal>
@@ -32,7 +31,6 @@ struct Text
 
 bool trustCertificates(const QStringList &files, QString *error)
 {
-    QList<QSslCertificate> extra;
     for (const QString &file : files) {
         const QFileInfo info(file);
         if (!info.exists()) {
@@ -44,16 +42,13 @@ bool trustCertificates(const QStringList &files, QString *error)
                                                                                    : Text::tr("not a file"));
             return false;
         }
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
-        if (certificates.isEmpty()) {
+        if (!trustAlso(file)) {
             *error = Text::tr("--ca-cert: \"%1\": no PEM certificate in it (one begins with "
                               "\"-----BEGIN CERTIFICATE-----\")")
                          .arg(file);
             return false;
         }
-        extra += certificates;
     }
-    trustAlso(extra);
     return true;
 }
 

@@ -32,8 +32,8 @@ struct SearchResult
     int pagesSaved = 0;
 };
 
-// Trusts the certificates in these files besides the system's, as curl's --cacert does;
-// checks stay on. False with error set when a file holds none.
+// Trusts the certificates in these files besides the system's (curl's --cacert puts them
+// in their place); checks stay on. False with error set when a file holds none.
 bool trustCertificates(const QStringList &files, QString *error);
 
 // Whether the agent of options is there: a plugin named by the user may be anything, but

@@ -3,53 +3,24 @@
 
 #include "agent/extratrust.h"
 
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QtGlobal>
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-#include <QFileInfo>
-#endif
-
-namespace {
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-// Where distributions keep all their CAs in one file: Debian and its kin, Arch and
-// Gentoo; Fedora and RHEL; openSUSE; Alpine and the BSDs.
-constexpr const char *SystemBundles[] = {
-    "/etc/ssl/certs/ca-certificates.crt",
-    "/etc/pki/tls/certs/ca-bundle.crt",
-    "/etc/ssl/ca-bundle.pem",
-    "/etc/ssl/cert.pem",
-};
-
-QList<QSslCertificate> systemCertificates()
+bool trustAlso(const QString &file)
 {
-    for (const char *bundle : SystemBundles) {
-        const QString file = QString::fromLatin1(bundle);
-        if (!QFileInfo(file).isFile())
-            continue;
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
-        if (!certificates.isEmpty())
-            return certificates;
-    }
-    return QSslConfiguration::systemCaCertificates();
-}
-#endif
-
-} // namespace
-
-void trustAlso(const QList<QSslCertificate> &certificates)
-{
-    if (certificates.isEmpty())
-        return;
+    // The name is a file's, not a pattern of names.
+    constexpr auto AsNamed = QSslCertificate::PatternSyntax::FixedString;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    // A list of its own ends the loading on demand; the default configuration's list is
-    // empty on Linux while it lasts.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(configuration.caCertificates() + systemCertificates() + certificates);
+    if (!configuration.addCaCertificates(file, QSsl::Pem, AsNamed))
+        return false;
     QSslConfiguration::setDefaultConfiguration(configuration);
 #else
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem, AsNamed);
+    if (certificates.isEmpty())
+        return false;
     // The only call that adds to the trust and leaves the system's CAs loaded on demand
     // (a configuration's list of its own ends that); deprecated in 5.15 for that very list.
     QT_WARNING_PUSH
@@ -57,4 +28,5 @@ void trustAlso(const QList<QSslCertificate> &certificates)
     QSslSocket::addDefaultCaCertificates(certificates);
     QT_WARNING_POP
 #endif
+    return true;
 }
