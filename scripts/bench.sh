@@ -33,8 +33,17 @@
 #
 # --short runs every measure once and prints the figures without holding them to their
 # goals: what scripts/test.sh runs, so that a build break or a page the agent refuses shows
-# at once. Build folder: build-bench/ (override with BENCH_BUILD_DIR).
+# at once. BENCH_QT=6 measures the build against Qt 6 (default 5). Build folder:
+# build-bench/, build-bench-qt6/ for Qt 6 (override with BENCH_BUILD_DIR).
 set -euo pipefail
+# Its figures are read back by bc, sort and awk, which take a point for the decimal mark;
+# bash's clock and printf write a comma in a German locale. LC_ALL would override
+# LC_NUMERIC, so the locale it names becomes LANG's.
+if [ -n "${LC_ALL:-}" ]; then
+    export LANG=$LC_ALL
+    unset LC_ALL
+fi
+export LC_NUMERIC=C
 . "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -46,10 +55,20 @@ fi
 runs=${RUNS:-9}
 [ "$short" = 0 ] || runs=1
 
+qt=${BENCH_QT:-5}
+case "$qt" in
+5) suffix= ;;
+6) suffix=-qt6 ;;
+*)
+    echo "bench.sh: BENCH_QT is '$qt'; it must be 5 or 6" >&2
+    exit 2
+    ;;
+esac
+
 scripts/deps.sh libbenchmark-dev curl bc python3-parsel
 
-build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON >/dev/null
+build=$(realpath -m "${BENCH_BUILD_DIR:-build-bench$suffix}")
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZB_BUILD_BENCHMARKS=ON -DQT_VERSION_MAJOR="$qt" >/dev/null
 cmake --build "$build" --parallel "$jobs" --target bench_pagescan bench_search bench_networkfloor bench_pagework bench_watchstate \
     local-marketplace zettelbordde searchagent >/dev/null
 
@@ -58,7 +77,7 @@ marketplace_pid=
 trap 'rm -rf "$work"; [ -z "$marketplace_pid" ] || kill "$marketplace_pid" 2>/dev/null || true' EXIT
 ca="$build/testing/certs/ca.pem"
 plugin="$build/plugin/libzettelbordde.so"
-searchagent="$build/host/searchagent"
+searchagent="$build/host/searchagent$suffix"
 # Debian's Python, which python3-parsel is installed for, whatever python3 the PATH finds.
 python=/usr/bin/python3
 figures="$work/figures"
@@ -122,14 +141,14 @@ curl_pages() {
     done
 }
 
-# Seconds since the epoch, to the nanosecond.
-now() { date +%s.%N; }
-# The wall time of a command, its output thrown away.
+# The wall time of a command, its output thrown away: bash's own clock (to the
+# microsecond), read without starting a process, so that neither side of a comparison
+# carries the start of a clock program.
 wall() {
     local start end
-    start=$(now)
+    start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1
-    end=$(now)
+    end=$EPOCHREALTIME
     echo "$end - $start" | bc -l
 }
 # The median of the numbers on stdin.
