@@ -6,6 +6,7 @@
 // again by the replay: the same search of the replay gives the same records.
 
 #include "childprocess.h"
+#include "filecontent.h"
 #include "hostileroutes.h"
 #include "httpsserver.h"
 #include "marketpages.h"
@@ -41,12 +42,6 @@ QList<QJsonObject> comparable(const QString &jsonLines)
         records << record;
     }
     return records;
-}
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

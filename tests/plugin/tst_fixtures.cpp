@@ -5,6 +5,7 @@
 // through the plugin as the host loads it: the records must be those its .json expects,
 // field by field. A difference names the fixture, the ad, the field and both values.
 
+#include "filecontent.h"
 #include "httpsserver.h"
 #include "replay.h"
 #include "testcertificates.h"
@@ -20,12 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString shown(const QJsonValue &value)
 {

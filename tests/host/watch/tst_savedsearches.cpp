@@ -5,6 +5,7 @@
 // leaves behind.
 
 #include "childprocess.h"
+#include "filecontent.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "testcertificates.h"
@@ -18,16 +19,6 @@
 #include <QtTest>
 
 #include <unistd.h>
-
-namespace {
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestSavedSearches : public QObject
 {

@@ -4,6 +4,7 @@
 // changes between runs: what it reports, and that it never loses or repeats an ad.
 
 #include "childprocess.h"
+#include "filecontent.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "testcertificates.h"
@@ -42,12 +43,6 @@ QList<QJsonObject> recordsOf(const QString &jsonLines)
     for (const QString &line : jsonLines.split('\n', Qt::SkipEmptyParts))
         records << QJsonDocument::fromJson(line.toUtf8()).object();
     return records;
-}
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 HttpResponse brokenPage(const HttpRequest &)

@@ -4,6 +4,7 @@
 // lines in them, the files named for it; run as child processes on a local marketplace.
 
 #include "childprocess.h"
+#include "filecontent.h"
 #include "httpsserver.h"
 #include "marketpages.h"
 #include "testcertificates.h"
@@ -42,12 +43,6 @@ QStringList idsOf(const QList<MarketAd> &ads)
     for (const MarketAd &ad : ads)
         ids << ad.id;
     return ids;
-}
-
-QByteArray contentOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeFile(const QString &name, const QByteArray &bytes)
